@@ -1,0 +1,65 @@
+# Shared build settings and helpers.
+
+set(ZELTO_ROOT ${CMAKE_SOURCE_DIR})
+
+add_library(zelto_options INTERFACE)
+target_include_directories(zelto_options INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(zelto_options INTERFACE -Wall -Wextra)
+target_compile_definitions(zelto_options INTERFACE
+  ZELTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  ZELTO_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+  ZELTO_VERSION="${PROJECT_VERSION}")
+
+if(ZELTO_SANITIZE STREQUAL "asan")
+  set(_zs -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+elseif(ZELTO_SANITIZE STREQUAL "tsan")
+  set(_zs -fsanitize=thread -fno-omit-frame-pointer)
+endif()
+if(_zs)
+  add_compile_options(${_zs})
+  add_link_options(${_zs})
+endif()
+
+find_package(Threads REQUIRED)
+
+# zelto_library(<folder> DEPS <libs...> [PUBLIC_LIBS <external libs...>])
+# One static library per folder, from every .cpp below it (except desktop/).
+function(zelto_library folder)
+  cmake_parse_arguments(ZL "" "" "DEPS;LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${ZL_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ex}")
+  endforeach()
+  set(_name zelto_${folder})
+  if(_src)
+    add_library(${_name} STATIC ${_src})
+    target_link_libraries(${_name} PUBLIC zelto_options ${ZL_DEPS} ${ZL_LIBS} Threads::Threads)
+  else()
+    add_library(${_name} INTERFACE)
+    target_link_libraries(${_name} INTERFACE zelto_options ${ZL_DEPS} ${ZL_LIBS} Threads::Threads)
+  endif()
+endfunction()
+
+# zelto_test_dir(<folder> LIBS <libs...>)
+# Tests of one folder: tests/<folder>/*.cpp make <folder>_tests; tests/<folder>/threads/*.cpp
+# make <folder>_thread_tests, which carry the "threads" label and also run under TSan.
+function(zelto_test_dir folder)
+  cmake_parse_arguments(ZT "" "" "LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _thr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/threads/*.cpp)
+  if(_src AND NOT ZELTO_SANITIZE STREQUAL "tsan")
+    add_executable(${folder}_tests ${_src})
+    target_link_libraries(${folder}_tests PRIVATE ${ZT_LIBS} zelto_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    add_test(NAME ${folder}_tests COMMAND ${folder}_tests)
+    set_tests_properties(${folder}_tests PROPERTIES LABELS "unit;${folder}" TIMEOUT 600)
+  endif()
+  if(_thr)
+    add_executable(${folder}_thread_tests ${_thr})
+    target_link_libraries(${folder}_thread_tests PRIVATE ${ZT_LIBS} zelto_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+    add_test(NAME ${folder}_thread_tests COMMAND ${folder}_thread_tests)
+    set_tests_properties(${folder}_thread_tests PROPERTIES LABELS "threads;${folder}" TIMEOUT 600)
+    add_dependencies(zelto_thread_tests ${folder}_thread_tests)
+  endif()
+endfunction()

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian machine:
+#   bash tools/zelto.sh run    install what is missing, build, start the game
+#   bash tools/zelto.sh test   install what is missing, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+JOBS=$(nproc 2>/dev/null || echo 8)
+
+bash tools/setup.sh
+
+case "${1:-run}" in
+  run)
+    shift || true
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$JOBS"
+    if [ -x build/release/shell/zelto ]; then
+      exec build/release/shell/zelto "$@"
+    else
+      exec build/release/tools/platform_demo "$@"
+    fi
+    ;;
+  test)
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+    echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j "$JOBS"
+    ctest --preset asan -j "$JOBS"
+    echo "== ThreadSanitizer: the threaded tests"
+    cmake --preset tsan >/dev/null
+    cmake --build --preset tsan -j "$JOBS"
+    ctest --preset tsan -j "$JOBS"
+    if [ -f tools/run-fuzzers.sh ]; then
+      echo "== libFuzzer: short runs of every fuzz target"
+      bash tools/run-fuzzers.sh
+    fi
+    ;;
+  *)
+    echo "usage: bash tools/zelto.sh run|test" >&2; exit 2 ;;
+esac
