@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "rules/CardModels.h"
+
 class Card;
 class CardSuit;
-struct CardModel;
-struct CardSuitModel;
 
 struct HandSolutionModel;
 
@@ -55,13 +55,14 @@ struct HandSolutionModel {
     HandSolutionModel(const HandSolutionModel&) = delete;
     HandSolutionModel& operator=(const HandSolutionModel&) = delete;
 
-    std::vector<std::unique_ptr<CardSuitModel>> melds;
-    std::map<int, std::vector<std::unique_ptr<CardModel>>> placements;
+    // Every list owns its entries.
+    std::vector<CardSuitModel*> melds;
+    std::map<int, CardModelList> placements;
     int points = 0;
     int cardCount = 0;
     bool hasDrawn = false;
     int remainingJokers = 0;
-    std::vector<std::unique_ptr<CardModel>> remaining;
+    CardModelList remaining;
 };
 
 struct ZeltoCommonHelper {

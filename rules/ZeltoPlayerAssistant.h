@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "rules/HandSolution.h"
+#include "rules/ZeltoEnums.h"
 
 class Card;
 class CardSuit;
 class ZeltoPlayer;
-struct DropModel;
 
 // Per-card figures of the discard choice.
 struct ZeltoCardStats {
@@ -34,16 +34,16 @@ struct ZeltoCardStats {
 
 class ZeltoPlayerAssistant {
 public:
-    // `level` is a BotPlayerLevel: 1 to 3 analyse melds, any other value only placements.
+    // Levels 1 to 3 analyse melds, any other value only placements.
     // The trailing integers are accepted for the callers' sake and have no effect.
-    static std::unique_ptr<HandSolution> getBestSolution(int level, const std::vector<Card*>& hand,
+    static std::unique_ptr<HandSolution> getBestSolution(BotPlayerLevel level, const std::vector<Card*>& hand,
                                                          bool hasDrawn, int = 0, int = 500);
-    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(int level,
+    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(BotPlayerLevel level,
                                                                    const std::vector<Card*>& hand,
                                                                    bool hasDrawn, int = 0,
                                                                    int = 0, int = 500);
     // The same for the hand with `extra` appended as its last card.
-    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(int level, Card* extra,
+    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(BotPlayerLevel level, Card* extra,
                                                                    const std::vector<Card*>& hand,
                                                                    bool hasDrawn, int = 0,
                                                                    int = 0, int = 500);
@@ -60,14 +60,14 @@ public:
 
     // Id of the card to throw from `hand` (the real hand); always a card of a non-empty hand,
     // -1 only for an empty hand.
-    static int getCardToFold(int level, const std::vector<Card*>& hand);
+    static int getCardToFold(BotPlayerLevel level, const std::vector<Card*>& hand);
     static int getCardIdToFold(const HandSolution* solution, const std::vector<Card*>& hand);
 
     // Building blocks of the analysis (each returns new melds owned by `owner`).
     static std::vector<CardSuit*> getBestSuitsCombinationWithoutJokers(
-        HandSolution& owner, int level, const std::vector<Card*>& cards, bool hasDrawn);
+        HandSolution& owner, BotPlayerLevel level, const std::vector<Card*>& cards, bool hasDrawn);
     static std::vector<CardSuit*> getBestSuitsCombinationWithJokers(
-        HandSolution& owner, int level, const std::vector<Card*>& cards, bool hasDrawn);
+        HandSolution& owner, BotPlayerLevel level, const std::vector<Card*>& cards, bool hasDrawn);
     static std::vector<CardSuit*> getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards);
     static std::vector<CardSuit*> getSequenceSuits(HandSolution& owner,
                                                    const std::vector<Card*>& cards);
