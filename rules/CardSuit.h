@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "rules/Card.h"
+#include "rules/CardModels.h"
+#include "rules/ZeltoEnums.h"
+
+// One meld: a group (three or four cards of one value in different suits) or a run
+// (consecutive values of one suit), with jokers standing for missing cards. Used for the
+// table melds, the melds the meld panel builds and the computer player's candidates.
+// The meld does not own its cards; it owns its placeable entries.
+class CardSuit {
+public:
+    int extraJokers = 0;
+    std::vector<Card*> jokers;
+    int id = 0;
+    int ownerId = 0;
+    int cardLimit = 5;  // 5 while built, 14 on the table
+    int points = 0;     // the computer player's score of a candidate meld
+    std::vector<Card*> cards;
+    CardSuitStatus status = CardSuitStatus::Empty;
+    CardSuitType type = CardSuitType::Unknown;
+    CardType runSuit = CardType::Hearts;
+    CardValue groupValue = CardValue::Ace;
+    std::vector<PlacableCardModel*> placeableCards;  // owned
+
+    CardSuit() = default;
+    CardSuit(const CardSuit&) = delete;
+    CardSuit& operator=(const CardSuit&) = delete;
+    ~CardSuit();
+
+    void lock(bool sort);
+    bool isValidToDrop(Card* card);
+    void addCardWithNoValidation(Card* card, bool sort);
+    bool validateForDropInSequence(Card* card, std::vector<Card*> cards);
+    bool validateForDropInUnknown(Card* card, std::vector<Card*> cards);
+    void refreshType();
+    void refreshExtraJokers();
+    void updateJokersValues();
+    // Rebuilds placeableCards and returns a copy of the list (the entries stay the meld's).
+    std::vector<PlacableCardModel*> updatePlacableCards();
+    void sortCards();
+    // Puts a natural card in the place of the joker that stands for it and returns that
+    // joker; null (and nothing changed) when no joker of the meld stands for the card.
+    Card* replaceJoker(Card* natural);
+
+    // Sum over the cards of min(gameValue, 10).
+    int meldPoints() const;
+    bool contains(const Card* card) const;
+
+private:
+    void refreshStatus();
+    void refreshAceValues();
+    void clearPlaceables();
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rules/ZeltoActionData.h"
+#include "rules/ZeltoCustomEventData.h"
+#include "rules/ZeltoPacing.h"
+
+struct ZeltoActionItem;
+
+// Custom event names raised by the rules engine.
+namespace ZeltoEventNames {
+inline constexpr const char* GameStarted = "GAME_STARTED";
+inline constexpr const char* GameOver = "GAME_OVER";
+inline constexpr const char* RoundStarted = "ROUND_STARTED";
+inline constexpr const char* RoundOver = "ROUND_OVER";
+inline constexpr const char* PlayerOut = "PLAYER_OUT";
+inline constexpr const char* AnimateCard = "ANIMATE_CARD";
+inline constexpr const char* CardsDropped = "EVENT_CARDS_DROPPED";
+inline constexpr const char* RefillMainDeck = "REFILL_MAIN_DECK";
+inline constexpr const char* StopTimer = "STOP_TIMER";
+inline constexpr const char* SkipTurn = "SKIP_TURN";
+inline constexpr const char* StartTimerGet = "START_TIMER_GET";
+inline constexpr const char* StartTimerThrow = "START_TIMER_THROW";
+inline constexpr const char* AutoPlayOff = "AUTO_PLAY_OFF";
+}  // namespace ZeltoEventNames
+
+// Where the dispatcher meets the engine: the run-on-the-engine-thread queue and custom
+// events. The default hooks use the platform's scheduler and event dispatcher; tests put in
+// their own.
+class ZeltoEngineHooks {
+public:
+    virtual ~ZeltoEngineHooks() = default;
+    virtual void runOnEngineThread(std::function<void()> task) = 0;
+    // Dispatches a custom event at once (on the engine thread). The payload (null for the
+    // events without one) is valid during the call only: a listener that needs it later
+    // copies the record (a copy keeps everything it points to alive).
+    virtual void dispatchCustomEvent(const std::string& name, ZeltoCustomEventData* payload) = 0;
+};
+
+// Paces the game: its thread takes the queued game events one by one, names them, gives
+// them their continuations, sends the local player's moves to the game server at online
+// tables and posts the events to the engine thread. processActions applies every move.
+class ZeltoEventsDispatcher {
+public:
+    // Sends a game-action message (type 70) with the room id and the JSON text.
+    using MessageSender = std::function<void(const std::string& data)>;
+
+    static ZeltoEventsDispatcher* getInstance();
+
+    // Makes sure a dispatcher thread serves the current game.
+    void start();
+    // Asks the thread to end after its current pass.
+    void stop();
+    // Asks the thread to end and resets the game manager; returns its result.
+    bool stopCurrentGame();
+    // Asks the thread to end and waits until it has (tests and shutdown).
+    void stopAndWait();
+    bool isRunning();
+
+    // Applies one action and deletes it (engine thread).
+    void processActions(ZeltoActionData* action);
+    void processMultipleActions(int playerId, std::vector<ZeltoActionData*> actions);
+
+    // ---- injection ----
+    void setPacing(std::shared_ptr<ZeltoPacing> pacing);
+    std::shared_ptr<ZeltoPacing> getPacing();
+    // Null restores the platform hooks.
+    void setEngineHooks(std::shared_ptr<ZeltoEngineHooks> hooks);
+    // Null restores sending through GameServerProxy.
+    void setMessageSender(MessageSender sender);
+
+    // The name of the custom event for an event type.
+    static const char* eventName(ZeltoEvent type);
+    // The game-action item sent for an event of the local player (under the manager's lock).
+    static bool buildActionItem(const ZeltoCustomEventData& ev, ZeltoActionItem& item);
+
+    // The thread's body.
+    void startDispatch();
+
+private:
+    ZeltoEventsDispatcher();
+    struct Taken;
+    bool takeEvent(Taken& taken);
+    void nameEvent(Taken& taken);
+    void postEvent(Taken& taken);
+    void post(std::function<void()> task);
+    void dispatchNow(const std::string& name, ZeltoCustomEventData* payload);
+    void sendMove(const std::string& userName, const ZeltoActionItem& item);
+    bool sleepFor(std::chrono::milliseconds nominal, bool waitForEvents);
+    std::shared_ptr<ZeltoEngineHooks> hooks();
+
+    // processActions parts
+    void drawPhase(int playerId);
+    void playPhase(int playerId);
+    void computerPlayPhase(ZeltoPlayer* player);
+    void lastCardRule(ZeltoPlayer* player);
+    void endAutoPlay(ZeltoPlayer* player, const char* logFormat);
+    bool isOnline();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopRequested = false;
+    bool running = false;
+    uint64_t eventsSignalled_ = 0;
+    std::thread thread_;
+    std::shared_ptr<ZeltoPacing> pacing_;
+    std::shared_ptr<ZeltoEngineHooks> hooks_;
+    MessageSender sender_;
+
+    static ZeltoEventsDispatcher* _instance;
+};
