@@ -16,7 +16,7 @@ class Card {
 public:
     bool highlighted = false;
     bool hidden = false;
-    ZeltoVec2 initialPosition;
+    plat::Vec2 initialPosition;
     int id = 0;
     CardBackColor backColor = CardBackColor::Red;
     CardType cardType = CardType::Hearts;
@@ -55,7 +55,7 @@ public:
 
     void updatePosition(float x, float y, bool keep);
     void refreshInitialPosition();
-    ZeltoVec2 getInitialPosition() const { return initialPosition; }
+    plat::Vec2 getInitialPosition() const { return initialPosition; }
     void hide(bool hidden);
     void setHighlight(bool highlighted);
     void blink();
@@ -68,5 +68,7 @@ public:
 private:
     struct SpriteSlot;
     std::unique_ptr<SpriteSlot> sprite_;
+    // Lets delayed sprite actions know whether the card still exists (engine thread).
+    std::shared_ptr<Card*> self_;
     void applyFrame();
 };

@@ -48,6 +48,15 @@ public:
     // Sum over the cards of min(gameValue, 10).
     int meldPoints() const;
     bool contains(const Card* card) const;
+    // The meld really is what its type says: a Valid group of 3 or 4 cards of one value in
+    // distinct suits, or a Valid run of one suit whose game values are distinct, within 1 to
+    // 14 and consecutive (at most 14 cards).
+    bool isConsistent() const;
+    // Places a joker could still take: group 4 - cards; run 1 when it holds an ace (game
+    // value 1 or 14), else 2, and never more than the run has room for within 1 to 14.
+    int freeJokerSlots() const;
+    // The values a joker laid now could stand for (a run's open ends); empty for groups.
+    std::vector<int> openJokerValues() const;
 
 private:
     void refreshStatus();

@@ -22,7 +22,11 @@ struct ZeltoCustomEventData {
     Card* card = nullptr;
     Card* secondCard = nullptr;     // 13, 14: the joker freed from the meld, or null
     CardSuit* meld = nullptr;       // 13, 14: the table meld
-    DropModel* dropModel = nullptr; // 12: the lay-down, with the table ids of the new melds
+    // 12: the lay-down as it was carried out: the melds that went to the table (with their
+    // table ids and the cards' values as laid) and the cards that were placed.
+    DropModel* dropModel = nullptr;
+    // The card's game value when the event happened (the value a placed joker stands for).
+    int cardGameValue = 0;
     // The continuation, called by the table on the engine thread when it has shown the event;
     // empty when there is none. A continuation of a game that has since stopped does nothing.
     std::function<void()> callback;

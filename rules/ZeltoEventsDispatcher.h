@@ -52,6 +52,11 @@ class ZeltoEventsDispatcher {
 public:
     // Sends a game-action message (type 70) with the room id and the JSON text.
     using MessageSender = std::function<void(const std::string& data)>;
+    // Told, on the dispatcher thread, of every custom event just before it is posted, with the
+    // pacing's clock (tests check the pace with a virtual clock).
+    using PostObserver = std::function<void(const std::string& name, int64_t nowMs)>;
+    // Told of the time each computer decision took (the draw choice, the play phase).
+    using DecisionObserver = std::function<void(int playerId, ZeltoEvent phase, std::chrono::nanoseconds spent)>;
 
     static ZeltoEventsDispatcher* getInstance();
 
@@ -76,6 +81,8 @@ public:
     void setEngineHooks(std::shared_ptr<ZeltoEngineHooks> hooks);
     // Null restores sending through GameServerProxy.
     void setMessageSender(MessageSender sender);
+    void setPostObserver(PostObserver observer);
+    void setDecisionObserver(DecisionObserver observer);
 
     // The name of the custom event for an event type.
     static const char* eventName(ZeltoEvent type);
@@ -84,18 +91,25 @@ public:
 
     // The thread's body.
     void startDispatch();
+    // Runs passes on the calling thread, without any pause, until the event queue is empty;
+    // only while no dispatcher thread runs (then returns 0). Returns the events taken. For
+    // single-threaded drivers (tests, self-play).
+    size_t runPassesNow();
 
 private:
     ZeltoEventsDispatcher();
     struct Taken;
     bool takeEvent(Taken& taken);
     void nameEvent(Taken& taken);
-    void postEvent(Taken& taken);
+    void postEvent(Taken& taken, bool pause);
     void post(std::function<void()> task);
     void dispatchNow(const std::string& name, ZeltoCustomEventData* payload);
     void sendMove(const std::string& userName, const ZeltoActionItem& item);
-    bool sleepFor(std::chrono::milliseconds nominal, bool waitForEvents);
+    void sleepFor(std::chrono::milliseconds nominal, bool idle, uint64_t seenSignal);
     std::shared_ptr<ZeltoEngineHooks> hooks();
+    void apply(ZeltoActionData& action);
+    void dispatchSoon(const char* name);
+    void postAutoPlayOff();
 
     // processActions parts
     void drawPhase(int playerId);
@@ -114,6 +128,11 @@ private:
     std::shared_ptr<ZeltoPacing> pacing_;
     std::shared_ptr<ZeltoEngineHooks> hooks_;
     MessageSender sender_;
+    PostObserver postObserver_;
+    DecisionObserver decisionObserver_;
+    // Engine thread only: nesting of processActions and the events it raises when done.
+    int depth_ = 0;
+    std::vector<const char*> raised_;
 
     static ZeltoEventsDispatcher* _instance;
 };

@@ -17,6 +17,9 @@ public:
     // The pacing's notion of now, in milliseconds since the dispatcher started; a virtual
     // clock counts the nominal pauses, real time counts real time.
     virtual int64_t nowMs() const = 0;
+    // False when pauses take no real time: an idle dispatcher then waits for the next event
+    // instead of passing every 200 ms.
+    virtual bool isRealTime() const { return true; }
 };
 
 class RealTimePacing : public ZeltoPacing {
@@ -41,6 +44,7 @@ public:
         return std::chrono::milliseconds(0);
     }
     int64_t nowMs() const override { return now_.load(); }
+    bool isRealTime() const override { return false; }
 
 private:
     std::atomic<int64_t> now_{0};

@@ -8,7 +8,7 @@ class ZeltoPlayer : public Player {
 public:
     bool autoPlay = false;
     float seatScale = 1.0f;
-    ZeltoVec2 seatAnchor;
+    plat::Vec2 seatAnchor;
     float seatRotation = 0.0f;
     bool isOpponent = false;
     ZeltoPlayer* previous = nullptr;

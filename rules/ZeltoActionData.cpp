@@ -1,0 +1,3 @@
+#include "rules/ZeltoActionData.h"
+
+ZeltoActionData::~ZeltoActionData() = default;
