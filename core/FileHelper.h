@@ -23,12 +23,13 @@ public:
     static void downloadAndSaveImage(const std::string& url, const std::string& path, Done callback,
                                      Failed onError = {});
 
-    // File name of a user's cached avatar: the id with every byte outside [A-Za-z0-9_-]
-    // encoded as "~XX", plus ".png" (an empty id gives "_.png").
+    // File name of a user's cached avatar: safeIdComponent(userId) + ".png".
     static std::string avatarFileName(const std::string& userId);
     // writable path + "avatars/" + avatarFileName(userId).
     static std::string avatarCachePath(const std::string& userId);
-    // The user id with every byte outside [A-Za-z0-9_-] encoded as "~XX".
+    // The user id kept to [A-Za-z0-9_-]: every byte outside [A-Za-z0-9-] (the '_' too) is
+    // written as '_' and two lowercase hex digits, so distinct ids give distinct names and no
+    // id can leave its folder. An empty id gives "_".
     static std::string safeIdComponent(const std::string& userId);
 
     static bool isFetchableUrl(const std::string& url);

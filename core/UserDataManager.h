@@ -32,6 +32,9 @@ public:
     void updateTodayVideosWatched(const std::string& currency, int n);
     // Today's stored rewarded-video count of a currency (0 on a new UTC day).
     int getTodayVideosWatched(const std::string& currency) const;
+    // Sets the current user's today's video counts from the store (after a sign-in or a
+    // restart the daily limit holds).
+    void syncTodayVideoCounts();
     bool claimDailyCoins();
     int getTodayCoinsToClaim() const;
     int getTodayTokensToClaim() const;
