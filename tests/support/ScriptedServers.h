@@ -52,6 +52,8 @@ public:
         std::string lobbiesJson =
             R"([{"Id":"lobby-1","Name":"Main","MaxParticipants":200,"NbParticipants":3}])";
         std::size_t maxMessageSize = 1 << 20;
+        // false: accept connections but never answer the upgrade (handshake time-outs).
+        bool answerUpgrade = true;
         TlsOptions tls;
     };
 
