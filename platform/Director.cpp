@@ -1,0 +1,137 @@
+#include "platform/Director.h"
+
+#include <algorithm>
+
+#include "platform/Layer.h"
+#include "platform/Renderer.h"
+#include "platform/Texture.h"
+
+namespace plat {
+
+Director& Director::getInstance() {
+  // Never destroyed: nodes released during process exit may still reach it.
+  static Director* director = new Director();
+  return *director;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      events_(std::make_unique<EventDispatcher>()) {}
+
+EventDispatcher& EventDispatcher::getInstance() { return Director::getInstance().getEventDispatcher(); }
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) return;
+  if (running_) {
+    replaceScene(scene);
+    return;
+  }
+  running_ = scene;
+  scene->onEnter();
+  scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) return;
+  if (!running_) {
+    runWithScene(scene);
+    return;
+  }
+  next_ = scene;
+}
+
+void Director::switchScene() {
+  RefPtr<Scene> incoming = std::move(next_);
+  next_ = nullptr;
+  RefPtr<Scene> outgoing = running_;
+  if (incoming == outgoing) return;
+  events_->cancelAllTouches();
+  running_ = incoming;
+  incoming->onEnter();
+  incoming->onEnterTransitionDidFinish();
+  if (outgoing) {
+    outgoing->onExitTransitionDidStart();
+    outgoing->onExit();
+    outgoing->cleanup();
+  }
+}
+
+void Director::end() {
+  next_ = nullptr;
+  if (running_) {
+    RefPtr<Scene> old = running_;
+    running_ = nullptr;
+    events_->cancelAllTouches();
+    old->onExit();
+    old->cleanup();
+  }
+}
+
+void Director::setDesignResolutionSize(float width, float height) { design_ = Size(width, height); }
+
+void Director::setFrameSize(float width, float height) { frame_ = Size(width, height); }
+
+float Director::getScale() const {
+  if (design_.width <= 0 || design_.height <= 0) return 1;
+  return std::min(frame_.width / design_.width, frame_.height / design_.height);
+}
+
+Rect Director::getViewport() const {
+  float s = getScale();
+  float w = design_.width * s, h = design_.height * s;
+  return Rect((frame_.width - w) / 2, (frame_.height - h) / 2, w, h);
+}
+
+Vec2 Director::frameToDesign(const Vec2& framePixel) const {
+  Rect vp = getViewport();
+  float s = getScale();
+  if (s <= 0) return Vec2();
+  float yUp = frame_.height - framePixel.y;
+  return Vec2((framePixel.x - vp.origin.x) / s, (yUp - vp.origin.y) / s);
+}
+
+Vec2 Director::designToFrame(const Vec2& designPoint) const {
+  Rect vp = getViewport();
+  float s = getScale();
+  float yUp = vp.origin.y + designPoint.y * s;
+  return Vec2(vp.origin.x + designPoint.x * s, frame_.height - yUp);
+}
+
+void Director::step(float dt) {
+  if (dt < 0) dt = 0;
+  lastDt_ = dt;
+  scheduler_->runQueuedFunctions();
+  scheduler_->update(dt);
+  actions_->update(dt);
+  if (next_) switchScene();
+  if (renderer_) {
+    renderer_->beginFrame(design_);
+    if (running_) running_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    renderer_->endFrame();
+  }
+  AutoreleasePool::getInstance().clear();
+  ++frames_;
+}
+
+void Director::reset() {
+  end();
+  AutoreleasePool::getInstance().clear();
+  // Objects released while clearing may schedule or post; drop all of it.
+  actions_->removeAllActions();
+  scheduler_->unscheduleAll();
+  while (scheduler_->discardQueuedFunctions() > 0) {
+  }
+  events_->removeAllEventListeners();
+  TextureCache::getInstance().removeAllTextures();
+  AutoreleasePool::getInstance().clear();
+  design_ = Size(1600, 900);
+  frame_ = Size(1600, 900);
+  interval_ = 1.0 / 60;
+  animating_ = true;
+  frames_ = 0;
+  lastDt_ = 0;
+  renderer_ = nullptr;
+}
+
+}  // namespace plat

@@ -1,0 +1,66 @@
+#pragma once
+// What node kinds draw into. Every vertex is already in world (design) coordinates: points with
+// the origin at the bottom left of the design area, y up; the backend maps the design area
+// onto its viewport. Colours are straight (not premultiplied) RGBA with the node's displayed
+// opacity already applied to alpha.
+//
+// A node's draw() emits:
+//  - textured geometry (drawQuad, drawTexturedTriangles): uv in [0, 1] with v = 0 at the top row
+//    of the texture's pixels; the colour multiplies the texel (A8 textures: white with that alpha);
+//  - coloured geometry (drawTriangles, drawTriangleFan, drawLines);
+//  - clipping: pushClip starts a stencil shape (what is drawn next only shapes the stencil, where
+//    the texel alpha exceeds `alphaThreshold`; 1 means every drawn pixel counts), beginClippedContent
+//    switches to the clipped content (drawn only inside the shape, or only outside it when
+//    `inverted`), popClip ends it. Clips nest.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Geometry.h"
+
+namespace plat {
+
+class Texture;
+
+struct TexVertex {
+  Vec2 pos;
+  Vec2 uv;
+  Color4B color;
+};
+
+struct ColorVertex {
+  Vec2 pos;
+  Color4B color;
+};
+
+enum class BlendMode {
+  Alpha,          // straight alpha (the default)
+  Premultiplied,  // texels are premultiplied
+  Additive,       // particles, glows
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Once per frame around the draw visit. `designSize` is the design area in points.
+  virtual void beginFrame(const Size& designSize) { (void)designSize; }
+  virtual void endFrame() {}
+
+  // Quad corners in the order bottom-left, bottom-right, top-right, top-left.
+  virtual void drawQuad(const Texture* texture, const TexVertex quad[4], BlendMode blend) = 0;
+  // Textured triangle list (3 vertices per triangle).
+  virtual void drawTexturedTriangles(const Texture* texture, const TexVertex* vertices, size_t count,
+                                     BlendMode blend) = 0;
+  // Coloured triangle list (3 vertices per triangle).
+  virtual void drawTriangles(const ColorVertex* vertices, size_t count) = 0;
+  // Coloured fan: vertex 0 is the hub.
+  virtual void drawTriangleFan(const ColorVertex* vertices, size_t count) = 0;
+  // Coloured line segments (2 vertices per segment), `width` in points.
+  virtual void drawLines(const ColorVertex* vertices, size_t count, float width) = 0;
+
+  virtual void pushClip(float alphaThreshold, bool inverted) = 0;
+  virtual void beginClippedContent() = 0;
+  virtual void popClip() = 0;
+};
+
+}  // namespace plat
