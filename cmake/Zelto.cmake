@@ -22,6 +22,17 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# Sources that pull in Boost.Beast/Asio are template-heavy: without debug information they
+# compile in a fraction of the time and memory, which keeps sanitizer builds within CI limits.
+function(zelto_lighten_heavy_sources)
+  foreach(src ${ARGN})
+    file(STRINGS ${src} _hits REGEX "boost/(beast|asio)" LIMIT_COUNT 1)
+    if(_hits)
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "-g0")
+    endif()
+  endforeach()
+endfunction()
+
 # zelto_library(<folder> DEPS <libs...> [PUBLIC_LIBS <external libs...>])
 # One static library per folder, from every .cpp below it (except desktop/).
 function(zelto_library folder)
@@ -32,6 +43,7 @@ function(zelto_library folder)
     list(FILTER _src EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${ex}")
   endforeach()
   set(_name zelto_${folder})
+  zelto_lighten_heavy_sources(${_src})
   if(_src)
     add_library(${_name} STATIC ${_src})
     target_link_libraries(${_name} PUBLIC zelto_options ${ZL_DEPS} ${ZL_LIBS} Threads::Threads)
@@ -49,6 +61,7 @@ function(zelto_test_dir folder)
   find_package(GTest REQUIRED)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB _thr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/threads/*.cpp)
+  zelto_lighten_heavy_sources(${_src} ${_thr})
   if(_src AND NOT ZELTO_SANITIZE STREQUAL "tsan")
     add_executable(${folder}_tests ${_src})
     target_link_libraries(${folder}_tests PRIVATE ${ZT_LIBS} zelto_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
