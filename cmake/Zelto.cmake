@@ -22,13 +22,13 @@ endif()
 
 find_package(Threads REQUIRED)
 
-# Sources that pull in Boost.Beast/Asio are template-heavy: without debug information they
+# Sources that pull in Boost.Beast/Asio are template-heavy: unoptimised and without debug information they
 # compile in a fraction of the time and memory, which keeps sanitizer builds within CI limits.
 function(zelto_lighten_heavy_sources)
   foreach(src ${ARGN})
     file(STRINGS ${src} _hits REGEX "boost/(beast|asio)" LIMIT_COUNT 1)
     if(_hits)
-      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "-g0")
+      set_source_files_properties(${src} PROPERTIES COMPILE_OPTIONS "-g0;-O0")
     endif()
   endforeach()
 endfunction()
