@@ -21,28 +21,22 @@ const json::Value* objectRoot(const json::Document& doc)
 
 std::string LoginRequestData::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    json::writeString(w, "Username", Username);
-    json::writeString(w, "Password", Password);
-    json::writeString(w, "ClientMAC", ClientMAC);
-    json::writeString(w, "Provider", Provider);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        json::writeString(w, "Username", Username);
+        json::writeString(w, "Password", Password);
+        json::writeString(w, "ClientMAC", ClientMAC);
+        json::writeString(w, "Provider", Provider);
+    });
 }
 
 std::string RegisterRequestData::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    json::writeString(w, "Id", Id);
-    json::writeString(w, "DisplayName", DisplayName);
-    json::writeString(w, "ImageUrl", ImageUrl);
-    json::writeString(w, "Provider", Provider);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        json::writeString(w, "Id", Id);
+        json::writeString(w, "DisplayName", DisplayName);
+        json::writeString(w, "ImageUrl", ImageUrl);
+        json::writeString(w, "Provider", Provider);
+    });
 }
 
 TokenResponseData TokenResponseData::parse(const std::string& body)
@@ -60,16 +54,13 @@ TokenResponseData TokenResponseData::parse(const std::string& body)
 
 std::string UpdateWalletData::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    json::writeString(w, "Username", Username);
-    json::writeString(w, "Currency", Currency);
-    json::writeInt(w, "Amount", Amount);
-    if (!Reason.empty())
-        json::writeString(w, "Reason", Reason);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        json::writeString(w, "Username", Username);
+        json::writeString(w, "Currency", Currency);
+        json::writeInt(w, "Amount", Amount);
+        if (!Reason.empty())
+            json::writeString(w, "Reason", Reason);
+    });
 }
 
 UserProfileData UserProfileData::parse(const std::string& body)

@@ -4,15 +4,12 @@
 
 std::string ChatMessageData::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    json::writeString(w, "Username", Username);
-    json::writeString(w, "DisplayName", DisplayName);
-    json::writeString(w, "Message", Message);
-    json::writeInt(w, "Type", Type);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        json::writeString(w, "Username", Username);
+        json::writeString(w, "DisplayName", DisplayName);
+        json::writeString(w, "Message", Message);
+        json::writeInt(w, "Type", Type);
+    });
 }
 
 ChatMessageData ChatMessageData::parse(const std::string& text)

@@ -4,16 +4,13 @@
 
 std::string GenericRequestData::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    if (!Id.empty())
-        json::writeString(w, "Id", Id);
-    json::writeInt(w, "Value", Value);
-    if (!Items.empty())
-        json::writeStringMap(w, "Items", Items);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        if (!Id.empty())
+            json::writeString(w, "Id", Id);
+        json::writeInt(w, "Value", Value);
+        if (!Items.empty())
+            json::writeStringMap(w, "Items", Items);
+    });
 }
 
 GenericRequestData GenericRequestData::parse(const std::string& text)

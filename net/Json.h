@@ -93,6 +93,18 @@ inline std::string text(const rapidjson::StringBuffer& buf)
     return std::string(buf.GetString(), buf.GetSize());
 }
 
+// Compact JSON text of one object whose members `members` writes.
+template <class F>
+std::string objectText(F&& members)
+{
+    rapidjson::StringBuffer buf;
+    Writer w(buf);
+    w.StartObject();
+    members(w);
+    w.EndObject();
+    return text(buf);
+}
+
 // Redacted, truncated copy of untrusted text for the log: string values of members whose
 // name mentions a token are masked, control and non-ASCII bytes shown as '?', at most
 // maxLength bytes kept.

@@ -4,15 +4,12 @@
 
 std::string WSMessage::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    json::writeInt(w, "MessageType", MessageType);
-    json::writeString(w, "Token", Token);
-    json::writeString(w, "ReferenceId", ReferenceId);
-    json::writeString(w, "Data", Data);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        json::writeInt(w, "MessageType", MessageType);
+        json::writeString(w, "Token", Token);
+        json::writeString(w, "ReferenceId", ReferenceId);
+        json::writeString(w, "Data", Data);
+    });
 }
 
 WSMessage::ReadResult WSMessage::read(const std::string& frame, WSMessage& out)
@@ -44,13 +41,10 @@ WSMessage::ReadResult WSMessage::read(const std::string& frame, WSMessage& out)
 
 std::string JoinServerRequestData::Serialize() const
 {
-    rapidjson::StringBuffer buf;
-    json::Writer w(buf);
-    w.StartObject();
-    json::writeString(w, "Username", Username);
-    json::writeString(w, "DisplayName", DisplayName);
-    json::writeString(w, "AvatarUrl", AvatarUrl);
-    json::writeString(w, "Game", Game);
-    w.EndObject();
-    return json::text(buf);
+    return json::objectText([&](json::Writer& w) {
+        json::writeString(w, "Username", Username);
+        json::writeString(w, "DisplayName", DisplayName);
+        json::writeString(w, "AvatarUrl", AvatarUrl);
+        json::writeString(w, "Game", Game);
+    });
 }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset "fuzz", clang) and runs each one for a short time.
+# Exits non-zero when a target finds a crash, a leak or a sanitizer error.
+#   bash tools/run-fuzzers.sh            ~10 s per target
+#   FUZZ_SECONDS=600 bash tools/run-fuzzers.sh   longer runs by hand
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_PER_TARGET="${FUZZ_SECONDS:-10}"
+JOBS=$(nproc 2>/dev/null || echo 8)
+[ "$JOBS" -gt 8 ] && JOBS=8
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target zelto_fuzzers -j "$JOBS"
+
+BUILD=build/fuzz/tests/fuzz
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+status=0
+for exe in "$BUILD"/*_fuzz; do
+  [ -x "$exe" ] || continue
+  name=$(basename "$exe")
+  corpus="$WORK/$name"
+  mkdir -p "$corpus"
+  # Seeds: every JSON text of the game-server and REST protocols is a good start.
+  if [ -d tests/fuzz/corpus ]; then cp tests/fuzz/corpus/* "$corpus"/ 2>/dev/null || true; fi
+  echo "== $name (${SECONDS_PER_TARGET}s)"
+  if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+      "$exe" -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$WORK/$name-" -print_final_stats=0 "$corpus" >"$WORK/$name.log" 2>&1; then
+    echo "!! $name found a problem:"
+    tail -n 60 "$WORK/$name.log"
+    for a in "$WORK/$name"-*; do [ -f "$a" ] && { mkdir -p build/fuzz/findings; cp "$a" build/fuzz/findings/; }; done
+    status=1
+  else
+    grep -E "^#[0-9]+.*DONE" "$WORK/$name.log" | tail -n 1 || true
+  fi
+done
+exit "$status"
