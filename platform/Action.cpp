@@ -351,6 +351,7 @@ Sequence* Sequence::clone() const {
 void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   state_.assign(actions_.size(), 0);
+  lastT_.assign(actions_.size(), -1e9f);
 }
 
 void Sequence::stop() {
@@ -370,6 +371,13 @@ void Sequence::update(float t) {
   size_t lastInterval = actions_.size();
   for (size_t i = 0; i < actions_.size(); ++i)
     if (actions_[i]->getDuration() > 0) lastInterval = i;
+  if (lastT_.size() != actions_.size()) lastT_.assign(actions_.size(), -1e9f);
+  // Updates child i to local time `local` unless it is there already.
+  auto apply = [&](size_t i, float local) {
+    if (lastT_[i] == local) return;
+    lastT_[i] = local;
+    actions_[i]->update(local);
+  };
   for (size_t i = 0; i < actions_.size(); ++i) {
     if (target_ != target) return;  // stopped by a child
     FiniteTimeAction* a = actions_[i].get();
@@ -380,16 +388,14 @@ void Sequence::update(float t) {
       state_[i] = 1;
     }
     if (now < start + d) {
-      a->update((now - start) / d);
+      apply(i, (now - start) / d);
       return;
     }
-    // Passed: finished once (an instant child runs here, once).
-    if (state_[i] == 1) {
-      state_[i] = 2;
-      a->update(1.0f);
-    }
-    // Eased time past the end carries on in the last timed child.
-    if (i == lastInterval && now > duration_ && target_ == target) a->update((now - start) / d);
+    // Passed: the child ends at 1 (an instant child runs here, once); eased time past the end
+    // of the sequence carries on in the last timed child.
+    state_[i] = 2;
+    bool overshoot = i == lastInterval && now > duration_;
+    apply(i, overshoot ? (now - start) / d : 1.0f);
   }
   // Eased time before the start goes to a timed first child.
   if (now < 0 && target_ == target && actions_[0]->getDuration() > 0) {
@@ -397,7 +403,7 @@ void Sequence::update(float t) {
       actions_[0]->startWithTarget(target);
       state_[0] = 1;
     }
-    actions_[0]->update(now / actions_[0]->getDuration());
+    apply(0, now / actions_[0]->getDuration());
   }
 }
 

@@ -287,7 +287,8 @@ class Sequence : public ActionInterval {
  protected:
   std::vector<RefPtr<FiniteTimeAction>> actions_;
   std::vector<float> starts_;
-  std::vector<uint8_t> state_;  // 0 not started, 1 running, 2 finished
+  std::vector<uint8_t> state_;  // 0 not started, 1 running, 2 passed
+  std::vector<float> lastT_;    // last local time given to each child
 };
 
 // Runs its actions together; lasts as long as the longest.

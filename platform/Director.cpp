@@ -78,9 +78,17 @@ float Director::getScale() const {
 }
 
 Rect Director::getViewport() const {
-  float s = getScale();
-  float w = design_.width * s, h = design_.height * s;
-  return Rect((frame_.width - w) / 2, (frame_.height - h) / 2, w, h);
+  if (design_.width <= 0 || design_.height <= 0) return Rect(0, 0, frame_.width, frame_.height);
+  // The limiting side fills the frame exactly; the other follows the design's aspect ratio.
+  double w, h;
+  if (double(frame_.width) * design_.height <= double(frame_.height) * design_.width) {
+    w = frame_.width;
+    h = double(frame_.width) * design_.height / design_.width;
+  } else {
+    h = frame_.height;
+    w = double(frame_.height) * design_.width / design_.height;
+  }
+  return Rect(float((frame_.width - w) / 2), float((frame_.height - h) / 2), float(w), float(h));
 }
 
 Vec2 Director::frameToDesign(const Vec2& framePixel) const {
