@@ -1,0 +1,216 @@
+#include "platform/desktop/GlBatch.h"
+
+#include <SDL_opengl.h>
+
+#include <cstring>
+
+namespace plat::desktop {
+
+GlBatch::~GlBatch() { shutdown(); }
+
+bool GlBatch::init() {
+  if (ready_) return true;
+  GLint bits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &bits);
+  stencilBits_ = bits > 8 ? 8 : bits;
+  const std::uint8_t px[4] = {255, 255, 255, 255};
+  white_ = createTexture(1, 1, px, false);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  applyBlend(GlBlend::Alpha);
+  ready_ = glGetError() == GL_NO_ERROR && white_ != 0;
+  return ready_;
+}
+
+void GlBatch::shutdown() {
+  if (white_) {
+    deleteTexture(white_);
+    white_ = 0;
+  }
+  ready_ = false;
+}
+
+void GlBatch::beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH,
+                         const float clear[4]) {
+  drawCalls_ = 0;
+  verts_.clear();
+  clips_.clear();
+  writingStencil_ = false;
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_ALPHA_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xff);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, windowW, windowH);
+  glClearColor(0, 0, 0, 1);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vpX, vpY, vpW, vpH);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(vpX, vpY, vpW, vpH);
+  vp_[0] = vpX; vp_[1] = vpY; vp_[2] = vpW; vp_[3] = vpH;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, designW, 0, designH, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void GlBatch::applyBlend(GlBlend b) {
+  switch (b) {
+    case GlBlend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case GlBlend::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case GlBlend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+  }
+  blend_ = b;
+}
+
+void GlBatch::triangles(const GlVertex* v, std::size_t count, unsigned texture, GlBlend blend) {
+  if (!ready_ || count == 0) return;
+  if (texture == 0) texture = white_;
+  if (!verts_.empty() && (texture != texture_ || blend != blend_)) flush();
+  if (verts_.empty()) {
+    texture_ = texture;
+    if (blend != blend_) applyBlend(blend);
+  }
+  verts_.insert(verts_.end(), v, v + count);
+}
+
+void GlBatch::flush() {
+  if (verts_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  const GlVertex* base = verts_.data();
+  glVertexPointer(2, GL_FLOAT, sizeof(GlVertex), &base->x);
+  glTexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &base->u);
+  glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &base->r);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
+  ++drawCalls_;
+  verts_.clear();
+}
+
+void GlBatch::applyStencilTest() {
+  if (clips_.empty()) {
+    glDisable(GL_STENCIL_TEST);
+    return;
+  }
+  unsigned mask = 0, ref = 0;
+  for (const Clip& c : clips_) {
+    mask |= c.bit;
+    if (!c.inverted) ref |= c.bit;
+  }
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(0);
+  glStencilFunc(GL_EQUAL, GLint(ref), mask);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void GlBatch::beginStencil(float alphaThreshold, bool inverted) {
+  flush();
+  const int level = int(clips_.size());
+  // Levels beyond the stencil buffer's bits draw unclipped rather than wrongly clipped.
+  const unsigned bit = level < stencilBits_ ? (1u << level) : 0u;
+  clips_.push_back({bit, inverted});
+  writingStencil_ = true;
+  if (!bit) return;
+  glEnable(GL_STENCIL_TEST);
+  glStencilMask(bit);
+  glClear(GL_STENCIL_BUFFER_BIT);  // only this level's bit, inside the scissor
+  glStencilFunc(GL_NEVER, GLint(bit), bit);
+  glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  if (alphaThreshold < 1) {
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, alphaThreshold);
+  }
+}
+
+void GlBatch::beginContent() {
+  flush();
+  writingStencil_ = false;
+  glDisable(GL_ALPHA_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  applyStencilTest();  // a level without a bit adds nothing to the mask, so it does not clip
+}
+
+void GlBatch::endClip() {
+  if (clips_.empty()) return;
+  flush();
+  clips_.pop_back();
+  applyStencilTest();
+}
+
+unsigned GlBatch::createTexture(int w, int h, const std::uint8_t* pixels, bool alphaOnly) {
+  if (w <= 0 || h <= 0) return 0;
+  flush();
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  if (!tex) return 0;
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLenum format = alphaOnly ? GL_ALPHA : GL_RGBA;
+  glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  return tex;
+}
+
+void GlBatch::updateTexture(unsigned tex, int w, int h, const std::uint8_t* pixels, bool alphaOnly) {
+  if (!tex || !pixels || w <= 0 || h <= 0) return;
+  flush();
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLenum format = alphaOnly ? GL_ALPHA : GL_RGBA;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, format, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+}
+
+void GlBatch::setTextureParams(unsigned tex, bool linear, bool repeat) {
+  if (!tex) return;
+  flush();
+  glBindTexture(GL_TEXTURE_2D, tex);
+  const GLint f = linear ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+}
+
+void GlBatch::deleteTexture(unsigned tex) {
+  if (!tex) return;
+  flush();
+  GLuint t = tex;
+  glDeleteTextures(1, &t);
+  if (texture_ == tex) texture_ = 0;
+}
+
+bool GlBatch::readViewport(std::vector<std::uint8_t>& out, int& w, int& h) {
+  flush();
+  w = vp_[2];
+  h = vp_[3];
+  if (w <= 0 || h <= 0) return false;
+  std::vector<std::uint8_t> raw(std::size_t(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(vp_[0], vp_[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  out.resize(raw.size());
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&out[std::size_t(h - 1 - y) * w * 4], &raw[std::size_t(y) * w * 4], std::size_t(w) * 4);
+  for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;  // the window has no transparency
+  return true;
+}
+
+}  // namespace plat::desktop

@@ -1,0 +1,79 @@
+#pragma once
+// Batched drawing on an OpenGL 2.1 / compatibility context: textured and coloured triangles
+// collected into one vertex array per texture and blend mode, plus stencil clipping.
+// Coordinates are in design points (origin bottom-left); the projection maps the design area
+// onto the letterboxed viewport.
+#include <cstdint>
+#include <vector>
+
+namespace plat::desktop {
+
+struct GlVertex {
+  float x, y;  // design points
+  float u, v;  // texture coordinates
+  std::uint8_t r, g, b, a;
+};
+
+enum class GlBlend { Alpha, Additive, Premultiplied };
+
+class GlBatch {
+ public:
+  GlBatch() = default;
+  GlBatch(const GlBatch&) = delete;
+  GlBatch& operator=(const GlBatch&) = delete;
+  ~GlBatch();
+
+  // Needs a current GL context. Returns false when the context cannot draw.
+  bool init();
+  void shutdown();
+
+  // Starts a frame: clears the window black, then the viewport with the clear colour.
+  void beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH,
+                  const float clear[4]);
+  void endFrame() { flush(); }
+
+  // Appends triangles (3 vertices each) drawn with `texture` (0: plain colour).
+  void triangles(const GlVertex* v, std::size_t count, unsigned texture, GlBlend blend);
+
+  // Stencil clipping, nestable. Draw the stencil shape between beginStencil and beginContent;
+  // pixels of the shape whose alpha is above `alphaThreshold` mark the clip area
+  // (a threshold of 1 or more counts every pixel drawn).
+  void beginStencil(float alphaThreshold, bool inverted);
+  void beginContent();
+  void endClip();
+  int clipDepth() const { return int(clips_.size()); }
+
+  // Textures: RGBA8 pixels (or one alpha byte per pixel), the first row at texture t = 0.
+  unsigned createTexture(int w, int h, const std::uint8_t* pixels, bool alphaOnly);
+  void updateTexture(unsigned tex, int w, int h, const std::uint8_t* pixels, bool alphaOnly);
+  void setTextureParams(unsigned tex, bool linear, bool repeat);
+  void deleteTexture(unsigned tex);
+
+  // Reads the viewport as RGBA rows, top row first.
+  bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h);
+
+  std::size_t drawCalls() const { return drawCalls_; }
+  unsigned whiteTexture() const { return white_; }
+
+ private:
+  void flush();
+  void applyBlend(GlBlend b);
+  void applyStencilTest();
+
+  struct Clip {
+    unsigned bit;
+    bool inverted;
+  };
+  std::vector<GlVertex> verts_;
+  unsigned texture_ = 0;
+  GlBlend blend_ = GlBlend::Alpha;
+  unsigned white_ = 0;
+  std::vector<Clip> clips_;
+  int stencilBits_ = 0;
+  bool writingStencil_ = false;
+  int vp_[4] = {0, 0, 0, 0};
+  std::size_t drawCalls_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace plat::desktop

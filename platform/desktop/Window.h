@@ -1,0 +1,51 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL context that has a stencil buffer. Mouse positions are
+// reported in drawable pixels (origin top left), which the director maps to design points.
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+
+namespace plat::desktop {
+
+struct WindowEvents {
+  // Left mouse button as one touch, in drawable pixels (origin top left).
+  std::function<void(float x, float y)> mouseDown, mouseMoved, mouseUp;
+  std::function<void(const std::string& utf8)> text;
+  std::function<void()> backspace, enter, escape;
+  std::function<void()> quit;
+  std::function<void(int w, int h)> resized;  // drawable pixels
+};
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  // Opens the window and its GL context. False (with a log line) when no display or GL.
+  bool open(const std::string& title, int width, int height, bool resizable = true);
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Handles every pending event; returns false once the window was asked to close.
+  bool pollEvents(const WindowEvents& ev);
+  void swap();
+  void setTitle(const std::string& title);
+  void startTextInput();
+  void stopTextInput();
+
+  int drawableWidth() const { return drawW_; }
+  int drawableHeight() const { return drawH_; }
+  void refreshSize();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  bool ownsVideo_ = false;
+  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+  bool mouseDown_ = false;
+};
+
+}  // namespace plat::desktop

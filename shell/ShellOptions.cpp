@@ -1,0 +1,92 @@
+#include "shell/ShellOptions.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool parseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  if (!end || *end != '\0' || !(v >= 0) || v > 24 * 3600) return false;
+  out = v;
+  return true;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  char* end = nullptr;
+  long pw = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + x) return false;
+  long ph = std::strtol(text.c_str() + x + 1, &end, 10);
+  if (*end != '\0') return false;
+  if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
+  w = int(pw);
+  h = int(ph);
+  return true;
+}
+
+}  // namespace
+
+bool ShellOptions::parse(const std::vector<std::string>& args, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--showcase") {
+      showcase = true;
+    } else if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--screenshot") {
+      if (!value(screenshot)) return false;
+      if (screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
+    } else if (a == "--after") {
+      if (!value(v)) return false;
+      if (!parseSeconds(v, after)) {
+        error = "--after needs a number of seconds, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      if (!parseSize(v, width, height)) {
+        error = "--size needs WIDTHxHEIGHT (64 to 16384 each), not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--assets") {
+      if (!value(assets)) return false;
+    } else {
+      error = "unknown option '" + a + "'";
+      return false;
+    }
+  }
+  if (!screenshot.empty() && headless) {
+    error = "--screenshot needs a window; it cannot be combined with --headless";
+    return false;
+  }
+  if (!screenshot.empty() && after < 0) after = 1;  // one second of frames by default
+  return true;
+}
+
+const char* ShellOptions::usage() {
+  return "usage: zelto [options]\n"
+         "  --headless            run without a window (headless backend)\n"
+         "  --showcase            show the widget showcase instead of the first scene\n"
+         "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
+         "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
+         "  --size WxH            window size in pixels (default 1280x720)\n"
+         "  --assets DIR          asset folder searched before the built-in one\n"
+         "  --help                this text\n";
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Command line of the zelto shell.
+#include <string>
+#include <vector>
+
+struct ShellOptions {
+  bool headless = false;         // --headless: no window, the headless backend
+  bool showcase = false;         // --showcase: the developer showcase instead of the first scene
+  std::string screenshot;        // --screenshot FILE: save the frame as PNG and quit
+  double after = -1;             // --after SECONDS: when to take the screenshot (or quit)
+  int width = 1280, height = 720;  // --size WxH: window size
+  std::string assets;            // --assets DIR: asset folder searched before the built-in one
+  bool help = false;
+
+  // Parses argv[1..]; false with `error` set on a bad command line.
+  bool parse(const std::vector<std::string>& args, std::string& error);
+  static const char* usage();
+};

@@ -1,0 +1,126 @@
+// Runs the zelto shell as a separate process: in a window under a virtual X server for
+// screenshots, headless, and with bad command lines.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shell and its libraries (Mesa, SDL) keep some allocations to the end of the process;
+// those are not ours to report, so leak checking is off for the child only.
+int runShell(const std::string& args, bool underX) {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string cmd;
+  if (underX) cmd = "xvfb-run -a -s '-screen 0 1920x1080x24' ";
+  cmd += std::string("'") + ZELTO_SHELL_EXE + "' " + args + " >shell_run.log 2>&1";
+  int status = std::system(cmd.c_str());
+  if (status == -1 || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+std::string lastLog() {
+  FILE* f = std::fopen("shell_run.log", "rb");
+  if (!f) return {};
+  std::string s;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  std::fclose(f);
+  return s;
+}
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+class ShellRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zelto-shell-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_, previous_;
+};
+
+struct Stats {
+  size_t colours = 0;
+  double commonest = 0;  // share of the most frequent colour
+  size_t white = 0, red = 0;
+};
+
+Stats measure(const plat::Image& img) {
+  std::map<uint32_t, size_t> counts;
+  Stats s;
+  const auto& px = img.getPixels();
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    uint8_t r = px[i], g = px[i + 1], b = px[i + 2];
+    ++counts[(uint32_t(r >> 3) << 10) | (uint32_t(g >> 3) << 5) | uint32_t(b >> 3)];
+    if (r > 235 && g > 235 && b > 235) ++s.white;
+    if (r > 150 && g < 60 && b < 70) ++s.red;
+  }
+  s.colours = counts.size();
+  size_t top = 0;
+  for (auto& [c, n] : counts) top = std::max(top, n);
+  s.commonest = px.empty() ? 1 : double(top) / double(px.size() / 4);
+  return s;
+}
+
+TEST_F(ShellRun, ScreenshotOfTheShowcaseIsTakenAndNotBlank) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_EQ(runShell("--showcase --size 960x540 --screenshot shot.png --after 0.5", true), 0) << lastLog();
+  ASSERT_TRUE(fs::exists("shot.png")) << lastLog();
+  plat::Image img;
+  ASSERT_TRUE(img.initWithFile((dir_ / "shot.png").string()));
+  EXPECT_EQ(img.getWidth(), 960);
+  EXPECT_EQ(img.getHeight(), 540);
+  Stats s = measure(img);
+  EXPECT_GT(s.colours, 100u) << "a blank or nearly blank frame";
+  EXPECT_LT(s.commonest, 0.6);
+  EXPECT_GT(s.white, 2000u) << "the card faces are missing";
+  EXPECT_GT(s.red, 200u) << "the red suits are missing";
+}
+
+TEST_F(ShellRun, AWindowOfAnotherShapeShowsTheWholeDesignAreaLetterboxed) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  // 1000 x 400 is wider than 16:9: the design area is 400 high and 711 wide, bars beside it.
+  ASSERT_EQ(runShell("--size 1000x400 --screenshot wide.png --after 0.3", true), 0) << lastLog();
+  plat::Image img;
+  ASSERT_TRUE(img.initWithFile((dir_ / "wide.png").string())) << lastLog();
+  EXPECT_EQ(img.getHeight(), 400);
+  EXPECT_NEAR(img.getWidth(), 711, 1);
+  EXPECT_GT(measure(img).colours, 50u);
+}
+
+TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
+  EXPECT_EQ(runShell("--headless --after 0.3", false), 0) << lastLog();
+  EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << lastLog();
+}
+
+TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
+  for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
+                           "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder"}) {
+    EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
+    EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
+  }
+  EXPECT_FALSE(fs::exists("a.png"));
+}
+
+}  // namespace
