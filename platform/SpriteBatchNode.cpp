@@ -30,16 +30,10 @@ void SpriteBatchNode::checkChild(Node* child) {
   if (children_.size() + 1 > capacity_) capacity_ = capacity_ * 4 / 3 + 1;
 }
 
-void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag) {
+void SpriteBatchNode::addChild(Node* child, int localZOrder) {
   if (!child) return;
   checkChild(child);
-  Node::addChild(child, localZOrder, tag);
-}
-
-void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& name) {
-  if (!child) return;
-  checkChild(child);
-  Node::addChild(child, localZOrder, name);
+  Node::addChild(child, localZOrder);
 }
 
 void SpriteBatchNode::sortAllChildren() { sortChildren(); }

@@ -25,8 +25,7 @@ class SpriteBatchNode : public Node {
   size_t getCapacity() const { return capacity_; }
 
   using Node::addChild;
-  void addChild(Node* child, int localZOrder, int tag) override;
-  void addChild(Node* child, int localZOrder, const std::string& name) override;
+  void addChild(Node* child, int localZOrder) override;
   // Re-sorts the children by z order (then by insertion).
   void sortAllChildren();
 

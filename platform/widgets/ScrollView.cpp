@@ -19,7 +19,7 @@ ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
 bool ScrollView::init() {
   if (!Layout::init()) return false;
   inner_ = Layout::create();
-  Node::addChild(inner_.get(), 0, -1);
+  Node::addChild(inner_.get(), 0);
   inner_->setAnchorPoint(Vec2(0, 0));
   clipping_ = true;
   setTouchEnabled(true);
@@ -281,20 +281,12 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 
 // ---- children live in the inner container
 
-void ScrollView::addChild(Node* child, int localZOrder, int tag) {
+void ScrollView::addChild(Node* child, int localZOrder) {
   if (!inner_ || child == inner_.get()) {
-    Layout::addChild(child, localZOrder, tag);
+    Layout::addChild(child, localZOrder);
     return;
   }
-  inner_->addChild(child, localZOrder, tag);
-}
-
-void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-  if (!inner_ || child == inner_.get()) {
-    Layout::addChild(child, localZOrder, name);
-    return;
-  }
-  inner_->addChild(child, localZOrder, name);
+  inner_->addChild(child, localZOrder);
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {

@@ -56,8 +56,7 @@ class ScrollView : public Layout {
 
   // Children go into the inner container.
   using Node::addChild;
-  void addChild(Node* child, int localZOrder, int tag) override;
-  void addChild(Node* child, int localZOrder, const std::string& name) override;
+  void addChild(Node* child, int localZOrder) override;
   void removeChild(Node* child, bool cleanup = true) override;
   void removeAllChildrenWithCleanup(bool cleanup) override;
   const std::vector<Node*>& getChildrenInView() const;

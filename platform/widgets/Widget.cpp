@@ -103,19 +103,18 @@ Widget* Widget::findWidgetByName(const std::string& name) const {
   return nullptr;
 }
 
-void Widget::propagate(TouchEventType type, Touch* touch) {
+void Widget::propagate(TouchEventType type, Widget* sender, Touch* touch) {
   if (!propagate_) return;
   for (Node* n = getParent(); n; n = n->getParent())
     if (auto* w = dynamic_cast<Widget*>(n)) {
-      w->interceptTouchEvent(type, this, touch);
+      w->interceptTouchEvent(type, sender, touch);
       return;
     }
 }
 
 void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
   // Plain widgets pass their children's touches further up.
-  (void)sender;
-  propagate(type, touch);
+  propagate(type, sender, touch);
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
@@ -127,7 +126,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
   touchActive_ = true;
   pressCancelled_ = false;
   setHighlighted(true);
-  propagate(TouchEventType::Began, touch);
+  propagate(TouchEventType::Began, this, touch);
   if (onTouch_ && touchActive_) onTouch_(this, TouchEventType::Began);
   return true;
 }
@@ -135,7 +134,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 void Widget::onTouchMoved(Touch* touch, Event*) {
   if (!touchActive_) return;
   RefPtr<Widget> keep(this);
-  propagate(TouchEventType::Moved, touch);
+  propagate(TouchEventType::Moved, this, touch);
   if (pressCancelled_) return;
   setHighlighted(hitTest(touch->getLocation()));
   if (onTouch_) onTouch_(this, TouchEventType::Moved);
@@ -145,7 +144,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
   if (!touchActive_) return;
   RefPtr<Widget> keep(this);
   touchActive_ = false;
-  propagate(TouchEventType::Ended, touch);
+  propagate(TouchEventType::Ended, this, touch);
   const bool wasPressed = highlighted_ && !pressCancelled_;
   setHighlighted(false);
   if (pressCancelled_) return;
@@ -161,7 +160,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
   if (!touchActive_) return;
   RefPtr<Widget> keep(this);
   touchActive_ = false;
-  propagate(TouchEventType::Canceled, touch);
+  propagate(TouchEventType::Canceled, this, touch);
   setHighlighted(false);
   if (onTouch_ && !pressCancelled_) onTouch_(this, TouchEventType::Canceled);
 }

@@ -86,7 +86,8 @@ class Widget : public Node {
   virtual void onBrightChanged() {}
   // A completed tap: default runs the click callback.
   virtual void onClicked();
-  void propagate(TouchEventType type, Touch* touch);
+  // Hands the touch of `sender` (this widget or one inside it) to the nearest enclosing widget.
+  void propagate(TouchEventType type, Widget* sender, Touch* touch);
 
   RefPtr<EventListenerTouchOneByOne> listener_;
   ClickCallback onClick_;
