@@ -31,9 +31,14 @@ std::string resolve(const std::string& path) {
   return {};
 }
 
+bool isFontFileName(const std::string& name) {
+  const std::string l = lower(name);
+  return l.ends_with(".ttf") || l.ends_with(".otf");
+}
+
 std::string systemFont(const std::string& name) {
   if (!name.empty()) {
-    if (lower(name).ends_with(".ttf") || lower(name).ends_with(".otf")) {
+    if (isFontFileName(name)) {
       std::string p = resolve(name);
       if (!p.empty()) return p;
     }

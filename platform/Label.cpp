@@ -23,26 +23,28 @@ std::shared_ptr<Font> fallbackFont(float size) {
 
 Label* Label::create() { return createAutoreleased<Label>(); }
 
+namespace {
+
+Label* createInBox(const std::string& text, const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+  Label* label = Label::create();
+  label->setDimensions(dimensions.width, dimensions.height);
+  label->setAlignment(hAlign, vAlign);
+  label->setString(text);
+  return label;
+}
+
+}  // namespace
+
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-  Label* label = create();
-  label->boxWidth_ = dimensions.width;
-  label->boxHeight_ = dimensions.height;
-  label->hAlign_ = hAlign;
-  label->vAlign_ = vAlign;
-  label->text_ = text;
+  Label* label = createInBox(text, dimensions, hAlign, vAlign);
   label->setTTFFont(fontFile, fontSize);
   return label;
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-  Label* label = create();
-  label->boxWidth_ = dimensions.width;
-  label->boxHeight_ = dimensions.height;
-  label->hAlign_ = hAlign;
-  label->vAlign_ = vAlign;
-  label->text_ = text;
+  Label* label = createInBox(text, dimensions, hAlign, vAlign);
   label->setSystemFont(fontName, fontSize);
   return label;
 }

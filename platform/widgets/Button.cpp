@@ -1,18 +1,7 @@
+#include "platform/FontFiles.h"
 #include "platform/widgets/Button.h"
 
 namespace plat::ui {
-namespace {
-
-bool isFontFile(const std::string& name) {
-  auto ends = [&](const char* s) {
-    const std::string e(s);
-    return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
-  };
-  return ends(".ttf") || ends(".TTF") || ends(".otf") || ends(".OTF");
-}
-
-}  // namespace
-
 Button* Button::create() { return createAutoreleased<Button>(); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
@@ -30,12 +19,6 @@ bool Button::init() {
   return true;
 }
 
-Sprite* Button::makeSprite(const std::string& file, TextureResType type) {
-  if (file.empty()) return nullptr;
-  Sprite* s = type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
-  return s;
-}
-
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type) {
   loadTextureNormal(normal, type);
@@ -45,7 +28,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 void Button::loadTextureNormal(const std::string& file, TextureResType type) {
   if (normal_) normal_->removeFromParent();
-  normal_ = makeSprite(file, type);
+  normal_ = createWidgetSprite(file, type);
   if (normal_) {
     addChild(normal_.get(), -2);
     if (ignoreSize_ && !userSized_) Node::setContentSize(normal_->getContentSize());
@@ -55,14 +38,14 @@ void Button::loadTextureNormal(const std::string& file, TextureResType type) {
 
 void Button::loadTexturePressed(const std::string& file, TextureResType type) {
   if (pressed_) pressed_->removeFromParent();
-  pressed_ = makeSprite(file, type);
+  pressed_ = createWidgetSprite(file, type);
   if (pressed_) addChild(pressed_.get(), -2);
   layoutChildren();
 }
 
 void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
   if (disabled_) disabled_->removeFromParent();
-  disabled_ = makeSprite(file, type);
+  disabled_ = createWidgetSprite(file, type);
   if (disabled_) addChild(disabled_.get(), -2);
   layoutChildren();
 }
@@ -121,7 +104,7 @@ void Button::onBrightChanged() { refreshLook(); }
 
 Label* Button::getTitleLabel() {
   if (!title_) {
-    title_ = isFontFile(titleFont_) ? Label::createWithTTF("", titleFont_, titleSize_)
+    title_ = fontfiles::isFontFileName(titleFont_) ? Label::createWithTTF("", titleFont_, titleSize_)
                                     : Label::createWithSystemFont("", titleFont_, titleSize_);
     title_->setColor(titleColor_);
     title_->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -148,7 +131,7 @@ std::string Button::getTitleText() const { return title_ ? title_->getString() :
 void Button::setTitleFontName(const std::string& name) {
   titleFont_ = name;
   Label* l = getTitleLabel();
-  if (isFontFile(name)) l->setTTFFont(name, titleSize_);
+  if (fontfiles::isFontFileName(name)) l->setTTFFont(name, titleSize_);
   else l->setSystemFont(name, titleSize_);
 }
 

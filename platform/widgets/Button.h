@@ -60,7 +60,6 @@ class Button : public Widget {
  protected:
   void onPressStateChanged() override;
   void onBrightChanged() override;
-  Sprite* makeSprite(const std::string& file, TextureResType type);
   void refreshLook();
   void layoutChildren();
 

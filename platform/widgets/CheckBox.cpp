@@ -34,9 +34,8 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
       s->reset();
     }
   auto make = [&](const std::string& file, int z) -> Sprite* {
-    if (file.empty()) return nullptr;
-    Sprite* s = type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
-    addChild(s, z);
+    Sprite* s = createWidgetSprite(file, type);
+    if (s) addChild(s, z);
     return s;
   };
   background_ = make(background, -2);

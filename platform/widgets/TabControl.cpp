@@ -14,12 +14,8 @@ TabHeader* TabHeader::create(const std::string& title, const std::string& normal
                              const std::string& selectedPicture, TextureResType type) {
   TabHeader* h = create();
   if (!h) return nullptr;
-  auto make = [&](const std::string& file) -> Sprite* {
-    if (file.empty()) return nullptr;
-    return type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
-  };
-  h->normal_ = make(normalPicture);
-  h->selectedPicture_ = make(selectedPicture);
+  h->normal_ = createWidgetSprite(normalPicture, type);
+  h->selectedPicture_ = createWidgetSprite(selectedPicture, type);
   if (h->normal_) h->addChild(h->normal_.get(), -1);
   if (h->selectedPicture_) h->addChild(h->selectedPicture_.get(), -1);
   if (h->normal_) h->Node::setContentSize(h->normal_->getContentSize());

@@ -1,17 +1,10 @@
+#include "platform/FontFiles.h"
 #include "platform/widgets/TextField.h"
 
 #include "platform/Director.h"
 #include "platform/Utf8.h"
 
 namespace plat::ui {
-namespace {
-
-bool isFontFile(const std::string& name) {
-  return name.size() > 4 && (name.ends_with(".ttf") || name.ends_with(".otf") || name.ends_with(".TTF"));
-}
-
-}  // namespace
-
 TextField* TextField::create() { return createAutoreleased<TextField>(); }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontName, float fontSize) {
@@ -79,7 +72,7 @@ void TextField::setTextColor(const Color4B& color) {
 
 void TextField::setFontName(const std::string& name) {
   fontName_ = name;
-  if (isFontFile(name)) label_->setTTFFont(name, fontSize_);
+  if (fontfiles::isFontFileName(name)) label_->setTTFFont(name, fontSize_);
   else label_->setSystemFont(name, fontSize_);
   refreshLabel();
 }

@@ -2,8 +2,14 @@
 
 #include "platform/ClippingNode.h"
 #include "platform/Director.h"
+#include "platform/Sprite.h"
 
 namespace plat::ui {
+
+Sprite* createWidgetSprite(const std::string& name, TextureResType type) {
+  if (name.empty()) return nullptr;
+  return type == TextureResType::Plist ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+}
 
 Widget* Widget::create() { return createAutoreleased<Widget>(); }
 

@@ -12,11 +12,18 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Node.h"
 
+namespace plat {
+class Sprite;
+}
+
 namespace plat::ui {
 
 enum class TouchEventType { Began, Moved, Ended, Canceled };
 // Where widget pictures come from: files, or frames of the sprite-frame cache.
 enum class TextureResType { Local, Plist };
+
+// A widget picture: a file or a frame of the sprite-frame cache (null for an empty name).
+Sprite* createWidgetSprite(const std::string& name, TextureResType type);
 
 class Widget : public Node {
  public:
