@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/plugins/ServicesSettings.h"
+
+namespace {
+
+using plat::ServicesSettings;
+
+TEST(ServicesSettings, DefaultsOfferTheTwoRewardedUnits)
+{
+    ServicesSettings s = ServicesSettings::defaults();
+    ASSERT_EQ(s.adUnits.size(), 2u);
+    EXPECT_EQ(s.adUnits[0].name, "coin_reward");
+    EXPECT_EQ(s.adUnits[0].currency, "coin");
+    EXPECT_EQ(s.adUnits[0].amount, 25.0);
+    EXPECT_EQ(s.adUnits[1].name, "token_reward");
+    EXPECT_EQ(s.adUnits[1].currency, "token");
+    EXPECT_EQ(s.adUnits[1].amount, 2.0);
+    EXPECT_FALSE(s.facebookHasUser);
+    EXPECT_FALSE(s.gamesHasPlayer);
+    EXPECT_FALSE(s.gamesAuthorized);
+}
+
+TEST(ServicesSettings, ParseReadsEachSectionAndKeepsDefaultsForBadMembers)
+{
+    plat::LogCapture logs;
+    ServicesSettings s = ServicesSettings::defaults();
+    ASSERT_TRUE(ServicesSettings::parse(R"({
+        "ads": {"units": [{"name": "coin_reward", "available": false, "currency": "coin", "amount": 40},
+                          {"available": true}, 5]},
+        "store": {"purchase_result": "cancel", "available": "yes",
+                  "products": [{"name": "Pack", "id": "pack1", "price": "$0.99", "price_value": 0.99,
+                                "currency_code": "USD", "type": 1}, {"id": "nameless"}]},
+        "facebook": {"user": {"id": "fb1", "name": "Test User", "picture_url": "http://127.0.0.1/p.png"}},
+        "play_games": {"authorized": true, "player": {"id": "g1", "name": "Player", "avatar_url": "u"}}
+    })", s));
+    ASSERT_EQ(s.adUnits.size(), 1u);
+    EXPECT_FALSE(s.adUnits[0].available);
+    EXPECT_EQ(s.adUnits[0].amount, 40.0);
+    EXPECT_EQ(s.purchaseResult, "cancel");
+    EXPECT_TRUE(s.storeAvailable);
+    ASSERT_EQ(s.products.size(), 1u);
+    EXPECT_EQ(s.products[0].type, 1);
+    EXPECT_EQ(s.products[0].currencyCode, "USD");
+    EXPECT_TRUE(s.facebookHasUser);
+    EXPECT_EQ(s.facebookUser.pictureUrl, "http://127.0.0.1/p.png");
+    EXPECT_TRUE(s.gamesAuthorized);
+    EXPECT_EQ(s.gamesPlayer.id, "g1");
+    EXPECT_TRUE(logs.contains("available is not a flag"));
+    EXPECT_TRUE(logs.contains("ad unit without a name"));
+
+    ServicesSettings untouched = ServicesSettings::defaults();
+    EXPECT_FALSE(ServicesSettings::parse("[1, 2]", untouched));
+    EXPECT_FALSE(ServicesSettings::parse("{oops", untouched));
+    EXPECT_EQ(untouched.adUnits.size(), 2u);
+}
+
+} // namespace
