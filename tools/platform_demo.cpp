@@ -78,8 +78,8 @@ int main() {
 
   const double total = 3.5;
   while (now < total) {
+    now += HeadlessApp::kFrame;  // the time at the end of the frame being stepped
     app.step();
-    now += HeadlessApp::kFrame;
   }
   say("done: " + std::to_string(director.getTotalFrames()) + " frames, " +
       std::to_string(app.renderer().framesDrawn()) + " drawn, " +

@@ -9,6 +9,7 @@
 #include "platform/Director.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/Scheduler.h"
 #include "tests/support/HeadlessHarness.h"
 
