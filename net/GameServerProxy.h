@@ -1,31 +1,139 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "core/ApplicationContext.h"
 #include "net/MessageTypes.h"
+#include "net/Room.h"
+#include "net/ServerRecords.h"
+#include "net/WSMessage.h"
 
-// The one client of the game server in the process (WebSocket connection, access token,
-// lobby/table/friend state, listener slots of the screen on display).
-// Thread safety: sendMessage and getCurrentRoomId may be called from any thread
-// (the rules engine's dispatcher thread sends the local player's moves); everything else
-// runs on the engine thread.
+class SWebSocket;
+
+enum class ProxyConnectionState : int {
+    Connected = 1,
+    Disconnected = 2,
+};
+
+// The one client of the game server in the process: the WebSocket connection, the access
+// token, the lobby, table and friend state that the server's messages build up, and five
+// listener slots through which the screen on display learns what happened.
+//
+// Threads: everything runs on the engine thread except sendMessage and getCurrentRoomId,
+// which any thread may call (the rules engine's dispatcher thread sends the local player's
+// moves). One mutex serialises sending with the engine thread's changes of the socket,
+// token, game word, connection state and current room; it is never held while a socket is
+// closed or a listener runs.
+//
+// Listener payloads (valid during the call only; copy what you keep):
+//   lobbyActionDoneCallback(type, id, payload):
+//     22, 25: const std::vector<User>*  (users who joined / left)
+//     35, 38, 61: const User*
+//     41: const std::vector<Room>*      (tables found)
+//     43: const Room*                   (the invitation)
+//     55: const GenericRequestData*     (the reward)
+//     every other type: nullptr
+//   lobbyActionFailedCallback(type, text, nullptr): text empty or the refusal's RefMessage.
+//   serverMessageCallback(message): MessageType, ReferenceId and Data filled, Token empty.
 class GameServerProxy {
 public:
+    using JoinServerCallback = std::function<void(JoinServerResponseData)>;
+    using ConnectionStateCallback = std::function<void(ProxyConnectionState)>;
+    using LobbyActionCallback = std::function<void(MessageTypes, const std::string&, void*)>;
+    using ServerMessageCallback = std::function<void(WSMessage*)>;
+
     virtual ~GameServerProxy();
 
     static GameServerProxy* getInstance();
 
-    // Sends one envelope {MessageType, Token = current token, ReferenceId, Data} while the
+    // Keeps the token and makes a new socket wrapper for ws_url + the percent-encoded token,
+    // with the configured CA file. A wrapper left by an earlier init (a Retry after a
+    // time-out) is detached and closed: its late events are ignored. Does not connect.
+    void init(const std::string& accessToken);
+    // gameId := game, then opens the socket. Nothing happens without a socket.
+    void connect(const std::string& game);
+
+    // Any thread. Sends {MessageType, Token = current token, ReferenceId, Data} while the
     // socket is open; otherwise nothing is sent and nothing is reported.
     void sendMessage(MessageTypes type, const std::string& referenceId, const std::string& data);
+    // Any thread. Writes the caller's message unchanged (its own Token included).
+    void sendMessage(const WSMessage* message);
 
-    // Id of the current room, read under the client's lock (safe from any thread).
+    // Forgets and closes the socket, empties the token and the lobby and table state
+    // (participants, invitations and the five slots stay), then reports the disconnected
+    // state to connectionStateCallback when the client was connected. A listener that
+    // reconnects from inside that report keeps its new socket and token.
+    void reset();
+    // reset, then empties serverMessageCallback, joinServerCallback and
+    // lobbyActionDoneCallback.
+    void disconnect();
+
+    // Handles one frame from the server (engine thread).
+    void processMessage(const std::string& frame);
+    // The server's login result (2): on success answers with the join-server request (10).
+    void onAuthenticationDone(const LoginResponseData& login);
+
+    void logInfo();
+
+    // Any thread: the current room's Id, read under the client's lock.
     std::string getCurrentRoomId() const;
 
+    ProxyConnectionState getConnectionState() const { return connectionState.load(); }
+    std::string getGameId() const;
+    bool hasSocket() const;
+    // Whether the current socket is open (diagnostics and tests).
+    bool isSocketOpen() const;
+
+    // --- State built by the server's messages (engine thread; screens read it) ---
+    std::atomic<ProxyConnectionState> connectionState{ProxyConnectionState::Disconnected};
+    std::shared_ptr<Lobby> currentLobby;
+    std::vector<Lobby> lobbies;
+    std::vector<std::string> onlineFriendIds;
+    std::vector<User> participants;
+    // Replaced (not changed in place) by reset: a screen that keeps the shared pointer goes
+    // on reading the old table. Change its Id only through the client (the dispatcher
+    // thread reads it under the lock).
+    std::shared_ptr<Room> currentRoom;
+    std::vector<Room> lobbyRooms;
+    std::vector<User> receivedFriendRequests;
+    std::vector<User> sentFriendRequests;
+    std::vector<Room> invitations;
+
+    // --- Listener slots (engine thread; the screens fill and empty them) ---
+    JoinServerCallback joinServerCallback;
+    ConnectionStateCallback connectionStateCallback;
+    LobbyActionCallback lobbyActionDoneCallback;
+    ServerMessageCallback serverMessageCallback;
+    LobbyActionCallback lobbyActionFailedCallback;
+
+    // --- Hooks to the user interface, installed by the UI layer (engine thread) ---
+    // The mascot dialog with an already translated text (server notice 12).
+    static std::function<void(const std::string& text)> showMascotNotice;
+    // A passing notice for `seconds` (the level-up of a reward 55).
+    static std::function<void(const std::string& text, int seconds)> showAlert;
+
+    GameServerProxy();   // the application uses getInstance; tests may make their own
+
 private:
-    GameServerProxy();
+    void receivedMessage(const std::string& frame);
+    void errorOccurred(int code);
+    void connectionClosed(const SWebSocket* from);
+    void connectionOpened();
+    void resetInternal(bool reportClose);
+    void send(const std::string& text);
+
+    void done(MessageTypes type, const std::string& id, void* payload);
+    void failed(MessageTypes type, const std::string& text);
+
+    void handleMessage(const WSMessage& envelope);
+
     mutable std::mutex mutex_;
-    std::string currentRoomId_;
+    std::shared_ptr<SWebSocket> socket_;
+    std::string token_;    // secret: never logged
+    std::string gameId_;
 };
