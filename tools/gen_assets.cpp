@@ -11,6 +11,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <rapidjson/document.h>
 #include <tinyxml2.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -1516,6 +1517,38 @@ void encode_effect_mp3s(const fs::path& out) {
   }
 }
 
+// Store tiles "iap/" + id + ".png" for the products of configs/services.json, when it lists any.
+void gen_store_tiles(const fs::path& out, const Fonts& fonts) {
+  FILE* f = std::fopen((out / "configs" / "services.json").string().c_str(), "rb");
+  if (!f) return;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  rapidjson::Document doc;
+  doc.Parse(text.c_str(), text.size());
+  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("store") || !doc["store"].IsObject()) return;
+  const rapidjson::Value& store = doc["store"];
+  if (!store.HasMember("products") || !store["products"].IsArray()) return;
+  int k = 0;
+  for (const auto& p : store["products"].GetArray()) {
+    if (!p.IsObject() || !p.HasMember("id") || !p["id"].IsString()) continue;
+    std::string id = p["id"].GetString();
+    // Product ids name files: only plain names are used.
+    if (id.empty() || id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") != std::string::npos ||
+        id[0] == '.')
+      continue;
+    std::string title = p.HasMember("title") && p["title"].IsString() ? p["title"].GetString() : id;
+    Image tile(300, 256);
+    fill_round_rect_v(tile, 0, 0, 300, 256, 18, rgb(40, 60, 110), rgb(15, 25, 50));
+    for (int i = 0; i <= k % 4 + 1; ++i) tile.draw(coin(fonts, 72), 40 + i * 40, 70 - (i % 2) * 14);
+    text_fit(tile, fonts, title, 150, 200, 270, TextOpts{30, true, rgb(255, 233, 127)});
+    tile.write_png(out / "iap" / (id + ".png"));
+    ++k;
+  }
+}
+
 void copy_fonts(const fs::path& out) {
   fs::create_directories(out / "fonts");
   for (const char* f : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
@@ -1534,6 +1567,7 @@ int main(int argc, char** argv) {
   gen_emoji(out);
   gen_fireworks(out);
   gen_pictures(out, fonts);
+  gen_store_tiles(out, fonts);
   gen_effects(out);
   encode_effect_mp3s(out);
   gen_music(out);
