@@ -1542,7 +1542,8 @@ void gen_store_tiles(const fs::path& out, const Fonts& fonts) {
     std::string title = p.HasMember("title") && p["title"].IsString() ? p["title"].GetString() : id;
     Image tile(300, 256);
     fill_round_rect_v(tile, 0, 0, 300, 256, 18, rgb(40, 60, 110), rgb(15, 25, 50));
-    for (int i = 0; i <= k % 4 + 1; ++i) tile.draw(coin(fonts, 72), 40 + i * 40, 70 - (i % 2) * 14);
+    const Image piece = id.find("token") != std::string::npos ? token(fonts, 72) : coin(fonts, 72);
+    for (int i = 0; i <= k % 4 + 1; ++i) tile.draw(piece, 40 + i * 40, 70 - (i % 2) * 14);
     text_fit(tile, fonts, title, 150, 200, 270, TextOpts{30, true, rgb(255, 233, 127)});
     tile.write_png(out / "iap" / (id + ".png"));
     ++k;
