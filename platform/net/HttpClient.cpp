@@ -169,8 +169,8 @@ struct HttpClient::Impl {
     }
 
     void finish(std::unique_ptr<Job> job, HttpResponse response) {
+        --pending;  // before the reply can be seen on the engine thread
         deliver(std::move(job), std::move(response));
-        --pending;
     }
 
     // Prepares and adds the transfer; an error text when it cannot start.

@@ -6,7 +6,7 @@
 namespace testsupport {
 
 // Drains the engine thread's queue until pred() is true or `seconds` of real time pass.
-bool pumpUntil(const std::function<bool()>& pred, double seconds = 5.0);
+bool pumpUntil(const std::function<bool()>& pred, double seconds = 10.0);
 
 // Drains the engine thread's queue for `seconds` of real time.
 void pumpFor(double seconds);

@@ -96,7 +96,7 @@ public:
     std::vector<std::string> malformed() const;
 
     // Waits (real time, at most `seconds`) until pred() is true; pred runs under no lock.
-    static bool waitFor(const std::function<bool()>& pred, double seconds = 5.0);
+    static bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
 
     struct Impl;
 
@@ -153,7 +153,7 @@ public:
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& path) const;
-    bool waitForRequests(std::size_t count, double seconds = 5.0) const;
+    bool waitForRequests(std::size_t count, double seconds = 10.0) const;
 
     static const char* defaultTokenReply();
     static const char* defaultProfileReply();

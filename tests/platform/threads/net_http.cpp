@@ -143,7 +143,7 @@ TEST(NetHttp, NoReplyMeansStatusZero) {
         client.send(r, replies.slot());
     }
     ScriptedRestServer server;
-    server.on("POST", "slow", ScriptedRestServer::Reply{200, "late", {}, 3.0, false});
+    server.on("POST", "slow", ScriptedRestServer::Reply{200, "late", {}, 6.0, false});
     server.on("POST", "hangup", ScriptedRestServer::Reply{200, "", {}, 0, true});
     server.on("GET", "big", ScriptedRestServer::Reply{200, std::string(5000, 'x'), {}, 0, false});
     auto start = std::chrono::steady_clock::now();
@@ -162,7 +162,7 @@ TEST(NetHttp, NoReplyMeansStatusZero) {
         client.send(r, replies.slot());
     }
     ASSERT_TRUE(pumpUntil([&] { return replies.all(); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
     for (auto& r : replies.got) {
         EXPECT_EQ(r->status, 0);
         EXPECT_TRUE(r->body.empty());

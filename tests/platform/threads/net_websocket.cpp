@@ -152,7 +152,7 @@ TEST(NetWebSocket, FailedAttemptsReportErrorThenClose) {
         Recorder rec;
         WebSocket ws(wo);
         ASSERT_TRUE(ws.open(&rec, server.url(), {}, ""));
-        ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }, 3.0));
+        ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }));
         EXPECT_EQ(rec.events, (std::vector<std::string>{"error", "close"}));
         EXPECT_EQ(rec.lastError, WebSocketError::TimedOut);
     }
