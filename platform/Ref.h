@@ -87,9 +87,10 @@ class RefPtr {
   T* p_ = nullptr;
 };
 
-// Non-owning handle that knows whether its object still exists. `isAlive()` may be asked from
-// any thread; `get()` and use of the object belong to the engine thread (where nothing can
-// destroy the object between the check and the use).
+// Non-owning handle that knows whether its object still exists. Make it on the engine thread;
+// copies may travel to other threads, where `isAlive()` may be asked. `get()` and use of the
+// object belong to the engine thread (where nothing can destroy the object between the check
+// and the use).
 template <class T>
 class WeakPtr {
  public:
