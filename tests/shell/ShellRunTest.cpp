@@ -17,19 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shell and its libraries (Mesa, SDL) keep some allocations to the end of the process;
-// those are not ours to report, so leak checking is off for the child only.
-int runShell(const std::string& args, bool underX) {
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string cmd;
-  if (underX) cmd = "xvfb-run -a -s '-screen 0 1920x1080x24' ";
-  cmd += std::string("'") + ZELTO_SHELL_EXE + "' " + args + " >shell_run.log 2>&1";
-  int status = std::system(cmd.c_str());
-  if (status == -1 || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 std::string lastLog() {
   FILE* f = std::fopen("shell_run.log", "rb");
   if (!f) return {};
@@ -39,6 +26,24 @@ std::string lastLog() {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
   std::fclose(f);
   return s;
+}
+
+// The shell and its libraries (Mesa, SDL) keep some allocations to the end of the process;
+// those are not ours to report, so leak checking is off for the child only.
+int runShell(const std::string& args, bool underX) {
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string cmd;
+  if (underX) cmd = "xvfb-run -a -s '-screen 0 1920x1080x24' ";
+  cmd += std::string("'") + ZELTO_SHELL_EXE + "' " + args + " >shell_run.log 2>&1";
+  // The virtual X server may lose a race for a display number with another one starting.
+  for (int attempt = 0;; ++attempt) {
+    int status = std::system(cmd.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    if (underX && attempt < 2 && WEXITSTATUS(status) != 0 && lastLog().find("xvfb-run: error") != std::string::npos)
+      continue;
+    return WEXITSTATUS(status);
+  }
 }
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
