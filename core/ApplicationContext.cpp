@@ -194,6 +194,10 @@ bool ApplicationContext::loadServerConfig()
             complete = false;
         }
     }
+    std::string password;
+    if (JsonAsset::getString(doc, "login_password", password) && !password.empty()) {
+        OnlineState.loginPassword = password;
+    }
     return complete;
 }
 

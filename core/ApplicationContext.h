@@ -52,6 +52,9 @@ public:
     std::string api_url;
     std::string ws_url;        // the access token is appended to it: never log the result
     std::string ca_cert;       // empty: the system trust store
+    // Password of the token request; "login_password" of the server configuration when set.
+    // Secret: never logged.
+    std::string loginPassword = "wwkkppzz4";
 };
 
 // The current user's amounts by currency name ("coin", "token").
@@ -105,7 +108,8 @@ public:
     static GameFontDefinition getFont(const std::string& role);
 
     // Reads "configs/server.json" into the online state. False (logged) when the file is
-    // missing or malformed; the texts it lacks stay empty.
+    // missing or malformed; the texts it lacks stay empty. An optional "login_password" text
+    // replaces the default password of the token request.
     static bool loadServerConfig();
     // Adds the roles of "fonts/font-def-" + language + ".json" that are not defined yet.
     static bool loadFontDefinitions(const std::string& language);

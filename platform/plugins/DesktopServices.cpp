@@ -26,16 +26,9 @@ const AdUnitSettings* DesktopAdsPlugin::unit(const std::string& name) const
     return nullptr;
 }
 
-AdsListener* DesktopAdsPlugin::currentListener()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return listener_;
-}
-
 void DesktopAdsPlugin::setListener(AdsListener* listener)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    listener_ = listener;
+    listener_.set(listener);
 }
 
 void DesktopAdsPlugin::setAutoCacheDelay(int) {}
@@ -71,10 +64,10 @@ void DesktopAdsPlugin::cache(const std::string& name)
                 std::lock_guard<std::mutex> lock(mutex_);
                 loaded_.insert(name);
             }
-            if (AdsListener* l = currentListener()) {
+            if (AdsListener* l = listener_.get()) {
                 l->adViewDidReceiveAd(name);
             }
-        } else if (AdsListener* l = currentListener()) {
+        } else if (AdsListener* l = listener_.get()) {
             l->adViewDidFailToReceiveAdWithError(name, "no ad to show");
         }
     });
@@ -100,7 +93,7 @@ void DesktopAdsPlugin::show(const std::string& name)
     const std::string currency = u->currency;
     const double amount = u->amount;
     thread_.post([this, name, currency, amount]() {
-        if (AdsListener* l = currentListener()) {
+        if (AdsListener* l = listener_.get()) {
             l->adViewWillPresentScreen(name);
             l->reward(name, currency, amount);
             l->adViewWillDismissScreen(name);
@@ -124,16 +117,9 @@ DesktopIapPlugin::~DesktopIapPlugin()
     thread_.drain();
 }
 
-IapListener* DesktopIapPlugin::currentListener()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return listener_;
-}
-
 void DesktopIapPlugin::setListener(IapListener* listener)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    listener_ = listener;
+    listener_.set(listener);
 }
 
 void DesktopIapPlugin::init()
@@ -145,7 +131,7 @@ void DesktopIapPlugin::init()
             std::lock_guard<std::mutex> lock(mutex_);
             initialized_ = ok;
         }
-        if (IapListener* l = currentListener()) {
+        if (IapListener* l = listener_.get()) {
             l->onInitialized(ok);
         }
     });
@@ -164,7 +150,7 @@ void DesktopIapPlugin::refresh()
                 list = products_;
             }
         }
-        if (IapListener* l = currentListener()) {
+        if (IapListener* l = listener_.get()) {
             if (ok) {
                 l->onProductRequestSuccess(list);
             } else {
@@ -199,7 +185,7 @@ void DesktopIapPlugin::purchase(const std::string& productName)
         if (!found) {
             product.name = productName;
         }
-        IapListener* l = currentListener();
+        IapListener* l = listener_.get();
         if (l == nullptr) {
             return;
         }
@@ -220,7 +206,7 @@ void DesktopIapPlugin::purchase(const std::string& productName)
 void DesktopIapPlugin::restore()
 {
     thread_.post([this]() {
-        if (IapListener* l = currentListener()) {
+        if (IapListener* l = listener_.get()) {
             l->onRestoreComplete(true, std::string());
         }
     });
@@ -239,12 +225,6 @@ DesktopFacebookPlugin::~DesktopFacebookPlugin()
     thread_.drain();
 }
 
-FacebookListener* DesktopFacebookPlugin::currentListener()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return listener_;
-}
-
 void DesktopFacebookPlugin::init()
 {
     logInfo("facebook: simulated sign-in (desktop)");
@@ -252,8 +232,7 @@ void DesktopFacebookPlugin::init()
 
 void DesktopFacebookPlugin::setListener(FacebookListener* listener)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    listener_ = listener;
+    listener_.set(listener);
 }
 
 void DesktopFacebookPlugin::login()
@@ -264,7 +243,7 @@ void DesktopFacebookPlugin::login()
             std::lock_guard<std::mutex> lock(mutex_);
             loggedIn_ = ok;
         }
-        FacebookListener* l = currentListener();
+        FacebookListener* l = listener_.get();
         if (l == nullptr) {
             return;
         }

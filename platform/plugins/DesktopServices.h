@@ -22,6 +22,26 @@
 
 namespace plat {
 
+// The listener a simulated service reports to, read and replaced from any thread.
+template <class L>
+class ListenerSlot {
+public:
+    void set(L* listener)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        listener_ = listener;
+    }
+    L* get()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return listener_;
+    }
+
+private:
+    std::mutex mutex_;
+    L* listener_ = nullptr;
+};
+
 // Rewarded units: a configured available unit loads when cached (automatic caching loads
 // every unit at init and again after each show); showing it presents, rewards the configured
 // currency and amount, and dismisses. An unavailable unit fails to load.
@@ -41,10 +61,9 @@ public:
 
 private:
     const AdUnitSettings* unit(const std::string& name) const;
-    AdsListener* currentListener();
     ServicesSettings settings_;
     std::mutex mutex_;
-    AdsListener* listener_ = nullptr;
+    ListenerSlot<AdsListener> listener_;
     bool autoCache_ = true;
     std::set<std::string> loaded_;
     PluginThread thread_;
@@ -64,10 +83,9 @@ public:
     void drain() { thread_.drain(); }
 
 private:
-    IapListener* currentListener();
     ServicesSettings settings_;
     std::mutex mutex_;
-    IapListener* listener_ = nullptr;
+    ListenerSlot<IapListener> listener_;
     bool initialized_ = false;
     std::vector<IapProduct> products_;
     PluginThread thread_;
@@ -86,10 +104,9 @@ public:
     void drain() { thread_.drain(); }
 
 private:
-    FacebookListener* currentListener();
     ServicesSettings settings_;
     std::mutex mutex_;
-    FacebookListener* listener_ = nullptr;
+    ListenerSlot<FacebookListener> listener_;
     bool loggedIn_ = false;
     PluginThread thread_;
 };

@@ -13,43 +13,36 @@ namespace {
 
 using Value = rapidjson::Value;
 
-void readString(const Value& obj, const char* name, std::string& out)
+// Reads member `name` into `out` when it has the kind `is` checks; a member of another kind
+// is logged and ignored.
+template <class T, class Is, class Get>
+void readMember(const Value& obj, const char* name, T& out, const char* kind, Is is, Get get)
 {
     auto it = obj.FindMember(name);
     if (it == obj.MemberEnd()) {
         return;
     }
-    if (it->value.IsString()) {
-        out.assign(it->value.GetString(), it->value.GetStringLength());
+    if ((it->value.*is)()) {
+        out = get(it->value);
     } else {
-        logWarning("services settings: %s is not a text, ignored", name);
+        logWarning("services settings: %s is not %s, ignored", name, kind);
     }
+}
+
+void readString(const Value& obj, const char* name, std::string& out)
+{
+    readMember(obj, name, out, "a text", &Value::IsString,
+               [](const Value& v) { return std::string(v.GetString(), v.GetStringLength()); });
 }
 
 void readBool(const Value& obj, const char* name, bool& out)
 {
-    auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) {
-        return;
-    }
-    if (it->value.IsBool()) {
-        out = it->value.GetBool();
-    } else {
-        logWarning("services settings: %s is not a flag, ignored", name);
-    }
+    readMember(obj, name, out, "a flag", &Value::IsBool, [](const Value& v) { return v.GetBool(); });
 }
 
 void readNumber(const Value& obj, const char* name, double& out)
 {
-    auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) {
-        return;
-    }
-    if (it->value.IsNumber()) {
-        out = it->value.GetDouble();
-    } else {
-        logWarning("services settings: %s is not a number, ignored", name);
-    }
+    readMember(obj, name, out, "a number", &Value::IsNumber, [](const Value& v) { return v.GetDouble(); });
 }
 
 const Value* object(const Value& parent, const char* name)

@@ -127,6 +127,7 @@ TEST_F(ApplicationContextInit, ResetsTheLoginStateAndKeepsStatistics)
     EXPECT_EQ(ApplicationContext::OnlineState.api_url, "http://127.0.0.1:5080/api/");
     EXPECT_EQ(ApplicationContext::OnlineState.ws_url, "ws://127.0.0.1:5090/game?token=");
     EXPECT_EQ(ApplicationContext::OnlineState.ca_cert, "");
+    EXPECT_EQ(ApplicationContext::OnlineState.loginPassword, "wwkkppzz4");
     EXPECT_GE(ApplicationContext::CurrentMusicIndex, 0);
     EXPECT_LE(ApplicationContext::CurrentMusicIndex, 20);
 }
@@ -180,8 +181,10 @@ TEST_F(ApplicationContextInit, MalformedFontRolesAreSkipped)
 TEST_F(ApplicationContextInit, MissingOrMalformedServerConfigurationIsReported)
 {
     plat::LogCapture logs;
-    writeAsset("configs/server.json", R"({"api_url": "https://api.example/", "ws_url": 5})");
+    writeAsset("configs/server.json", R"({"api_url": "https://api.example/", "ws_url": 5, "login_password": "s3cret"})");
     EXPECT_FALSE(ApplicationContext::loadServerConfig());
+    EXPECT_EQ(ApplicationContext::OnlineState.loginPassword, "s3cret");
+    EXPECT_FALSE(logs.contains("s3cret"));
     EXPECT_EQ(ApplicationContext::OnlineState.api_url, "https://api.example/");
     EXPECT_TRUE(ApplicationContext::OnlineState.ws_url.empty());
     EXPECT_TRUE(logs.contains("ws_url missing or not a text"));
