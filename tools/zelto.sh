@@ -27,14 +27,14 @@ case "${1:-run}" in
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$JOBS"
     ctest --preset asan -j "$JOBS"
-    echo "== ThreadSanitizer: the threaded tests"
-    cmake --preset tsan >/dev/null
-    cmake --build --preset tsan -j "$JOBS"
-    ctest --preset tsan -j "$JOBS"
     if [ -f tools/run-fuzzers.sh ]; then
       echo "== libFuzzer: short runs of every fuzz target"
       bash tools/run-fuzzers.sh
     fi
+    echo "== ThreadSanitizer: the threaded tests"
+    cmake --preset tsan >/dev/null
+    cmake --build --preset tsan -j "$JOBS"
+    ctest --preset tsan -j "$JOBS"
     ;;
   *)
     echo "usage: bash tools/zelto.sh run|test" >&2; exit 2 ;;
