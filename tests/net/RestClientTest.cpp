@@ -222,3 +222,15 @@ TEST_F(Rest, CoreAccountBackendIsServedByTheClient)
     EXPECT_EQ(*status, 200);
     EXPECT_EQ(server.requestsTo("wallets/increment").at(0).body, R"({"Username":"u1","Currency":"token","Amount":2,"Reason":"reward"})");
 }
+
+TEST_F(Rest, PlainHttpIsRefusedExceptToALoopbackHost)
+{
+    TilomaApiClient c;
+    ApplicationContext::OnlineState.api_url = "http://accounts.example.com/";
+    plat::LogCapture log;
+    Outcome o = token(c);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(log.contains("accounts.example.com"));
+}

@@ -335,3 +335,18 @@ TEST_F(Connection, SendingFromTheDispatcherThreadWhileTheEngineThreadResets)
     for (const auto& r : server->receivedOfType(70))
         EXPECT_FALSE(r.frame.token.empty());
 }
+
+TEST_F(Connection, PlainSocketAddressIsRefusedExceptToALoopbackHost)
+{
+    start();
+    ApplicationContext::OnlineState.ws_url = "ws://game.example.com/game?token=";
+    plat::LogCapture log;
+    GameServerProxy& p = client();
+    p.init("secret-token");
+    p.connect("zelto");
+    pumpFor(0.1);
+    EXPECT_FALSE(p.isSocketOpen());
+    EXPECT_TRUE(log.contains("address refused"));
+    EXPECT_FALSE(log.contains("secret-token"));
+    EXPECT_FALSE(log.contains("game.example.com"));
+}
