@@ -42,7 +42,16 @@ void DrawGeometry::addSegment(GeoPoint a, GeoPoint b, float width, GeoColor colo
   addTriangle(a0, b1, b0, color);
 }
 
-void DrawGeometry::addPolyline(const std::vector<GeoPoint>& pts, float width, GeoColor color, bool closed) {
+void DrawGeometry::addPolyline(const std::vector<GeoPoint>& input, float width, GeoColor color, bool closed) {
+  // Repeated points (a rounded rectangle's edge end is also its first arc point) have no
+  // direction: drop them, or the mitred joins beside them would spike.
+  std::vector<GeoPoint> pts;
+  pts.reserve(input.size());
+  auto same = [](GeoPoint a, GeoPoint b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; };
+  for (const GeoPoint& p : input) {
+    if (pts.empty() || !same(pts.back(), p)) pts.push_back(p);
+  }
+  if (closed && pts.size() > 1 && same(pts.front(), pts.back())) pts.pop_back();
   const std::size_t n = pts.size();
   if (n < 2 || width <= 0) return;
   const float h = width / 2;

@@ -1,8 +1,11 @@
 #include "shell/FirstScene.h"
 
 #include "shell/Showcase.h"
+#include "shell/UiKitShowcase.h"
+#include "ui/UICommonUtil.h"
 
-plat::Scene* createFirstScene(bool showcase) {
-  (void)showcase;  // the only scene so far
+plat::Scene* createFirstScene(bool showcase, bool uikit) {
+  UICommonUtil::installServerNotices();
+  if (uikit && !showcase) return createUiKitShowcaseScene();
   return createShowcaseScene();
 }

@@ -5,4 +5,5 @@ namespace plat {
 class Scene;
 }
 
-plat::Scene* createFirstScene(bool showcase);
+// `uikit` asks for the developer scene of the shared UI kit.
+plat::Scene* createFirstScene(bool showcase, bool uikit = false);

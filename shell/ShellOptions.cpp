@@ -45,6 +45,8 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       headless = true;
     } else if (a == "--showcase") {
       showcase = true;
+    } else if (a == "--uikit") {
+      uikit = true;
     } else if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--screenshot") {
@@ -84,6 +86,7 @@ const char* ShellOptions::usage() {
   return "usage: zelto [options]\n"
          "  --headless            run without a window (headless backend)\n"
          "  --showcase            show the widget showcase instead of the first scene\n"
+         "  --uikit               show the shared UI kit (dialogs, badges, themes, layouts)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"

@@ -1,6 +1,7 @@
 // The reward popup, the mascot dialog and the passing notices.
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
+#include "net/GameServerProxy.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
@@ -180,4 +181,9 @@ void UICommonUtil::ShowCoinsWon(int total, int amount) {
             if (viewer) viewer->refreshTotalCoins(amount);
         }),
         DelayTime::create(0.5f), DelayTime::create(2), MoveBy::create(0.3f, Vec2(0, 150))));
+}
+
+void UICommonUtil::installServerNotices() {
+    GameServerProxy::showMascotNotice = [](const std::string& text) { ShowBodrik(text, 0, {}); };
+    GameServerProxy::showAlert = [](const std::string& text, int seconds) { ShowAlert(text, seconds); };
 }

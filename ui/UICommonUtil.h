@@ -46,6 +46,10 @@ public:
     static void ShowQuickNotification(plat::Node* content, plat::Size size, float x, float seconds);
     static void ShowCoinsWon(int total, int amount);
 
+    // Lets the game-server client raise the mascot dialog and passing notices (it sits below
+    // the UI kit and cannot call them itself). Called once at start-up.
+    static void installServerNotices();
+
     // ---- fonts
     // The n-th (1 to 5) size of a font role; 0 for a missing role or an index out of range.
     static float fontSize(const std::string& role, int n);

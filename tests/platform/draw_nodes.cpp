@@ -448,3 +448,16 @@ TEST_F(DrawTest, ParticleFileMissingIsHarmless) {
 }
 
 }  // namespace
+
+TEST(DrawGeometryBorder, RepeatedPointsDoNotSpike) {
+  // A square outline whose corners are each given twice, as rounded outlines do.
+  plat::DrawGeometry g;
+  std::vector<plat::GeoPoint> pts{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 0}};
+  g.addPolyline(pts, 2, plat::GeoColor{}, true);
+  float minX, minY, maxX, maxY;
+  g.bounds(minX, minY, maxX, maxY);
+  EXPECT_NEAR(minX, -1, 1e-3);
+  EXPECT_NEAR(maxX, 11, 1e-3);
+  EXPECT_NEAR(minY, -1, 1e-3);
+  EXPECT_NEAR(maxY, 11, 1e-3);
+}

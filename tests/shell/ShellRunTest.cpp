@@ -103,6 +103,17 @@ TEST_F(ShellRun, ScreenshotOfTheShowcaseIsTakenAndNotBlank) {
   EXPECT_GT(s.red, 200u) << "the red suits are missing";
 }
 
+TEST_F(ShellRun, ScreenshotOfTheUiKitSceneShowsTheTable) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_EQ(runShell("--uikit --size 960x540 --screenshot kit.png --after 0.5", true), 0) << lastLog();
+  plat::Image img;
+  ASSERT_TRUE(img.initWithFile((dir_ / "kit.png").string())) << lastLog();
+  Stats s = measure(img);
+  EXPECT_GT(s.colours, 100u) << "a blank or nearly blank frame";
+  EXPECT_GT(s.white, 500u) << "the meld cards are missing";
+  EXPECT_GT(s.red, 2000u) << "the red turn pointer and carpet are missing";
+}
+
 TEST_F(ShellRun, AWindowOfAnotherShapeShowsTheWholeDesignAreaLetterboxed) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   // 1000 x 400 is wider than 16:9: the design area is 400 high and 711 wide, bars beside it.
