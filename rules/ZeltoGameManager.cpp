@@ -253,6 +253,8 @@ void ZeltoGameManager::shuffleCards()
 void ZeltoGameManager::distributeCards()
 {
     Lock g(mutex_);
+    if (!state)
+        return;
     trash.clear();
     mainDeck.clear();
     if (deck.empty())
@@ -890,6 +892,8 @@ bool ZeltoGameManager::stopCurrentGame()
     events.clear();
     generation_.fetch_add(1);
     gameArena_.reset();
+    // The state belongs to the table that is being left; nothing reads it after the stop.
+    state = nullptr;
     return true;
 }
 

@@ -301,8 +301,8 @@ TEST(WholeGames, ComputersPlayToTheEnd)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
         for (int players : {2, 4}) {
+            ZeltoGameState state;  // outlives the driver, which stops the game
             GameDriver driver(GameDriver::Mode::Inline);
-            ZeltoGameState state;
             state.seed = seed;
             state.nbPlayers = players;
             state.level = int(seed % 3) + 1;

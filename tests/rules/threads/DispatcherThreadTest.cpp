@@ -181,8 +181,8 @@ TEST_F(DispatcherThread, LeavingAndStartingAtOnceKeepsOneThreadServingTheNewGame
 TEST(ThreadedGames, WholeGamesWithTheRealDispatcherThread)
 {
     for (uint32_t seed : {11u, 12u}) {
+        ZeltoGameState state;  // outlives the driver, which stops the game
         GameDriver driver(GameDriver::Mode::Threaded);
-        ZeltoGameState state;
         state.seed = seed;
         state.nbPlayers = seed % 2 ? 4 : 2;
         state.level = 3;
@@ -195,8 +195,8 @@ TEST(ThreadedGames, WholeGamesWithTheRealDispatcherThread)
 
 TEST(ThreadedGames, OnlineGameSendsFromTheDispatcherThread)
 {
+    ZeltoGameState state;  // outlives the driver, which stops the game
     GameDriver driver(GameDriver::Mode::Threaded);
-    ZeltoGameState state;
     state.seed = 21;
     state.offline = false;
     state.nbPlayers = 2;
