@@ -470,7 +470,7 @@ std::unique_ptr<HandSolution> ZeltoPlayerAssistant::getBestSolution(BotPlayerLev
 
     fillPlacementsAndRemaining(*solution, cardsOutside(clones, solution->melds), d);
 
-    if (hasDrawn && solution->remaining.empty()) {
+    if (hasDrawn && solution->remaining.empty() && !clones.empty()) {
         // The melds took every card and left none to throw; the search never picks such a
         // combination, but should it happen the hand counts as having no melds.
         zeltoLog("ZeltoPlayerAssistant: no card left to throw, the hand is read without melds");
