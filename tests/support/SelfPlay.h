@@ -68,9 +68,10 @@ private:
     void checkScores(const ZeltoCustomEventData* payload);
     void violation(const std::string& what);
 
-    GameDriver driver_;
+    // The game states outlive the driver: stopping the game on the way out still reads them.
     std::unique_ptr<ZeltoGameState> state_;
     std::unique_ptr<ZeltoGameState> previousState_;
+    GameDriver driver_;
     std::ostream* trace_ = nullptr;
     bool check_ = false;
     bool timeDecisions_ = true;
