@@ -12,12 +12,8 @@ case "${1:-run}" in
   run)
     shift || true
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$JOBS"
-    if [ -x build/release/shell/zelto ]; then
-      exec build/release/shell/zelto "$@"
-    else
-      exec build/release/tools/platform_demo "$@"
-    fi
+    cmake --build --preset release -j "$JOBS" --target zelto
+    exec build/release/shell/zelto "$@"
     ;;
   test)
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
