@@ -146,15 +146,25 @@ Node* DialogBase::addButton(Node* panel, int tag, bool grey, const std::string& 
     return button;
 }
 
-ConfirmDialog* ConfirmDialog::Show(std::string message, std::string title,
-                                   std::function<void(ConfirmDialogResult)> callback) {
-    auto* dialog = createAutoreleased<ConfirmDialog>();
+namespace {
+
+// Builds a confirm or message dialog with its texts and callback and puts it on the running scene.
+template <class Dialog, class Callback>
+Dialog* showDialog(const std::string& message, const std::string& title, Callback callback) {
+    auto* dialog = createAutoreleased<Dialog>();
     if (!dialog) return nullptr;
     dialog->callback = std::move(callback);
     dialog->titleLabel->setString(title);
     dialog->messageLabel->setString(message);
     if (Scene* scene = runningScene()) scene->addChild(dialog, kConfirmDialogZ);
     return dialog;
+}
+
+}  // namespace
+
+ConfirmDialog* ConfirmDialog::Show(std::string message, std::string title,
+                                   std::function<void(ConfirmDialogResult)> callback) {
+    return showDialog<ConfirmDialog>(message, title, std::move(callback));
 }
 
 bool ConfirmDialog::init() {
@@ -175,13 +185,7 @@ void ConfirmDialog::btnCallback(Ref* sender) {
 }
 
 MessageDialog* MessageDialog::Show(std::string message, std::string title, std::function<void()> callback) {
-    auto* dialog = createAutoreleased<MessageDialog>();
-    if (!dialog) return nullptr;
-    dialog->callback = std::move(callback);
-    dialog->titleLabel->setString(title);
-    dialog->messageLabel->setString(message);
-    if (Scene* scene = runningScene()) scene->addChild(dialog, kConfirmDialogZ);
-    return dialog;
+    return showDialog<MessageDialog>(message, title, std::move(callback));
 }
 
 bool MessageDialog::init() {
