@@ -6,6 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${FUZZ_SECONDS:-10}"
+# A fixed seed and run count keep the short CI runs repeatable; set FUZZ_SEED=0 for a random
+# seed and FUZZ_RUNS=-1 for no limit.
+SEED="${FUZZ_SEED:-1}"
+RUNS="${FUZZ_RUNS:-400000}"
 JOBS=$(nproc 2>/dev/null || echo 8)
 [ "$JOBS" -gt 8 ] && JOBS=8
 
@@ -26,7 +30,7 @@ for exe in "$BUILD"/*_fuzz; do
   if [ -d tests/fuzz/corpus ]; then cp tests/fuzz/corpus/* "$corpus"/ 2>/dev/null || true; fi
   echo "== $name (${SECONDS_PER_TARGET}s)"
   if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      "$exe" -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+      "$exe" -seed="$SEED" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$WORK/$name-" -print_final_stats=0 "$corpus" >"$WORK/$name.log" 2>&1; then
     echo "!! $name found a problem:"
     tail -n 60 "$WORK/$name.log"

@@ -448,3 +448,17 @@ TEST(JsonHelper, RedactedCopyHidesTokensAndTruncates)
     EXPECT_EQ(t, std::string(50, 'a') + "...");
     EXPECT_EQ(json::redacted("a\x01\xff"), "a??");
 }
+
+TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
+{
+    json::Document doc;
+    // Escapes that decode to something that is not UTF-8 are refused like raw invalid bytes.
+    for (const char* text : {R"({"Data":"\udcee"})", R"({"Data":"\ud800x"})", R"({"\udcee":1})", R"([["\udfff"]])"}) {
+        EXPECT_FALSE(json::parse(text, doc)) << text;
+    }
+    // A proper pair and ordinary escapes still read.
+    ASSERT_TRUE(json::parse(R"({"Data":"\ud83d\ude00 \u00e9"})", doc));
+    EXPECT_STREQ(doc["Data"].GetString(), "\xF0\x9F\x98\x80 \xC3\xA9");
+    WSMessage m;
+    EXPECT_NE(WSMessage::read(R"({"MessageType":51,"Token":"t","Data":"{\udcee\"Message\""})", m), WSMessage::ReadResult::Ok);
+}
