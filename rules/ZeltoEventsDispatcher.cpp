@@ -382,14 +382,24 @@ void ZeltoEventsDispatcher::sleepFor(std::chrono::milliseconds nominal, bool idl
     if (stopRequested)
         return;
     if (idle && !pacing->isRealTime()) {
-        wake_.wait(lk, [&] { return stopRequested || eventsSignalled_ != seenSignal; });
+        // Without real pauses the next event usually comes within microseconds, from the engine
+        // thread's reply to the one just posted: look for it briefly before going to sleep.
+        lk.unlock();
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        while (!stopRequested.load() && eventsSignalled_.load() == seenSignal) {
+            if (std::chrono::steady_clock::now() >= until)
+                break;
+            std::this_thread::yield();
+        }
+        lk.lock();
+        wake_.wait(lk, [&] { return stopRequested.load() || eventsSignalled_.load() != seenSignal; });
         return;
     }
     lk.unlock();
     std::chrono::milliseconds real = pacing->pause(nominal);
     lk.lock();
     if (real.count() > 0)
-        wake_.wait_for(lk, real, [&] { return stopRequested; });
+        wake_.wait_for(lk, real, [&] { return stopRequested.load(); });
 }
 
 void ZeltoEventsDispatcher::startDispatch()

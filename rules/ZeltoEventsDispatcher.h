@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -121,9 +122,10 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool stopRequested = false;
+    // Written under mutex_; atomic so that a dispatcher without real pauses can look without it.
+    std::atomic<bool> stopRequested{false};
     bool running = false;
-    uint64_t eventsSignalled_ = 0;
+    std::atomic<uint64_t> eventsSignalled_{0};
     std::thread thread_;
     std::shared_ptr<ZeltoPacing> pacing_;
     std::shared_ptr<ZeltoEngineHooks> hooks_;

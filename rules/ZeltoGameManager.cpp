@@ -125,6 +125,9 @@ ZeltoCustomEventData ZeltoGameManager::makeEvent(ZeltoEvent type, ZeltoPlayer* p
 
 void ZeltoGameManager::queueEvent(ZeltoCustomEventData ev)
 {
+    if (ev.type == ZeltoEvent::CardsDropped || ev.type == ZeltoEvent::CardPlaced
+        || ev.type == ZeltoEvent::JokerReplaced)
+        refillsSinceTableMove_ = 0;
     events.push_back(std::move(ev));
     if (eventQueuedHook_)
         eventQueuedHook_();
@@ -222,6 +225,7 @@ void ZeltoGameManager::startNewRound()
     state->dropAllowed = !state->safeTurn;
     playing = false;
     tableMelds.clear();
+    refillsSinceTableMove_ = 0;
     for (Card* j : jokerCards) {
         j->valueFixed = false;
         j->gameValue = 15;
@@ -775,6 +779,17 @@ void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer)
         }
         shuffle(mainDeck);
         queueEvent(makeEvent(ZeltoEvent::MainDeckRefilled, p));
+        ++refillsSinceTableMove_;
+        if (state->offline && refillsSinceTableMove_ >= kStalledRefills) {
+            // The whole deck went round several times and nobody laid a card: the position
+            // cannot move on (for instance a last card that no meld takes, and a computer that
+            // keeps its jokers). The round is dealt again rather than played for ever.
+            zeltoLog("ZeltoGameManager: no card laid in %d passes of the deck, round dealt again",
+                refillsSinceTableMove_);
+            queueEvent(std::move(ev));
+            freeshRound();
+            return;
+        }
     }
     queueEvent(std::move(ev));
 }

@@ -121,4 +121,8 @@ private:
     std::shared_ptr<ZeltoGameArena> deckArena_;
     std::shared_ptr<ZeltoGameArena> gameArena_;
     std::function<void()> eventQueuedHook_;
+    // Main-deck refills since a card last went from a hand to the table in this round. Offline,
+    // kStalledRefills of them end the round as a redeal.
+    int refillsSinceTableMove_ = 0;
+    static constexpr int kStalledRefills = 3;
 };

@@ -380,6 +380,61 @@ TEST_F(Moves, NothingToRefillWithEndsTheRoundAsARedeal)
     EXPECT_EQ(mgr->events[1].player, nullptr);
 }
 
+// Empties the main deck into the discard pile, then the player throws a card: the deck is
+// refilled from the pile.
+static void throwOnEmptyDeck(ZeltoGameManager* mgr, ZeltoPlayer* p)
+{
+    mgr->trash.insert(mgr->trash.end(), mgr->mainDeck.begin(), mgr->mainDeck.end());
+    mgr->mainDeck.clear();
+    Card* c = mgr->trash.back();
+    mgr->trash.pop_back();
+    p->hand.push_back(c);
+    mgr->events.clear();
+    mgr->throwCard(p->id, p->hand.front()->id, false);
+}
+
+TEST_F(Moves, ThreePassesOfTheDeckWithoutACardLaidEndTheRoundOffline)
+{
+    for (bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        startRound(2);
+        state.offline = offline;
+        mgr->startPlaying(state.starterId);
+        ZeltoPlayer* p = player(state.starterId);
+        throwOnEmptyDeck(mgr, p);
+        throwOnEmptyDeck(mgr, p);
+        EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15}));
+        throwOnEmptyDeck(mgr, p);
+        if (offline) {
+            EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15, 17}));
+            EXPECT_TRUE(state.roundOver);
+            EXPECT_TRUE(state.redeal);
+        } else {
+            EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15}));
+            EXPECT_FALSE(state.roundOver);
+        }
+    }
+}
+
+TEST_F(Moves, ACardLaidOnTheTableRestartsTheCountOfPasses)
+{
+    startRound(2);
+    state.offline = true;
+    mgr->startPlaying(1);
+    CardSuit* group = tableMeld(0, {cid(7, 'h'), cid(7, 'c'), cid(7, 'd')});
+    throwOnEmptyDeck(mgr, player(1));
+    throwOnEmptyDeck(mgr, player(1));
+    setHand(1, {cid(7, 's'), cid(2, 'h'), cid(9, 'c')});
+    player(1)->hasOpened = true;
+    ASSERT_TRUE(mgr->placeCardInSuit(1, cid(7, 's'), group->id, 0));
+    throwOnEmptyDeck(mgr, player(1));
+    throwOnEmptyDeck(mgr, player(1));
+    EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15}));
+    EXPECT_FALSE(state.roundOver);
+    throwOnEmptyDeck(mgr, player(1));
+    EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15, 17}));
+}
+
 TEST_F(Moves, DiscardOfACardNotInHandOnlyLogs)
 {
     plat::LogCapture log;

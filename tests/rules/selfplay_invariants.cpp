@@ -32,39 +32,34 @@ std::string describe(const SelfPlayStats& stats)
     return out;
 }
 
-// Sanitizer builds play fewer games to stay fast; the release build plays 1,000.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kGames = 200;
-#else
-constexpr int kGames = 1000;
-#endif
+// A thousand games in five slices of 200, each slice with its own settings and seeds.
+constexpr int kSlices = 5;
+constexpr int kGamesPerSlice = 200;
 
-TEST(SelfPlayInvariants, ThousandGamesWithRandomSettings)
+class SelfPlayInvariants : public ::testing::TestWithParam<int> {};
+
+TEST_P(SelfPlayInvariants, RandomSettings)
 {
     SelfPlay play(GameDriver::Mode::Inline);
     play.setCheckInvariants(true);
     play.setTimeDecisions(false);
     play.setMaxRounds(400);
     play.setMaxMoves(20000);
-    std::mt19937 rng(20261226);
-    int endless = 0;
-    for (int g = 0; g < kGames; ++g) {
+    std::mt19937 rng(20261226u + uint32_t(GetParam()));
+    for (int g = 0; g < kGamesPerSlice; ++g) {
         SelfPlaySettings s = randomSettings(rng);
-        if (!play.playGame(g, SelfPlay::gameSeed(rng(), 0), s)) ++endless;
+        play.playGame(g, SelfPlay::gameSeed(rng(), 0), s);
     }
     const SelfPlayStats& stats = play.stats();
-    // Cards and scores: no exception at all.
-    std::string broken;
-    for (const std::string& v : stats.violations)
-        if (v.find("still running") == std::string::npos) broken += v + "\n";
-    EXPECT_TRUE(broken.empty()) << broken;
-    // Every game ends, except the rare round in which no computer player can ever go out (the
-    // main deck keeps being refilled): such a game is cut after 20,000 moves and counted here.
-    EXPECT_EQ(stats.finished + endless, stats.games);
-    EXPECT_LE(endless, kGames / 100) << describe(stats);
+    // Cards, scores and ends: no exception at all. A game still running after 20,000 moves
+    // counts as one that never ends.
+    EXPECT_TRUE(stats.violations.empty()) << describe(stats);
+    EXPECT_EQ(stats.finished, stats.games);
     EXPECT_GT(stats.rounds, stats.games);
     EXPECT_GT(stats.moves, 100L * stats.games);
 }
+
+INSTANTIATE_TEST_SUITE_P(ManyGames, SelfPlayInvariants, ::testing::Range(0, kSlices));
 
 std::string traceOf(GameDriver::Mode mode, uint32_t seed, int games, const SelfPlaySettings& s)
 {
@@ -75,7 +70,7 @@ std::string traceOf(GameDriver::Mode mode, uint32_t seed, int games, const SelfP
     return out.str();
 }
 
-TEST(SelfPlayInvariants, SameSeedSameTrace)
+TEST(SelfPlayTrace, SameSeedSameTrace)
 {
     SelfPlaySettings s;
     s.players = 4;
@@ -89,7 +84,7 @@ TEST(SelfPlayInvariants, SameSeedSameTrace)
     EXPECT_NE(first, traceOf(GameDriver::Mode::Inline, 8, 5, s));
 }
 
-TEST(SelfPlayInvariants, DealLineMatchesTheSeededDeal)
+TEST(SelfPlayTrace, DealLineMatchesTheSeededDeal)
 {
     // Seed 1, four players: player 1 starts with 99, 88, 44, 28, 6 and the main deck's top is 14.
     std::ostringstream out;

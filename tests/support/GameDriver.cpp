@@ -1,5 +1,7 @@
 #include "tests/support/GameDriver.h"
 
+#include <thread>
+
 class GameDriver::Hooks : public ZeltoEngineHooks {
 public:
     explicit Hooks(GameDriver* driver) : driver_(driver) {}
@@ -142,6 +144,17 @@ bool GameDriver::runUntil(const std::function<bool()>& done, size_t maxTasks, st
             continue;
         if (mode_ == Mode::Inline)
             return done();
+        // The dispatcher thread's next post usually follows within microseconds: look for it
+        // briefly before sleeping on the condition variable.
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+        bool any = false;
+        while (!any && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+            std::lock_guard<std::mutex> g(mutex_);
+            any = !tasks_.empty();
+        }
+        if (any)
+            continue;
         std::unique_lock<std::mutex> lk(mutex_);
         if (!cv_.wait_for(lk, idle, [&] { return !tasks_.empty(); }))
             return done();
