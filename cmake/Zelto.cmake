@@ -5,6 +5,11 @@ set(ZELTO_ROOT ${CMAKE_SOURCE_DIR})
 add_library(zelto_options INTERFACE)
 target_include_directories(zelto_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(zelto_options INTERFACE -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O2 reports overlapping copies inside libstdc++'s std::string assignment of short
+  # literals that cannot happen (compiler bug 105651).
+  target_compile_options(zelto_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(zelto_options INTERFACE
   ZELTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   ZELTO_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"

@@ -7,10 +7,11 @@ TEST(ApiRecords, RequestsWriteEveryMemberInOrder)
 {
     EXPECT_EQ(LoginRequestData().Serialize(), R"({"Username":"","Password":"","ClientMAC":"","Provider":""})");
     LoginRequestData l;
-    l.Username = "u1";
-    l.Password = "pw";
-    l.ClientMAC = "android:1.0.0";
-    l.Provider = "Facebook";
+    // Assigned from strings, not literals: GCC 12 at -O2 warns falsely on short literals here.
+    l.Username = std::string("u1");
+    l.Password = std::string("pw");
+    l.ClientMAC = std::string("android:1.0.0");
+    l.Provider = std::string("Facebook");
     EXPECT_EQ(l.Serialize(), R"({"Username":"u1","Password":"pw","ClientMAC":"android:1.0.0","Provider":"Facebook"})");
     EXPECT_EQ(RegisterRequestData().Serialize(), R"({"Id":"","DisplayName":"","ImageUrl":"","Provider":""})");
 
