@@ -415,6 +415,7 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
     struct Kept {
         std::unique_ptr<CardSuit> meld;
         CardSuitModel* model;
+        std::vector<Card*> taken;  // in the model's order
     };
     std::vector<Kept> kept;
     int total = 0;
@@ -458,7 +459,7 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
             total += meld->meldPoints();
             keptCards += int(meld->cards.size());
             used.insert(taken.begin(), taken.end());
-            kept.push_back({std::move(meld), model});
+            kept.push_back({std::move(meld), model, taken});
         } else {
             for (Card* c : taken)
                 restore(c);
@@ -514,8 +515,10 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
         tableMelds.push_back(meld);
         meld->updatePlacableCards();
         p->cardsOnTable += int(meld->cards.size());
+        // The record names the cards in the order the mover gave them (the meld itself is
+        // sorted for display).
         auto* record = new CardSuitModel(meld->id);
-        for (Card* c : meld->cards)
+        for (Card* c : k.taken)
             record->cards.push_back(CardModel::fromCard(c));
         laid->newMelds.push_back(record);
     }

@@ -45,10 +45,12 @@ void readIntList(const Value& v, std::vector<int>& out)
             out.push_back(e.GetInt());
 }
 
+// A map given twice keeps the last one.
 void readListMap(const Value& v, std::map<int, std::vector<int>>& out)
 {
     if (v.IsNull() || !v.IsObject())
         return;
+    out.clear();
     for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
         int key = keyToInt(m->name);
         if (!m->value.IsArray())
@@ -63,6 +65,7 @@ void readIntMap(const Value& v, std::map<int, int>& out)
 {
     if (v.IsNull() || !v.IsObject())
         return;
+    out.clear();
     for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
         int key = keyToInt(m->name);
         if (m->value.IsInt())
@@ -160,6 +163,7 @@ ZeltoActionItem ZeltoActionItem::parseValue(const rapidjson::Value& value)
         else if (named(m, "PC"))
             readListMap(m->value, item.PC);
         else if (named(m, "EX") && m->value.IsObject()) {
+            item.EX.clear();
             for (auto e = m->value.MemberBegin(); e != m->value.MemberEnd(); ++e)
                 if (e->value.IsInt())
                     item.EX[std::string(e->name.GetString(), e->name.GetStringLength())] = e->value.GetInt();
@@ -197,9 +201,10 @@ ZeltoMessageData ZeltoMessageData::parseValue(const std::string& json)
             readText(m->value, data.U);
         } else if (named(m, "AS") && m->value.IsArray()) {
             data.AS.clear();
+            // An element that is not an object reads as a record of defaults, so that
+            // positions (seat numbers) stay as the sender meant them.
             for (const Value& e : m->value.GetArray())
-                if (e.IsObject())
-                    data.AS.push_back(ZeltoActionItem::parseValue(e));
+                data.AS.push_back(ZeltoActionItem::parseValue(e));
         }
     }
     return data;
@@ -276,14 +281,16 @@ ServerZeltoGameState ServerZeltoGameState::parse(const std::string& json)
             readIntList(m->value, s.M);
         else if (named(m, "P") && m->value.IsArray()) {
             s.P.clear();
+            // An element that is not an object reads as a record of defaults, so that
+            // positions (seat numbers) stay as the sender meant them.
             for (const Value& e : m->value.GetArray())
-                if (e.IsObject())
-                    s.P.push_back(ZeltoPlayerState::parseValue(e));
+                s.P.push_back(ZeltoPlayerState::parseValue(e));
         } else if (named(m, "SS") && m->value.IsArray()) {
             s.SS.clear();
+            // An element that is not an object reads as a record of defaults, so that
+            // positions (seat numbers) stay as the sender meant them.
             for (const Value& e : m->value.GetArray())
-                if (e.IsObject())
-                    s.SS.push_back(CardSuitState::parseValue(e));
+                s.SS.push_back(CardSuitState::parseValue(e));
         }
     }
     return s;

@@ -83,14 +83,18 @@ TEST(GameActionRecords, EmptyListsAndCopies)
 
 TEST(GameActionRecords, TolerantReading)
 {
-    // Floats are not integers; non-arrays under SS are skipped; duplicate keys keep the last.
+    // Floats are not integers; non-arrays under SS are skipped; duplicate keys keep the last,
+    // maps included; an item that is not an object reads as defaults and keeps its place.
     ZeltoMessageData m = ZeltoMessageData::parseValue(
         R"({"U":"u","AS":[{"T":13,"C":5,"JV":{"53":7.0,"54":7},"SS":{"3":"x","12abc":[1,2]," 4":[5]}},)"
-        R"(7,{"T":9,"T":10}],"X":1})");
-    ASSERT_EQ(m.AS.size(), 2u);
+        R"(7,{"T":9,"T":10,"PC":{"1":[1]},"PC":{"2":[2]}}],"X":1})");
+    ASSERT_EQ(m.AS.size(), 3u);
     EXPECT_EQ(m.AS[0].JV, (std::map<int, int>{{54, 7}}));
     EXPECT_EQ(m.AS[0].SS, (std::map<int, std::vector<int>>{{4, {5}}, {12, {1, 2}}}));
-    EXPECT_EQ(m.AS[1].T, 10);
+    EXPECT_EQ(m.AS[1].T, 0);
+    EXPECT_EQ(m.AS[1].C, 0);
+    EXPECT_EQ(m.AS[2].T, 10);
+    EXPECT_EQ(m.AS[2].PC, (std::map<int, std::vector<int>>{{2, {2}}}));
 
     for (const char* text : {"", "[]", "not json", "42", "null", R"({"U":5})"}) {
         ZeltoMessageData d = ZeltoMessageData::parseValue(text);
@@ -110,7 +114,7 @@ TEST(GameStateRecords, ServerState)
 {
     ServerZeltoGameState s = ServerZeltoGameState::parse(
         R"({"CS":4000000000,"CMD":62,"CLN":3,"CRN":2,"DID":"d","PID":"p","RIO":1,"GIO":true,"T":[5,6],"M":[1,2,3],)"
-        R"("P":[{"U":"a","TDC":4,"GO":true,"E":1,"PT":2,"SC":120,"H":[9,10]},{"U":"b"}],)"
+        R"("P":[{"U":"a","TDC":4,"GO":true,"E":1,"PT":2,"SC":120,"H":[9,10]},3,{"U":"b"}],)"
         R"("SS":[{"ID":1,"PID":"a","CS":[1,2,53],"JV":{"53":3}},"junk"]})");
     EXPECT_EQ(static_cast<unsigned>(s.CS), 4000000000u);
     EXPECT_EQ(s.CMD, 62);
@@ -122,7 +126,10 @@ TEST(GameStateRecords, ServerState)
     EXPECT_TRUE(s.GIO);
     EXPECT_EQ(s.T, (std::vector<int>{5, 6}));
     EXPECT_EQ(s.M, (std::vector<int>{1, 2, 3}));
-    ASSERT_EQ(s.P.size(), 2u);
+    // A seat that is not an object reads as an empty seat and keeps the seat numbers.
+    ASSERT_EQ(s.P.size(), 3u);
+    EXPECT_EQ(s.P[1].U, "");
+    EXPECT_EQ(s.P[2].U, "b");
     EXPECT_EQ(s.P[0].U, "a");
     EXPECT_EQ(s.P[0].TDC, 4);
     EXPECT_TRUE(s.P[0].GO);
@@ -130,8 +137,9 @@ TEST(GameStateRecords, ServerState)
     EXPECT_EQ(s.P[0].PT, 2);
     EXPECT_EQ(s.P[0].SC, 120);
     EXPECT_EQ(s.P[0].H, (std::vector<int>{9, 10}));
-    EXPECT_EQ(s.P[1].SC, 0);
-    ASSERT_EQ(s.SS.size(), 1u);
+    EXPECT_EQ(s.P[2].SC, 0);
+    ASSERT_EQ(s.SS.size(), 2u);
+    EXPECT_TRUE(s.SS[1].CS.empty());
     EXPECT_EQ(s.SS[0].ID, 1);
     EXPECT_EQ(s.SS[0].PID, "a");
     EXPECT_EQ(s.SS[0].CS, (std::vector<int>{1, 2, 53}));

@@ -84,6 +84,12 @@ TEST_F(Moves, OpeningMinimumRisesWithEveryLayDownThatReachesIt)
     EXPECT_NE(ev.dropModel, &sixtyOne);  // the event keeps its own record
     ASSERT_EQ(ev.dropModel->newMelds.size(), 2u);
     EXPECT_EQ(ev.dropModel->newMelds[1]->id, 2);
+    // It names the cards in the mover's order; the table meld is sorted for display.
+    std::vector<int> recorded;
+    for (const CardModel* c : ev.dropModel->newMelds[0]->cards)
+        recorded.push_back(c->id);
+    EXPECT_EQ(recorded, (std::vector<int>{cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c')}));
+    EXPECT_EQ(mgr->tableMelds[0]->cards.front()->id, cid(11, 'c'));
     mgr->events.clear();
 
     // The next player's 61 is now too little.
