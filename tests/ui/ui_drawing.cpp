@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 
 #include "platform/ClippingNode.h"
 #include "platform/Director.h"
@@ -100,13 +99,15 @@ TEST(Fireworks, BurstsStartWithinTheWindowOnBothSides) {
 
     UICommonUtil::playFireworks(scene, 109, 5, 10);
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(scene->isScheduled("fireworks_" + std::to_string(i)));
-    // Watch every frame: bursts may finish and remove themselves before the window ends.
-    std::set<Node*> seen;
+    // Watch every frame: bursts may finish and remove themselves before the window ends (and a
+    // later burst may then reuse the address of a freed one, so a burst seen is marked by tag).
+    constexpr int kSeen = 4242;
     int left = 0, right = 0;
     for (int frame = 0; frame < 5 * 60 + 3; ++frame) {
         app.step();
         for (Node* child : scene->getChildren()) {
-            if (!dynamic_cast<ParticleSystem*>(child) || !seen.insert(child).second) continue;
+            if (!dynamic_cast<ParticleSystem*>(child) || child->getTag() == kSeen) continue;
+            child->setTag(kSeen);
             EXPECT_EQ(child->getLocalZOrder(), 109);
             const Vec2 p = child->getNormalizedPosition();
             if (p.x >= 0.2f && p.x < 0.4f) ++left;
