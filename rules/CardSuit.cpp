@@ -305,6 +305,13 @@ void CardSuit::lock(bool sort)
                 c->valueFixed = false;
         }
     }
+    refresh(sort);
+}
+
+// Status, type (while still unknown), extra jokers, ace and joker values, open places, and the
+// display order when asked.
+void CardSuit::refresh(bool sort)
+{
     refreshStatus();
     refreshType();
     refreshExtraJokers();
@@ -320,14 +327,7 @@ void CardSuit::addCardWithNoValidation(Card* card, bool sort)
     cards.push_back(card);
     if (isJoker(card))
         jokers.push_back(card);
-    refreshStatus();
-    refreshType();
-    refreshExtraJokers();
-    refreshAceValues();
-    updateJokersValues();
-    updatePlacableCards();
-    if (sort)
-        sortCards();
+    refresh(sort);
 }
 
 bool CardSuit::isValidToDrop(Card* card)

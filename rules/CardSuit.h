@@ -59,6 +59,7 @@ public:
     std::vector<int> openJokerValues() const;
 
 private:
+    void refresh(bool sort);
     void refreshStatus();
     void refreshAceValues();
     void clearPlaceables();

@@ -770,25 +770,26 @@ void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer)
         return;
     }
     if (mainDeck.empty()) {
-        if (trash.size() < 2) {
-            // Nothing to refill the main deck with: the round is dealt again.
-            queueEvent(std::move(ev));
-            freeshRound();
-            return;
+        // Nothing to refill the main deck with: the round is dealt again.
+        bool redeal = trash.size() < 2;
+        if (!redeal) {
+            while (trash.size() >= 2) {
+                mainDeck.push_back(trash.front());
+                trash.erase(trash.begin());
+            }
+            shuffle(mainDeck);
+            queueEvent(makeEvent(ZeltoEvent::MainDeckRefilled, p));
+            ++refillsSinceTableMove_;
+            if (state->offline && refillsSinceTableMove_ >= kStalledRefills) {
+                // The whole deck went round several times and nobody laid a card: the position
+                // cannot move on (for instance a last card that no meld takes, and a computer
+                // that keeps its jokers). The round is dealt again rather than played for ever.
+                zeltoLog("ZeltoGameManager: no card laid in %d passes of the deck, round dealt again",
+                    refillsSinceTableMove_);
+                redeal = true;
+            }
         }
-        while (trash.size() >= 2) {
-            mainDeck.push_back(trash.front());
-            trash.erase(trash.begin());
-        }
-        shuffle(mainDeck);
-        queueEvent(makeEvent(ZeltoEvent::MainDeckRefilled, p));
-        ++refillsSinceTableMove_;
-        if (state->offline && refillsSinceTableMove_ >= kStalledRefills) {
-            // The whole deck went round several times and nobody laid a card: the position
-            // cannot move on (for instance a last card that no meld takes, and a computer that
-            // keeps its jokers). The round is dealt again rather than played for ever.
-            zeltoLog("ZeltoGameManager: no card laid in %d passes of the deck, round dealt again",
-                refillsSinceTableMove_);
+        if (redeal) {
             queueEvent(std::move(ev));
             freeshRound();
             return;

@@ -1,9 +1,7 @@
 #include "rules/ZeltoGameState.h"
 
-#include <cctype>
-#include <climits>
-
 #include "core/ZeltoAchievementHelper.h"
+#include "net/Json.h"
 
 namespace {
 
@@ -11,28 +9,12 @@ namespace {
 // that is not a digit. False when the text does not start with a number or overflows.
 bool parseLeadingInt(const std::string& text, int& out)
 {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
+    try {
+        out = json::parseDecimal(text);
+        return true;
+    } catch (const json::JsonError&) {
         return false;
-    long long value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            return false;
     }
-    if (negative)
-        value = -value;
-    if (value < INT_MIN || value > INT_MAX)
-        return false;
-    out = int(value);
-    return true;
 }
 
 bool parseFlag(const std::string& text) { return !(text == "false" || text == "0"); }

@@ -26,10 +26,7 @@ namespace {
 
 testsupport::ScriptedRestServer::Reply reply(int status, std::string body)
 {
-    testsupport::ScriptedRestServer::Reply r;
-    r.status = status;
-    r.body = std::move(body);
-    return r;
+    return testsupport::ScriptedRestServer::Reply::with(status, std::move(body));
 }
 
 class SignIn : public ::testing::Test {

@@ -124,6 +124,14 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         double delaySeconds = 0;  // wait before answering
         bool noReply = false;     // close the connection without answering
+
+        static Reply with(int status, std::string body)
+        {
+            Reply r;
+            r.status = status;
+            r.body = std::move(body);
+            return r;
+        }
     };
 
     using Handler = std::function<Reply(const Request&)>;
