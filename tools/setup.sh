@@ -10,7 +10,7 @@ PACKAGES=(
   rapidjson-dev libcurl4-openssl-dev libboost-dev libssl-dev ca-certificates
   libstb-dev libfreetype-dev libtinyxml2-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
-  xvfb xauth fonts-dejavu-core lame
+  xvfb xauth xdotool fonts-dejavu-core lame
 )
 
 missing=()
