@@ -1,5 +1,7 @@
 #include "net/Json.h"
 
+#include "platform/JsonReader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -9,71 +11,11 @@
 
 namespace json {
 
-namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const char* p, size_t n)
-{
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1Fu; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0Fu; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07u; }
-        else return false;
-        if (i + len > n) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const unsigned char d = static_cast<unsigned char>(p[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-        i += len;
-    }
-    return true;
-}
-
-// The parser validates the bytes of the text, but a \u escape of a lone surrogate still
-// decodes to bytes that are not UTF-8: check every key and string once, without recursion.
-bool stringsAreValid(const Value& root)
-{
-    std::vector<const Value*> pending{&root};
-    while (!pending.empty()) {
-        const Value* v = pending.back();
-        pending.pop_back();
-        if (v->IsString()) {
-            if (!isValidUtf8(v->GetString(), v->GetStringLength())) return false;
-        } else if (v->IsObject()) {
-            for (auto it = v->MemberBegin(); it != v->MemberEnd(); ++it) {
-                if (!isValidUtf8(it->name.GetString(), it->name.GetStringLength())) return false;
-                pending.push_back(&it->value);
-            }
-        } else if (v->IsArray()) {
-            for (auto it = v->Begin(); it != v->End(); ++it) pending.push_back(&*it);
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 bool parse(const std::string& text, Document& doc)
 {
-    size_t len = strnlen(text.data(), text.size());
-    doc.Parse<kParseFlags>(text.data(), len);
-    if (doc.HasParseError() || !stringsAreValid(doc)) {
-        doc.SetNull();
-        return false;
-    }
-    return true;
+    // The text ends at its first NUL byte, as a C string would.
+    const size_t len = strnlen(text.data(), text.size());
+    return plat::parseJson(std::string_view(text.data(), len), doc);
 }
 
 const Value* rootObject(const Document& doc)

@@ -91,8 +91,8 @@ TEST(Envelope, DeepNestingIsRejectedNotCrashedOn)
 {
     std::string deep = "{\"MessageType\":1,\"Data\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     WSMessage m;
-    // Valid but pathologically deep: the iterative parser copes; Data is not a string.
-    EXPECT_EQ(WSMessage::read(deep, m), WSMessage::ReadResult::Malformed);
+    // Well formed but nested far deeper than any message: refused by the reader.
+    EXPECT_EQ(WSMessage::read(deep, m), WSMessage::ReadResult::NotJson);
     EXPECT_EQ(WSMessage::read(std::string(100000, '['), m), WSMessage::ReadResult::NotJson);
 }
 
@@ -461,4 +461,6 @@ TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
     EXPECT_STREQ(doc["Data"].GetString(), "\xF0\x9F\x98\x80 \xC3\xA9");
     WSMessage m;
     EXPECT_NE(WSMessage::read(R"({"MessageType":51,"Token":"t","Data":"{\udcee\"Message\""})", m), WSMessage::ReadResult::Ok);
+    // A frame nested far too deep is not JSON to the envelope reader.
+    EXPECT_EQ(WSMessage::read(R"({"MessageType":51,"X":)" + std::string(300000, '['), m), WSMessage::ReadResult::NotJson);
 }
