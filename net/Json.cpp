@@ -1,6 +1,7 @@
 #include "net/Json.h"
 
 #include "platform/JsonReader.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,47 +174,157 @@ void writeStringMap(Writer& w, const char* key, const std::map<std::string, std:
     w.EndObject();
 }
 
-std::string redacted(const std::string& text, size_t maxLength)
+namespace {
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+size_t skipSpace(const std::string& text, size_t i)
 {
-    std::string out;
-    out.reserve(std::min(text.size(), maxLength) + 3);
-    // Mask the string value that follows a key mentioning a token (e.g. "Token":"...",
-    // "access_token":"...").
-    size_t i = 0;
-    while (i < text.size() && out.size() < maxLength) {
-        char c = text[i];
+    while (i < text.size() && isJsonSpace(text[i]))
+        ++i;
+    return i;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The JSON string that starts with the quote at `start`, decoded (escapes resolved; a broken
+// escape is kept as written). Returns the index after its closing quote, or the text's end
+// when it has none; `closed` tells which.
+size_t readStringToken(const std::string& text, size_t start, std::string& decoded, bool& closed)
+{
+    decoded.clear();
+    closed = false;
+    size_t i = start + 1;
+    while (i < text.size()) {
+        const char c = text[i];
         if (c == '"') {
-            // Only short keys are looked at, so a long text costs no more than its copy.
-            size_t end = text.find('"', i + 1);
-            if (end != std::string::npos && end - i <= 64) {
-                std::string key = text.substr(i + 1, end - i - 1);
-                std::string lower;
-                for (char k : key)
-                    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
-                size_t j = end + 1;
-                while (j < text.size() && (text[j] == ' ' || text[j] == ':' || text[j] == '\\'))
-                    ++j;
-                if (lower.find("token") != std::string::npos && j > end + 1 && j < text.size() && text[j] == '"') {
-                    // Skip the value up to its closing quote (token values hold no quotes;
-                    // an escaped quote of a nested document ends it as well).
-                    size_t k = text.find('"', j + 1);
-                    if (k == std::string::npos || k - j > 4096)
-                        k = text.size();
+            closed = true;
+            return i + 1;
+        }
+        if (c != '\\' || i + 1 >= text.size()) {
+            decoded += c;
+            ++i;
+            continue;
+        }
+        const char e = text[i + 1];
+        i += 2;
+        switch (e) {
+        case 'n': decoded += '\n'; break;
+        case 't': decoded += '\t'; break;
+        case 'r': decoded += '\r'; break;
+        case 'b': decoded += '\b'; break;
+        case 'f': decoded += '\f'; break;
+        case 'u': {
+            uint32_t cp = 0;
+            size_t k = 0;
+            for (; k < 4 && i + k < text.size() && hexDigit(text[i + k]) >= 0; ++k)
+                cp = cp * 16 + static_cast<uint32_t>(hexDigit(text[i + k]));
+            if (k < 4) {
+                decoded += "\\u";
+                break;
+            }
+            i += 4;
+            plat::utf8::append(decoded, static_cast<char32_t>(cp));
+            break;
+        }
+        default: decoded += e; break;   // \" \\ \/ and anything else: the character itself
+        }
+    }
+    return i;
+}
+
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+}
+
+bool namesAToken(const std::string& name)
+{
+    std::string lower;
+    for (char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("token") != std::string::npos;
+}
+
+// Copies JSON-like text with the value of every member whose name (escapes decoded, any case)
+// mentions a token masked. Text that is not JSON, or is cut short, is scanned all the same.
+// String values are scanned again as the JSON text they may carry (a payload inside an
+// envelope), a few levels deep.
+void redactInto(const std::string& text, std::string& out, int depth)
+{
+    std::string decoded;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out += text[i++];
+            continue;
+        }
+        bool closed = false;
+        const size_t end = readStringToken(text, i, decoded, closed);
+        const size_t colon = skipSpace(text, end);
+        if (closed && colon < text.size() && text[colon] == ':') {
+            // A member name: copy it with what follows up to the value.
+            const size_t value = skipSpace(text, colon + 1);
+            out.append(text, i, value - i);
+            i = value;
+            if (!namesAToken(decoded) || value >= text.size())
+                continue;
+            if (text[value] == '"') {
+                std::string ignored;
+                bool valueClosed = false;
+                i = readStringToken(text, value, ignored, valueClosed);
+                out += "\"***\"";
+            } else if (text[value] != '{' && text[value] != '[') {
+                while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' && !isJsonSpace(text[i]))
+                    ++i;
+                out += "***";
+            }
+            continue;
+        }
+        if (depth < 3 && decoded.find('"') != std::string::npos) {
+            std::string inner;
+            redactInto(decoded, inner, depth + 1);
+            if (inner != decoded) {
+                out += '"';
+                appendEscaped(out, inner);
+                if (closed)
                     out += '"';
-                    out += key.substr(0, 32);
-                    out += "\":\"***\"";
-                    i = std::min(k + 1, text.size());
-                    continue;
-                }
+                i = end;
+                continue;
             }
         }
-        unsigned char u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u >= 0x7f) ? '?' : c;
-        ++i;
+        out.append(text, i, end - i);
+        i = end;
     }
-    if (out.size() > maxLength)
-        out.resize(maxLength);
-    if (text.size() > i)
+}
+
+} // namespace
+
+std::string redacted(const std::string& text, size_t maxLength)
+{
+    std::string masked;
+    masked.reserve(std::min(text.size(), maxLength * 2));
+    redactInto(text, masked, 0);
+    std::string out;
+    out.reserve(std::min(masked.size(), maxLength) + 3);
+    for (size_t i = 0; i < masked.size() && out.size() < maxLength; ++i) {
+        const unsigned char u = static_cast<unsigned char>(masked[i]);
+        out += (u < 0x20 || u >= 0x7f) ? '?' : static_cast<char>(u);
+    }
+    if (masked.size() > out.size())
         out += "...";
     return out;
 }

@@ -104,8 +104,9 @@ std::string objectText(F&& members)
     return text(buf);
 }
 
-// Redacted, truncated copy of untrusted text for the log: string values of members whose
-// name mentions a token are masked, control and non-ASCII bytes shown as '?', at most
+// Redacted, truncated copy of untrusted text for the log: the values of members whose name
+// mentions a token are masked (the scan knows JSON white space and escapes, in names as in the
+// JSON text a string value carries), control and non-ASCII bytes shown as '?', at most
 // maxLength bytes kept.
 std::string redacted(const std::string& text, size_t maxLength = 160);
 

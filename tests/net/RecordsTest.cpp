@@ -447,6 +447,28 @@ TEST(JsonHelper, RedactedCopyHidesTokensAndTruncates)
     std::string t = json::redacted(longText, 50);
     EXPECT_EQ(t, std::string(50, 'a') + "...");
     EXPECT_EQ(json::redacted("a\x01\xff"), "a??");
+
+    // The scan knows JSON white space and escapes: no spelling of a token member gets through.
+    const char* frames[] = {
+        "{\"Token\":\t\"secret-abc\"}",
+        "{\"Token\" \r\n:\n \"secret-abc\"}",
+        R"({"\u0054oken":"secret-abc"})",
+        R"({"\u0074\u006f\u006b\u0065\u006e":"secret-abc"})",
+        R"({"To\u006Ben":"secret\"-abc"})",
+        R"({"refresh_token":12345678})",
+        R"({"Data":"{\"access_token\":\t\"secret-abc\"}"})",
+        R"({"Data":"{\"\\u0054oken\":\"secret-abc\"}"})",
+        R"({"MessageType":2,"Token":"secret-ab)",
+        R"({"Token":"sec\"secret-abc\"ret"})",
+    };
+    for (const char* frame : frames) {
+        std::string r = json::redacted(frame);
+        EXPECT_EQ(r.find("secret"), std::string::npos) << frame << " -> " << r;
+        EXPECT_EQ(r.find("12345678"), std::string::npos) << frame << " -> " << r;
+        EXPECT_NE(r.find("***"), std::string::npos) << frame << " -> " << r;
+    }
+    EXPECT_EQ(json::redacted("{\"Token\":\t\"s\",\"MessageType\":3}"), "{\"Token\":?\"***\",\"MessageType\":3}");
+    EXPECT_EQ(json::redacted(R"({"Name":"Tokens are fine here","N":1})"), R"({"Name":"Tokens are fine here","N":1})");
 }
 
 TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
