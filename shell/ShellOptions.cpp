@@ -4,11 +4,19 @@
 
 namespace {
 
+// Seconds written in decimal: digits with at most one decimal point ("2", "0.5", ".5");
+// no sign, exponent, hexadecimal or words such as "inf".
 bool parseSeconds(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !(v >= 0) || v > 24 * 3600) return false;
+  if (text.empty() || text.size() > 32) return false;
+  int digits = 0, points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++points;
+    else return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  double v = std::strtod(text.c_str(), nullptr);
+  if (!(v >= 0) || v > 24 * 3600) return false;
   out = v;
   return true;
 }

@@ -132,7 +132,9 @@ TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
 
 TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
-                           "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder"}) {
+                           "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
+                           "--headless --after 0x10", "--headless --after 1e1", "--headless --after inf",
+                           "--headless --after -1", "--headless --after 1.2.3", "--headless --after"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }
