@@ -7,6 +7,7 @@
 #include <rapidjson/document.h>
 
 #include "core/JsonAsset.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -67,9 +68,10 @@ bool ArabicSupport::loadTable(const std::string& jsonText)
     text.erase(0, open);
 
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        plat::logError("ArabicSupport: letter table is not a JSON object");
+    std::string error;
+    if (!plat::parseJson(text, doc, &error) || !doc.IsObject()) {
+        plat::logError("ArabicSupport: letter table is not a JSON object%s%s", error.empty() ? "" : ": ",
+                       error.c_str());
         return false;
     }
 

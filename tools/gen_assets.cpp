@@ -14,6 +14,8 @@
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
 
+#include "platform/JsonReader.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include "stb_image_write.h"
@@ -1527,8 +1529,7 @@ void gen_store_tiles(const fs::path& out, const Fonts& fonts) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   std::fclose(f);
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("store") || !doc["store"].IsObject()) return;
+  if (!plat::parseJson(text, doc) || !doc.IsObject() || !doc.HasMember("store") || !doc["store"].IsObject()) return;
   const rapidjson::Value& store = doc["store"];
   if (!store.HasMember("products") || !store["products"].IsArray()) return;
   int k = 0;
