@@ -1,6 +1,9 @@
 #include "rules/ZeltoPlayerAssistant.h"
 
 #include <algorithm>
+#include <array>
+
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
 
 #include "rules/RulesPlatform.h"
@@ -45,6 +48,54 @@ IdSet naturalIds(const CardSuit* meld)
 
 bool isValid(const CardSuit* meld) { return meld->status == CardSuitStatus::Valid; }
 
+// A meld of the analysis: its open places are never asked for.
+std::unique_ptr<CardSuit> analysisMeld()
+{
+    auto meld = std::make_unique<CardSuit>();
+    meld->tracksPlaceables = false;
+    return meld;
+}
+
+// The cards of a hand by face value (1 to 14) or by suit (1, 2, 4, 8, at index 0 to 3), jokers
+// left out, in the hand's order: the maps' contents in their key order, without the map.
+struct ByValue {
+    std::array<boost::container::small_vector<Card*, 8>, 15> lists;   // two decks: 8 of a value
+    explicit ByValue(const std::vector<Card*>& cards)
+    {
+        for (Card* card : cards) {
+            const int value = int(card->cardValue);
+            if (!card->isJoker() && value >= 1 && value <= 14) lists[size_t(value)].push_back(card);
+        }
+    }
+    template <class F>
+    void forEach(F&& f)
+    {
+        for (int value = 1; value <= 14; ++value) f(lists[size_t(value)]);
+    }
+};
+
+struct BySuit {
+    std::array<boost::container::small_vector<Card*, 16>, 4> lists;
+    explicit BySuit(const std::vector<Card*>& cards)
+    {
+        for (Card* card : cards) {
+            if (card->isJoker()) continue;
+            switch (int(card->cardType)) {
+            case 1: lists[0].push_back(card); break;
+            case 2: lists[1].push_back(card); break;
+            case 4: lists[2].push_back(card); break;
+            case 8: lists[3].push_back(card); break;
+            default: break;
+            }
+        }
+    }
+    template <class F>
+    void forEach(F&& f)
+    {
+        for (auto& list : lists) f(list);
+    }
+};
+
 // Candidate melds of one finder call, with the duplicate test of the finders: a working meld
 // is not offered again when an earlier candidate has the same cards.
 class CandidateList {
@@ -57,7 +108,7 @@ public:
         IdSet ids = allIds(&working);
         for (size_t i = 0; i < melds_.size(); ++i)
             if (melds_[i]->cards.size() == working.cards.size() && ids_[i] == ids) return;
-        CardSuit* meld = owner_.own(std::make_unique<CardSuit>());
+        CardSuit* meld = owner_.own(analysisMeld());
         meld->cards = working.cards;
         meld->lock(sort);
         meld->points = meld->meldPoints();
@@ -120,11 +171,12 @@ std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getSequencesMap(const st
 std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [value, list] : getGroupsMap(cards)) {
-        (void)value;
-        if (list.size() < 3) continue;
+    ByValue(cards).forEach([&](const auto& list) {
+        if (list.size() < 3) return;
         for (Card* start : list) {
             CardSuit working;
+            working.tracksPlaceables = false;
+            working.cards.reserve(list.size() + 1);
             if (working.isValidToDrop(start)) working.addCardWithNoValidation(start, false);
             for (Card* card : list) {
                 if (!working.isValidToDrop(card)) continue;
@@ -132,18 +184,19 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, 
                 if (working.cards.size() >= 3) result.offer(working, true);
             }
         }
-    }
+    });
     return result.take();
 }
 
 std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owner, const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [suit, list] : getSequencesMap(cards)) {
-        (void)suit;
-        if (list.size() < 3) continue;
+    BySuit(cards).forEach([&](const auto& list) {
+        if (list.size() < 3) return;
         for (Card* start : list) {
             CardSuit working;
+            working.tracksPlaceables = false;
+            working.cards.reserve(list.size() + 1);
             working.addCardWithNoValidation(start, false);
             bool added = true;
             while (added) {
@@ -157,7 +210,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owne
                 }
             }
         }
-    }
+    });
     return result.take();
 }
 
@@ -165,18 +218,17 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuitsRequiringJoker(HandSol
                                                                          const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [value, list] : getGroupsMap(cards)) {
-        (void)value;
-        if (list.size() < 2) continue;
-        auto meld = std::make_unique<CardSuit>();
+    ByValue(cards).forEach([&](const auto& list) {
+        if (list.size() < 2) return;
+        auto meld = analysisMeld();
         meld->addCardWithNoValidation(owner.own(std::unique_ptr<Card>(joker->clone())), false);
         for (Card* card : list)
             if (meld->isValidToDrop(card)) meld->addCardWithNoValidation(card, false);
-        if (meld->cards.size() != 3) continue;
+        if (meld->cards.size() != 3) return;
         meld->lock(true);
         meld->points = meld->meldPoints();
         result.add(owner.own(std::move(meld)));
-    }
+    });
     return result.take();
 }
 
@@ -184,15 +236,15 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(Hand
                                                                             const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [suit, unsorted] : getSequencesMap(cards)) {
-        (void)suit;
-        if (unsorted.size() < 2) continue;
-        std::vector<Card*> list = unsorted;
+    BySuit(cards).forEach([&](auto& list) {
+        if (list.size() < 2) return;
         std::stable_sort(list.begin(), list.end(), Croupier::CardValueComparer());
         for (Card* start : list) {
             Card* jokerClone = owner.own(std::unique_ptr<Card>(joker->clone()));
             jokerClone->valueFixed = false;
             CardSuit working;
+            working.tracksPlaceables = false;
+            working.cards.reserve(list.size() + 1);
             working.addCardWithNoValidation(jokerClone, false);
             working.addCardWithNoValidation(start, false);
             for (Card* card : list) {
@@ -201,7 +253,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(Hand
                 if (working.cards.size() >= 3 && working.extraJokers == 0) result.offer(working, false);
             }
         }
-    }
+    });
     return result.take();
 }
 
