@@ -1,6 +1,7 @@
 // Game-action and game-state records as the server sends them: any text reads (as the record or
 // its defaults) or raises the documented key errors; a record that was read writes a text that
-// reads back to the same record.
+// reads back to the same record (numbers the writer leaves out reading as 0) and writes again
+// unchanged.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +14,13 @@
 
 namespace {
 
-bool sameItem(const ZeltoActionItem& a, const ZeltoActionItem& b)
+// The writer leaves out card and meld numbers that are not above 0: they read back as 0.
+int written(int number) { return number > 0 ? number : 0; }
+
+bool sameItem(const ZeltoActionItem& read, const ZeltoActionItem& again)
 {
-    return a.T == b.T && a.C == b.C && a.C2 == b.C2 && a.S == b.S && a.JV == b.JV && a.EX == b.EX;
+    return read.T == again.T && written(read.C) == again.C && written(read.C2) == again.C2 &&
+           written(read.S) == again.S && read.JV == again.JV && read.EX == again.EX;
 }
 
 void actions(const std::string& text)
