@@ -78,20 +78,24 @@ unsigned GlRenderer::textureFor(const Texture* texture, bool needsRepeat) {
   auto* data = dynamic_cast<GlTexture*>(texture->getBackendData());
   const bool alpha = texture->getFormat() == Texture::Format::A8;
   const size_t expected = size_t(texture->getPixelsWide()) * texture->getPixelsHigh() * (alpha ? 1 : 4);
-  if (texture->getPixels().size() < expected) return 0;
-  if (!data) {
-    auto fresh = std::make_unique<GlTexture>();
-    fresh->id = batch_.createTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
-    if (!fresh->id) return 0;
-    fresh->revision = texture->getRevision();
-    data = fresh.get();
-    // The slot belongs to the texture; the renderer only fills it.
-    const_cast<Texture*>(texture)->setBackendData(std::move(fresh));
+  if (!data || data->revision != texture->getRevision()) {
+    // Pixels are looked at only to upload them (a picture's are decoded then), and a picture's
+    // are let go once the GPU has them.
+    if (texture->getPixels().size() < expected) return 0;
+    if (!data) {
+      auto fresh = std::make_unique<GlTexture>();
+      fresh->id = batch_.createTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
+      if (!fresh->id) return 0;
+      fresh->revision = texture->getRevision();
+      data = fresh.get();
+      // The slot belongs to the texture; the renderer only fills it.
+      const_cast<Texture*>(texture)->setBackendData(std::move(fresh));
+    } else {
+      batch_.updateTexture(data->id, texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
+      data->revision = texture->getRevision();
+    }
     ++uploads_;
-  } else if (data->revision != texture->getRevision()) {
-    batch_.updateTexture(data->id, texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
-    data->revision = texture->getRevision();
-    ++uploads_;
+    const_cast<Texture*>(texture)->releasePixels();
   }
   const bool linear = texture->isAntiAliased();
   // Once a texture is drawn with coordinates past its edges (tiled carpets), it keeps wrapping.
