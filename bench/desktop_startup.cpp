@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/UnderXvfb.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,16 +68,7 @@ Start startOnce(const std::string& exe, double seconds)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("ZELTO_BENCH_UNDER_XVFB")) {
-        setenv("ZELTO_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1920x1080x24")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "desktop_startup: no display and no xvfb-run\n");
-        return 1;
-    }
+    restartUnderXvfbWithoutDisplay(argc, argv, "desktop_startup");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const double seconds = argc > 2 ? std::max(0.2, std::atof(argv[2])) : 1.5;
