@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < frames; ++i) app.frame(1.f / 60);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
   std::printf("desktop_frame: 108 card sprites, 20 labels, 10 draw nodes at 1600x900: %.3f ms per frame "
-              "(%d frames, %zu draw calls per frame)\n",
-              ms, frames, app.renderer().drawCallsLastFrame());
+              "(%d frames, %zu draw calls per frame, overdraw %.2f)\n",
+              ms, frames, app.renderer().drawCallsLastFrame(), app.renderer().overdrawLastFrame());
   Director::getInstance().reset();
   app.close();
   return 0;

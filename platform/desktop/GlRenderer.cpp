@@ -70,6 +70,7 @@ void GlRenderer::endFrame() {
   while (batch_.clipDepth() > 0) batch_.endClip();  // an unbalanced clip must not leak into the next frame
   batch_.endFrame();
   lastDrawCalls_ = batch_.drawCalls();
+  lastOverdraw_ = batch_.overdraw();
   inFrame_ = false;
 }
 
@@ -148,12 +149,15 @@ void GlRenderer::drawTriangleFan(const ColorVertex* vertices, size_t count) {
   if (!inFrame_ || !vertices || count < 3) return;
   scratch_.clear();
   scratch_.reserve((count - 2) * 3);
+  bool opaque = true;
+  for (size_t i = 0; i < count; ++i) opaque = opaque && vertices[i].color.a == 255;
   for (size_t i = 1; i + 1 < count; ++i) {
     scratch_.push_back(vertex(vertices[0].pos, 0.5f, 0.5f, vertices[0].color));
     scratch_.push_back(vertex(vertices[i].pos, 0.5f, 0.5f, vertices[i].color));
     scratch_.push_back(vertex(vertices[i + 1].pos, 0.5f, 0.5f, vertices[i + 1].color));
   }
-  batch_.triangles(scratch_.data(), scratch_.size(), 0, GlBlend::Alpha);
+  // Opaque colour (backgrounds, panels) needs no blending: the same pixels, less work.
+  batch_.triangles(scratch_.data(), scratch_.size(), 0, opaque ? GlBlend::Opaque : GlBlend::Alpha);
 }
 
 void GlRenderer::drawLines(const ColorVertex* vertices, size_t count, float width) {
