@@ -1,8 +1,10 @@
-// zelto-selfplay: games between computer players through the real game manager, dispatcher
-// thread and action processor, with no pauses.
+// zelto-selfplay: games between computer players through the real game manager, event
+// dispatcher and action processor, with no pauses. The driver runs the dispatcher's passes
+// itself; --threaded gives the dispatcher its own thread, as on a table (the same games, each
+// event handed from one thread to the other).
 //
 //   zelto-selfplay --seed S --players 2|4 --level 1..3 --games G
-//                  [--min-drop M --score L --safe-turn 0|1] [--trace FILE] [--verbose]
+//                  [--min-drop M --score L --safe-turn 0|1] [--trace FILE] [--verbose] [--threaded]
 //
 // Prints a summary (games, rounds, moves, games and moves per second, the computer's decision
 // time). --trace writes JSON lines: a "deal" line per round and a line per raised event. The
@@ -55,7 +57,7 @@ int main(int argc, char** argv)
     const SelfPlaySettings& settings = options.settings;
     if (!options.verbose) plat::setLogLevel(plat::LogLevel::Warning);
 
-    SelfPlay play(GameDriver::Mode::Threaded);
+    SelfPlay play(options.threaded ? GameDriver::Mode::Threaded : GameDriver::Mode::Threadless);
     if (trace.is_open()) play.setTrace(&trace);
     play.setMaxRounds(options.maxRounds());
     play.setMaxMoves(options.maxMoves());

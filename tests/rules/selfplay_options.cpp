@@ -23,7 +23,7 @@ TEST(SelfPlayOptions, ReadsEveryOption)
     SelfPlayOptions o;
     std::string error;
     ASSERT_TRUE(o.parse(with({"--min-drop", "101", "--score", "501", "--safe-turn", "1", "--trace", "t.jsonl",
-                              "--verbose"}),
+                              "--verbose", "--threaded"}),
                         error))
         << error;
     EXPECT_EQ(o.seed, 7);
@@ -35,10 +35,12 @@ TEST(SelfPlayOptions, ReadsEveryOption)
     EXPECT_TRUE(o.settings.safeTurn);
     EXPECT_EQ(o.tracePath, "t.jsonl");
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.threaded);
 
     SelfPlayOptions quiet;
     ASSERT_TRUE(quiet.parse(kRequired, error));
     EXPECT_FALSE(quiet.verbose);
+    EXPECT_FALSE(quiet.threaded);
     EXPECT_EQ(quiet.settings.minDrop, 61);
     EXPECT_EQ(quiet.settings.score, 301);
 }

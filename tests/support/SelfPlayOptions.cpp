@@ -24,7 +24,7 @@ bool parseInt(const std::string& text, long long lo, long long hi, long long& ou
 const char* SelfPlayOptions::usage()
 {
     return "usage: zelto-selfplay --seed S --players 2|4 --level 1..3 --games G "
-           "[--min-drop M --score L --safe-turn 0|1] [--trace FILE] [--verbose]";
+           "[--min-drop M --score L --safe-turn 0|1] [--trace FILE] [--verbose] [--threaded]";
 }
 
 bool SelfPlayOptions::parse(const std::vector<std::string>& args, std::string& error)
@@ -34,6 +34,10 @@ bool SelfPlayOptions::parse(const std::vector<std::string>& args, std::string& e
         const std::string& opt = args[i];
         if (opt == "--verbose") {
             verbose = true;
+            continue;
+        }
+        if (opt == "--threaded") {
+            threaded = true;
             continue;
         }
         struct Number {

@@ -12,6 +12,9 @@ struct SelfPlayOptions {
     SelfPlaySettings settings;
     std::string tracePath;
     bool verbose = false;
+    // The dispatcher on its own thread, handing each event to the driver, instead of the driver
+    // running the dispatcher's passes itself (the default: the same games, no hand-offs).
+    bool threaded = false;
     // Round and move limits of one game: they follow the score, so that every accepted score
     // can finish. Every round adds at least one point to a player still in, and the game ends
     // once all but one have reached the score; redealt rounds add nothing, hence the margin.
