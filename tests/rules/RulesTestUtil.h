@@ -79,6 +79,8 @@ protected:
     // A started round with `players` seats (seed 1 unless given), events cleared.
     void startRound(int players = 4, uint32_t seed = 1)
     {
+        // A dispatcher thread may be serving already: its passes take the manager's lock too.
+        auto guard = mgr->lock();
         state = ZeltoGameState();
         state.nbPlayers = players;
         state.seed = seed;
