@@ -276,8 +276,13 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(const std::vecto
     // The search runs on indices with precomputed sizes, points and card sets; it visits the
     // combinations in the same order as a search over the meld lists would.
     const int count = int(candidates.size());
-    std::vector<int> size(count), points(count);
-    std::vector<IdSet> natural(count), all(count);
+    // Scratch lists kept from one search to the next (the computer player searches every turn).
+    thread_local std::vector<int> size, points, every, r1, r2, r3;
+    thread_local std::vector<IdSet> natural, all;
+    size.assign(size_t(count), 0);
+    points.assign(size_t(count), 0);
+    natural.assign(size_t(count), IdSet());
+    all.assign(size_t(count), IdSet());
     for (int i = 0; i < count; ++i) {
         size[i] = int(candidates[i]->cards.size());
         points[i] = candidates[i]->points;
@@ -298,11 +303,11 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(const std::vecto
         bestPoints = sum;
     };
 
-    std::vector<int> every(count), r1, r2, r3;
-    for (int i = 0; i < count; ++i) every[i] = i;
-    r1.reserve(count);
-    r2.reserve(count);
-    r3.reserve(count);
+    every.resize(size_t(count));
+    for (int i = 0; i < count; ++i) every[size_t(i)] = i;
+    r1.clear();
+    r2.clear();
+    r3.clear();
 
     bool done = false;
     for (int m1 = 0; m1 < count && !done; ++m1) {
