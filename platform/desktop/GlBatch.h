@@ -79,6 +79,12 @@ class GlBatch {
   int vp_[4] = {0, 0, 0, 0};
   std::size_t drawCalls_ = 0;
   double filled_ = 0;        // pixels written this frame (window pixels)
+  // The design area's clear waits for the first draw: when that draw is an opaque rectangle
+  // over the whole area (a background), it writes every pixel anyway and the clear is skipped.
+  bool clearPending_ = false;
+  float clearColor_[4] = {0, 0, 0, 1};
+  void settleClear();
+  bool opaqueCoverFirst() const;
   float designW_ = 1600, designH_ = 900;
   bool ready_ = false;
 };
