@@ -193,17 +193,22 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owne
     CandidateList result(owner);
     BySuit(cards).forEach([&](const auto& list) {
         if (list.size() < 3) return;
-        for (Card* start : list) {
+        for (size_t first = 0; first < list.size(); ++first) {
             CardSuit working;
             working.tracksPlaceables = false;
             working.cards.reserve(list.size() + 1);
-            working.addCardWithNoValidation(start, false);
+            working.addCardWithNoValidation(list[first], false);
+            // A card already in the run never fits it again (its value is taken): skip it
+            // instead of asking.
+            boost::container::small_vector<bool, 16> inRun(list.size(), false);
+            inRun[first] = true;
             bool added = true;
             while (added) {
                 added = false;
-                for (Card* card : list) {
-                    if (!working.isValidToDrop(card)) continue;
-                    working.addCardWithNoValidation(card, false);
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (inRun[i] || !working.isValidToDrop(list[i])) continue;
+                    working.addCardWithNoValidation(list[i], false);
+                    inRun[i] = true;
                     added = true;
                     if (isValid(&working)) result.offer(working, true);
                     break;
