@@ -1,6 +1,4 @@
 // zelto: the desktop shell. Opens the window (or runs headless) and starts the first scene.
-#include <malloc.h>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -65,9 +63,6 @@ int runWindow(const ShellOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Decoded pictures are large, short-lived blocks (let go once the GPU has them): keep them
-  // out of the heap so that freeing them gives the memory back at once.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   ShellOptions options;
   std::string error;
   if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
