@@ -35,6 +35,18 @@ int selectedTag(Ref* sender)
     return item != nullptr ? item->getTag() : 0;
 }
 
+// Captions on the light panel are dark; the selectors' values stay light in their dark boxes.
+const Color4B kCaptionColor(30, 45, 60, 255);
+
+void darkenCaption(MultiChoiceSelector* selector)
+{
+    for (Node* child : selector->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child); label != nullptr && label != selector->valueLabel) {
+            label->setTextColor(kCaptionColor);
+        }
+    }
+}
+
 MenuItem* pictureItem(const std::string& picture, int tag)
 {
     auto* item = MenuItemImage::create(picture, picture);
@@ -113,6 +125,7 @@ void MainSettingsLayer::initSounds()
     auto* label = UICommonUtil::createLabel(text("preferences_sounds_label"), "main", UICommonUtil::fontSize("main", 2));
     label->setAnchorPoint(Vec2(0, 0));
     label->setPosition(60, ps.height - 140);
+    label->setTextColor(kCaptionColor);
     panel->addChild(label, 1);
 
     soundToggle = MenuItemToggle::createWithCallback(
@@ -151,6 +164,7 @@ void MainSettingsLayer::initOptions()
             return;
         }
         selector->setPosition(60, y);
+        darkenCaption(selector);
         panel->addChild(selector, 1);
     };
 

@@ -25,6 +25,11 @@ std::string text(const std::string& key)
     return LanguageManager::getInstance()->getStringForKey(key);
 }
 
+// The two buttons stay inside the frame and clear of the achievements and leaderboards.
+constexpr float kButtonScale = 0.9f;
+constexpr float kButtonInset = 118;
+constexpr float kButtonY = 45;
+
 bool isGooglePlay()
 {
     return ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::GooglePlay);
@@ -67,7 +72,8 @@ bool ProfileViewLayer::init()
 
     auto* close = ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png",
                                      "controls/btn-blue-disabled.png");
-    close->setPosition(100, 35);
+    close->setPosition(kButtonInset, kButtonY);
+    close->setScale(kButtonScale);
     close->setTitleText(text("btn_close_label"));
     close->setTitleFontName(ApplicationContext::getFont("main").font_name);
     close->setTitleFontSize(UICommonUtil::fontSize("main", 5));
@@ -108,7 +114,8 @@ void ProfileViewLayer::initAuthentication()
     const Size ps = panel->getContentSize();
     auto* switchAccount = ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png",
                                              "controls/btn-blue-disabled.png");
-    switchAccount->setPosition(ps.width - 100, 35);
+    switchAccount->setPosition(ps.width - kButtonInset, kButtonY);
+    switchAccount->setScale(kButtonScale);
     switchAccount->setTitleText(text("btn_switch_account_label"));
     switchAccount->setTitleFontName(ApplicationContext::getFont("main").font_name);
     switchAccount->setTitleFontSize(UICommonUtil::fontSize("main", 4));

@@ -36,6 +36,25 @@ void noteFirstFrame() {
   plat::logInfo("shell: first frame drawn %.1f ms after start", ms);
 }
 
+// Plays the --tap touches whose time has come.
+class TapPlayer {
+ public:
+  explicit TapPlayer(const std::vector<ShellOptions::Tap>& taps) : taps_(taps) {}
+  void update(double elapsed) {
+    while (next_ < taps_.size() && taps_[next_].at <= elapsed) {
+      const ShellOptions::Tap& t = taps_[next_++];
+      auto& events = plat::Director::getInstance().getEventDispatcher();
+      events.touchBegan(0, plat::Vec2(t.x, t.y));
+      events.touchEnded(0, plat::Vec2(t.x, t.y));
+      plat::logInfo("shell: tap at %.0f,%.0f after %.2f s", t.x, t.y, elapsed);
+    }
+  }
+
+ private:
+  std::vector<ShellOptions::Tap> taps_;
+  size_t next_ = 0;
+};
+
 // The delegate of this process, with the first scene the command line asks for.
 AppDelegate* makeDelegate(const ShellOptions& o) {
   AppDelegate* delegate = AppDelegate::startHook();
@@ -52,9 +71,11 @@ int runHeadless(const ShellOptions& o) {
   AppDelegate* delegate = makeDelegate(o);
   delegate->window.hasWindow = [] { return true; };
   if (!delegate->applicationDidFinishLaunching()) return 1;
+  TapPlayer taps(o.taps);
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
+    taps.update(app.elapsed());
     app.step();
     noteFirstFrame();
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
@@ -79,9 +100,11 @@ int runWindow(const ShellOptions& o) {
   app.onEnterBackground = [delegate] { delegate->applicationDidEnterBackground(); };
   app.onEnterForeground = [delegate] { delegate->applicationWillEnterForeground(); };
   if (!delegate->applicationDidFinishLaunching()) return 1;
+  TapPlayer taps(o.taps);
   int rc = 0;
   app.run([&](double elapsed) {
     noteFirstFrame();
+    taps.update(elapsed);
     if (g_stop) return false;
     if (o.after < 0 || elapsed < o.after) return true;
     if (!o.screenshot.empty() && !app.saveScreenshot(o.screenshot)) rc = 1;
