@@ -14,10 +14,17 @@ using namespace plat;
 
 namespace {
 
+double g_hiloClock = -1;
+
 Scene* createGame(const std::string& name) {
   if (name == "rsp") return RSPScene::createScene();
-  if (name == "hilo") return HiLoScene::createScene();
-  return nullptr;
+  if (name != "hilo") return nullptr;
+  HiLoScene* scene = HiLoScene::create();
+  if (scene && g_hiloClock >= 0) {
+    const auto second = static_cast<long long>(g_hiloClock);
+    scene->clock = [second] { return second; };
+  }
+  return scene;
 }
 
 // Stand-in for the home screen: one button per game.
@@ -44,8 +51,9 @@ Scene* createStandInHome() {
 
 bool isMiniGameName(const std::string& name) { return name == "rsp" || name == "hilo"; }
 
-Scene* createMiniGameEntryScene(const std::string& name) {
+Scene* createMiniGameEntryScene(const std::string& name, double hiloClock) {
   if (!isMiniGameName(name)) return nullptr;
+  g_hiloClock = hiloClock;
   ApplicationContext::Init();
   LanguageManager::getInstance()->setLanguage(ApplicationContext::CurrentLanguage, true);
   ApplicationContext::Wallet.amounts["token"] = 5;

@@ -11,5 +11,6 @@ class Scene;
 
 // The names `--minigame` takes.
 bool isMiniGameName(const std::string& name);
-// The game's scene, or null for another name.
-plat::Scene* createMiniGameEntryScene(const std::string& name);
+// The game's scene, or null for another name. A `hiloClock` of 0 or more stands for the clock
+// that seeds Hi-Lo's shuffle (the same stack every game, for looking at one game).
+plat::Scene* createMiniGameEntryScene(const std::string& name, double hiloClock = -1);

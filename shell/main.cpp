@@ -26,7 +26,7 @@ std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
 plat::Scene* firstScene(const ShellOptions& o) {
-  if (!o.minigame.empty()) return createMiniGameEntryScene(o.minigame);
+  if (!o.minigame.empty()) return createMiniGameEntryScene(o.minigame, o.hiloClock);
   return createFirstScene(o.showcase, o.uikit);
 }
 
