@@ -37,8 +37,13 @@ MiniGameKit::Header MiniGameKit::addHeader(Scene* scene)
     layer->addChild(tokenIcon);
 
     h.tokensLabel = UICommonUtil::createLabel(std::to_string(ApplicationContext::Wallet.getTotalTokens()), "currency", 44);
-    h.tokensLabel->setHorizontalAlignment(TextHAlignment::Center);
-    h.tokensLabel->setPosition(130, 40);
+    // In the room between the token icon (up to x = 84) and the coin counter's picture (from
+    // x = 149); a long total shrinks into it.
+    h.tokensLabel->setDimensions(60, 70);
+    h.tokensLabel->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    h.tokensLabel->setOverflow(LabelOverflow::Shrink);
+    h.tokensLabel->enableWrap(false);
+    h.tokensLabel->setPosition(116, 40);
     layer->addChild(h.tokensLabel);
 
     h.coinsViewer = CoinsViewer::create("coin");
@@ -73,6 +78,13 @@ ui::Button* MiniGameKit::createStartButton()
     start->setTitleFontName(ApplicationContext::getFont("main").font_name);
     start->setTitleFontSize(UICommonUtil::fontSize("main", 3));
     start->setScale(1.5f);
+    // A long title (a large token total, a long language) shrinks to stay on the button.
+    const Size size = start->getContentSize();
+    Label* title = start->getTitleLabel();
+    title->setDimensions(size.width - 24, size.height - 10);
+    title->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    title->setOverflow(LabelOverflow::Shrink);
+    title->enableWrap(false);
     refreshStartButton(start);
     return start;
 }

@@ -326,3 +326,20 @@ TEST_F(RSP, LeavingDuringTheRevealForfeitsTheGame) {
   EXPECT_EQ(tokens(), 9);
   EXPECT_EQ(labelsShowing("You win!"), 0u);
 }
+
+TEST_F(RSP, LongTotalsShrinkIntoTheHeaderAndTheStartButton) {
+  setWallet(12345, 100);
+  open();
+  Label* tokens = scene->tokensLabel;
+  EXPECT_LT(tokens->getRenderScale(), 1);
+  EXPECT_EQ(tokens->getLineCount(), 1);
+  const Rect box = tokens->getBoundingBox();  // in the header's 450 x 80 panel
+  EXPECT_GE(box.getMinX(), 84);  // right of the token icon
+  EXPECT_LE(box.getMaxX(), 149);  // left of the coin counter's picture
+  EXPECT_LE(tokens->getTextSize().width * tokens->getRenderScale(), box.size.width + 0.5f);
+
+  Label* title = scene->startButton->getTitleLabel();
+  EXPECT_EQ(scene->startButton->getTitleText(), "Start (12345)");
+  EXPECT_EQ(title->getLineCount(), 1);
+  EXPECT_LE(title->getBoundingBox().size.width, scene->startButton->getContentSize().width);
+}
