@@ -1,6 +1,8 @@
 #include "menus/HomeScene.h"
 
+#include <atomic>
 #include <climits>
+#include <memory>
 #include <cmath>
 #include <string>
 
@@ -9,9 +11,11 @@
 #include "core/ArabicSupport.h"
 #include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
+#include "menus/HiLoScene.h"
 #include "menus/MainSettingsLayer.h"
 #include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
+#include "menus/RSPScene.h"
 #include "menus/StoreLayer.h"
 #include "platform/Action.h"
 #include "platform/Audio.h"
@@ -90,7 +94,7 @@ Action* tagged(Action* action, int tag)
 // home screen move, while it exists.
 class HomeRewardHandler {
 public:
-    explicit HomeRewardHandler(HomeScene* home) : home_(home), id_(home) {}
+    explicit HomeRewardHandler(HomeScene* home) : home_(home), life_(home->aliveFlag()) {}
     void operator()(const std::string& currency, double amount) const
     {
         const int credited = HomeScene::creditVideoReward(currency, amount);
@@ -101,11 +105,11 @@ public:
             home->onVideoRewarded(currency, credited);
         }
     }
-    bool ownedBy(const void* owner) const { return id_ == owner; }
+    bool ownedBy(HomeScene* owner) const { return owner->aliveFlag() == life_; }
 
 private:
     WeakPtr<HomeScene> home_;
-    const void* id_;
+    std::shared_ptr<std::atomic<bool>> life_;
 };
 
 } // namespace
@@ -797,8 +801,7 @@ void HomeScene::reloadUserView()
 
 void HomeScene::openMiniGame(const std::string& name)
 {
-    // The two mini games are not part of the application yet.
-    logInfo("HomeScene: the mini game %s is not available", name.c_str());
+    leaveFor(name == "rsp" ? RSPScene::createScene() : HiLoScene::createScene());
 }
 
 void HomeScene::leaveFor(Scene* scene)

@@ -10,8 +10,12 @@
 //   ...
 //   clearOwnCallback(manager->callback, this);   // in onExit
 //
-// Engine thread only (the owner is looked up where the callback runs).
+// A callback knows its owner by the owner's life flag, not its address: a new screen made at
+// the address of a gone one is not taken for it. Engine thread only (the owner is looked up
+// where the callback runs).
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "platform/Ref.h"
@@ -21,7 +25,7 @@ class OwnedCallback {
 public:
     using Body = std::function<void(Owner&, Args...)>;
 
-    OwnedCallback(Owner* owner, Body body) : owner_(owner), id_(owner), body_(std::move(body)) {}
+    OwnedCallback(Owner* owner, Body body) : owner_(owner), life_(owner->aliveFlag()), body_(std::move(body)) {}
 
     void operator()(Args... args) const
     {
@@ -30,11 +34,11 @@ public:
         }
     }
 
-    bool ownedBy(const void* owner) const { return id_ == owner; }
+    bool ownedBy(Owner* owner) const { return owner != nullptr && owner->aliveFlag() == life_; }
 
 private:
     plat::WeakPtr<Owner> owner_;
-    const void* id_;
+    std::shared_ptr<std::atomic<bool>> life_;
     Body body_;
 };
 
@@ -46,7 +50,7 @@ std::function<void(Args...)> ownedCallback(Owner* owner, F body)
 }
 
 template <class Owner, class... Args>
-bool holdsOwnCallback(const std::function<void(Args...)>& slot, const Owner* owner)
+bool holdsOwnCallback(const std::function<void(Args...)>& slot, Owner* owner)
 {
     const auto* callback = slot.template target<OwnedCallback<Owner, Args...>>();
     return callback != nullptr && callback->ownedBy(owner);
@@ -54,7 +58,7 @@ bool holdsOwnCallback(const std::function<void(Args...)>& slot, const Owner* own
 
 // Empties `slot` when it still holds a callback of `owner`; another screen's stays.
 template <class Owner, class... Args>
-void clearOwnCallback(std::function<void(Args...)>& slot, const Owner* owner)
+void clearOwnCallback(std::function<void(Args...)>& slot, Owner* owner)
 {
     if (holdsOwnCallback(slot, owner)) {
         slot = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
+#include "shell/MiniGameEntry.h"
 #include "shell/ShellOptions.h"
 
 #ifdef ZELTO_HAS_DESKTOP
@@ -60,8 +61,11 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   AppDelegate* delegate = AppDelegate::startHook();
   delegate->initGLContextAttrs();
   installShellServices();
-  const bool showcase = o.showcase, uikit = o.uikit;
-  delegate->firstScene = [showcase, uikit] { return createFirstScene(showcase, uikit); };
+  const ShellOptions options = o;
+  delegate->firstScene = [options] {
+    if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
+    return createFirstScene(options.showcase, options.uikit);
+  };
   return delegate;
 }
 

@@ -7,10 +7,12 @@
 #include "core/ApplicationContext.h"
 #include "core/ArabicSupport.h"
 #include "core/UserDataManager.h"
+#include "menus/HiLoScene.h"
 #include "menus/HomeScene.h"
 #include "menus/MainSettingsLayer.h"
 #include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
+#include "menus/RSPScene.h"
 #include "menus/StoreLayer.h"
 #include "platform/Device.h"
 #include "platform/Director.h"
@@ -408,6 +410,30 @@ TEST_F(Home, TheOnlineTileDependsOnWhoIsPlaying)
     app().step();
     EXPECT_EQ(lobbyRequests, 1);
     EXPECT_EQ(home(), nullptr);
+}
+
+TEST_F(Home, TheMiniGameTilesOpenTheGames)
+{
+    struct Case {
+        const char* title;
+        bool rsp;
+    };
+    for (const Case& c : {Case{"Rck-Sci-Ppr", true}, Case{"HI-LO", false}}) {
+        SCOPED_TRACE(c.title);
+        startProcess("en");
+        signIn(true);
+        HomeScene* h = runHome();
+        h->changeHomeView(HomeView::MiniGames);
+        app().advance(1.1);
+        ItemBox* tile = tileTitled(h->miniGamesLayer, c.title);
+        ASSERT_NE(tile, nullptr);
+        tapNode(tile->button);
+        app().step();
+        EXPECT_EQ(home(), nullptr);
+        Scene* running = Director::getInstance().getRunningScene();
+        EXPECT_EQ(dynamic_cast<RSPScene*>(running) != nullptr, c.rsp);
+        EXPECT_EQ(dynamic_cast<HiLoScene*>(running) != nullptr, !c.rsp);
+    }
 }
 
 TEST_F(Home, TheAvatarOpensTheProfileAfterAReload)
