@@ -133,6 +133,18 @@ TEST_F(ShellRun, TheApplicationStartsOnTheSplash) {
   EXPECT_EQ(log.find("analytics screen HomeScene"), std::string::npos) << log;
 }
 
+// The title wall takes touches after 11 s; a first start offers the providers, guest signs in.
+TEST_F(ShellRun, ATouchOnTheTitleWallAndTheGuestButtonReachTheHomeScreen) {
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  const int rc = runShell("--headless --after 12.4 --tap 800,450@11.3 --tap 800,292@11.6", false);
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(rc, 0) << lastLog();
+  const std::string log = lastLog();
+  EXPECT_NE(log.find("shell: tap at 800,292"), std::string::npos) << log;
+  EXPECT_NE(log.find("analytics screen HomeScene"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(dir_ / "zelto" / "preferences.json"));
+}
+
 // Minimising (here: unmapping, as a virtual X server has no window manager) sends the
 // application to the background, where no frame is stepped; restoring brings it back.
 TEST_F(ShellRun, MinimisingTheWindowStopsTheAnimationAndRestoringStartsIt) {
@@ -195,7 +207,8 @@ TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
 TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
                            "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
-                           "--minigame chess", "--minigame", "--hilo-clock soon"}) {
+                           "--minigame chess", "--minigame", "--hilo-clock soon", "--tap 1700,10@1",
+                           "--tap 10,10", "--tap x,y@1", "--tap 10,10@soon"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }
