@@ -47,6 +47,7 @@ constexpr int kPulseTag = 4104;
 constexpr float kHeaderHeight = 192;
 constexpr float kFooterHeight = 128;
 constexpr float kStripHeight = 400;
+const char* const kDefaultAvatar = "avatars/av-default-96.png";
 const char* const kCoinUnit = "coin_reward";
 const char* const kTokenUnit = "token_reward";
 
@@ -471,8 +472,8 @@ void HomeScene::initTopHeader()
     stencil->drawSolidCircle(Vec2(50, 50), 50, 0, 60, 1, 1, Color4F::WHITE);
     auto* clip = ClippingNode::create(stencil);
     clip->setContentSize(Size(100, 100));
-    avatarSprite = Sprite::create(ApplicationContext::CurrentUser->avatarFile);
-    avatarSprite->setContentSize(Size(100, 100));
+    avatarSprite = Sprite::create();
+    showAvatar(ApplicationContext::CurrentUser->avatarFile);
     avatarSprite->setPosition(50, 50);
     clip->addChild(avatarSprite);
     // Centred in the frame, behind the frame's pictures.
@@ -791,12 +792,22 @@ void HomeScene::onOnlineClicked()
 void HomeScene::reloadUserView()
 {
     nameLabel->setString(ArabicSupport::getInstance()->normalizeText(ApplicationContext::CurrentUser->DisplayName));
-    avatarSprite->setTexture(ApplicationContext::CurrentUser->avatarFile);
-    avatarSprite->setContentSize(Size(100, 100));
+    showAvatar(ApplicationContext::CurrentUser->avatarFile);
     coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
     refreshVideosWatched();
     onlineEntry->enable(true);
     rateUsButton->setVisible(ApplicationContext::Provider == 0);
+}
+
+void HomeScene::showAvatar(const std::string& file)
+{
+    avatarSprite->setTexture(file.empty() ? std::string(kDefaultAvatar) : file);
+    if (avatarSprite->isPlaceholder()) {
+        // A cached picture that cannot be read: the default avatar rather than the box.
+        logWarning("HomeScene: avatar %s cannot be shown, the default one is", file.c_str());
+        avatarSprite->setTexture(kDefaultAvatar);
+    }
+    avatarSprite->setContentSize(Size(100, 100));
 }
 
 void HomeScene::openMiniGame(const std::string& name)

@@ -119,6 +119,8 @@ private:
     void onAvatarClicked();
     void onOnlineClicked();
     void openMiniGame(const std::string& name);
+    // The avatar picture, or the default one when the file cannot be shown.
+    void showAvatar(const std::string& file);
     // Leaves for another scene: the home layer goes first, then the scene is replaced.
     void leaveFor(plat::Scene* scene);
 };

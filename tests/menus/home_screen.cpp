@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <memory>
 
 #include "core/AdsManager.h"
 #include "core/ApplicationContext.h"
@@ -18,6 +20,8 @@
 #include "platform/Director.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
+#include "platform/Sprite.h"
+#include "platform/Texture.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
 #include "rules/ZeltoGameState.h"
@@ -312,11 +316,18 @@ TEST_F(Home, ARewardedVideoCreditsAtRewardAndShowsAtDismissal)
     EXPECT_EQ(h->coinsViewer->total, 25);
     EXPECT_EQ(h->lastCoinReward, 0);
 
+    // A second reward restarts the pulse; it does not run twice.
+    rewardVideo("coin_reward", "coin", 25);
+    app().step();
+    EXPECT_EQ(h->coinVideoButton->getNumberOfRunningActions(), 1u);
+    dismissVideo("coin_reward");
+    EXPECT_EQ(h->coinsViewer->total, 50);
+
     // A video closed without a reward, a token dismissal and another currency change nothing.
     dismissVideo("coin_reward");
     rewardVideo("token_reward", "gem", 5);
     dismissVideo("token_reward");
-    EXPECT_EQ(h->coinsViewer->total, 25);
+    EXPECT_EQ(h->coinsViewer->total, 50);
     EXPECT_EQ(ApplicationContext::Wallet.getTotalTokens(), 0);
 
     // Cancelling the prompt shows nothing.
@@ -372,6 +383,7 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited)
     EXPECT_EQ(HomeScene::creditVideoReward("coin", 1e300), INT_MAX);
     EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), INT_MAX);
     EXPECT_EQ(HomeScene::creditVideoReward("coin", 0.5), 0);
+    EXPECT_EQ(HomeScene::creditVideoReward("token", std::nan("")), 0);
     EXPECT_EQ(HomeScene::creditVideoReward("stars", 10), 0);
 }
 
@@ -497,6 +509,22 @@ TEST_F(Home, TheOfflineGameStartsWithTheDefaultState)
     ASSERT_EQ(h->currentView, HomeView::OfflineSetup);
     h->startOfflineGame();
     EXPECT_TRUE(log().contains("offline game with 4 players at level 2"));
+
+    // The state has one owner: it goes with the screen when nothing else holds it.
+    std::weak_ptr<ZeltoGameState> held = h->gameState;
+    app().show(Scene::create());
+    app().step();
+    EXPECT_TRUE(held.expired());
+}
+
+TEST_F(Home, AnAvatarThatCannotBeReadShowsTheDefaultOne)
+{
+    signIn(false);
+    ApplicationContext::CurrentUser->avatarFile = tempDir() + "avatars/gone.png";
+    HomeScene* h = runHome();
+    EXPECT_FALSE(h->avatarSprite->isPlaceholder());
+    EXPECT_NE(h->avatarSprite->getTexture()->getPath().find("av-default-96.png"), std::string::npos);
+    EXPECT_EQ(h->avatarSprite->getContentSize(), Size(100, 100));
 }
 
 TEST_F(Home, TheBetaCounterCountsTheFirstHomeOfEachProcessUpToThree)

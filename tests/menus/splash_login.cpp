@@ -306,6 +306,23 @@ TEST_F(SplashLogin, ASignInAnsweredAfterTheOverlayLeftReachesNothing)
     EXPECT_TRUE(rest.requestsTo("token").empty());
 }
 
+TEST_F(SplashLogin, ATokenAnsweredAfterTheOverlayLeftReachesNothing)
+{
+    rest.on("POST", "token", [](const ScriptedRestServer::Request&) {
+        auto reply = ScriptedRestServer::Reply::with(200, ScriptedRestServer::defaultTokenReply());
+        reply.delaySeconds = 0.3;
+        return reply;
+    });
+    signInWithFacebook();
+    ASSERT_TRUE(stepUntil([&] { return !rest.requestsTo("token").empty(); }));
+    app().show(Scene::create());
+    stepUntil([] { return false; }, 0.6);   // the answer arrives meanwhile
+    EXPECT_FALSE(ApplicationContext::OnlineState.online);
+    EXPECT_TRUE(ApplicationContext::OnlineState.accessToken.empty());
+    EXPECT_EQ(home(), nullptr);
+    EXPECT_TRUE(rest.requestsTo("userprofile").empty());
+}
+
 TEST_F(SplashLogin, LeavingWithdrawsOnlyTheSplashsOwnTasks)
 {
     app().show(SplashScene::createScene());

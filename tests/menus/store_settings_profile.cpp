@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationContext.h"
+#include "core/ArabicSupport.h"
 #include "core/IAPManager.h"
 #include "core/UserDataManager.h"
 #include "core/UserPreference.h"
@@ -181,6 +182,12 @@ TEST_F(Views, EverySettingIsStoredAndAppliedAtOnce)
     EXPECT_TRUE(store.getBool(UserPreference::KEY_MUSIC_ENABLED, false));
     EXPECT_EQ(audio().currentMusic(), "sounds/music/7.mp3");
     EXPECT_TRUE(audio().callsOf("playBackgroundMusic").back().loop);
+
+    // The captions in their own scripts: the Arabic one shaped (it is no language-table text).
+    const std::string arabic = "العربية";
+    EXPECT_EQ(settings->languageSelector->options["ar"], ArabicSupport::getInstance()->normalizeText(arabic));
+    EXPECT_NE(settings->languageSelector->options["ar"], arabic);
+    EXPECT_EQ(settings->languageSelector->options["fr"], "Français");
 
     // The language waits for the next start; layout and theme apply now.
     const std::string before = text("preferences_title");
