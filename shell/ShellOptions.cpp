@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "shell/OverlayShowcase.h"
+
 namespace {
 
 bool parseSeconds(const std::string& text, double& out) {
@@ -47,6 +49,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       showcase = true;
     } else if (a == "--uikit") {
       uikit = true;
+    } else if (a == "--overlay") {
+      if (!value(overlay)) return false;
+      if (!isOverlayShowcase(overlay)) {
+        error = "--overlay needs panel, chooser or form, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
+        return false;
+      }
     } else if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--screenshot") {
@@ -87,6 +95,7 @@ const char* ShellOptions::usage() {
          "  --headless            run without a window (headless backend)\n"
          "  --showcase            show the widget showcase instead of the first scene\n"
          "  --uikit               show the shared UI kit (dialogs, badges, themes, layouts)\n"
+         "  --overlay KIND[,LANG] show a table overlay: panel, chooser or form (LANG en, fr, ar)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"

@@ -7,6 +7,7 @@ struct ShellOptions {
   bool headless = false;         // --headless: no window, the headless backend
   bool showcase = false;         // --showcase: the developer showcase instead of the first scene
   bool uikit = false;            // --uikit: the developer scene of the shared UI kit
+  std::string overlay;           // --overlay KIND[,LANG]: a developer scene of a table overlay
   std::string screenshot;        // --screenshot FILE: save the frame as PNG and quit
   double after = -1;             // --after SECONDS: when to take the screenshot (or quit)
   int width = 1280, height = 720;  // --size WxH: window size

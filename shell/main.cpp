@@ -27,7 +27,7 @@ void onSignal(int) { g_stop = true; }
 // Without a window: frames at the director's pace until --after or a signal.
 int runHeadless(const ShellOptions& o) {
   plat::HeadlessApp app(plat::Size(float(o.width), float(o.height)));
-  app.show(createFirstScene(o.showcase, o.uikit));
+  app.show(createFirstScene(o.showcase, o.uikit, o.overlay));
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
@@ -46,7 +46,7 @@ int runWindow(const ShellOptions& o) {
   d.width = o.width;
   d.height = o.height;
   if (!app.open(d)) return 1;
-  plat::Director::getInstance().runWithScene(createFirstScene(o.showcase, o.uikit));
+  plat::Director::getInstance().runWithScene(createFirstScene(o.showcase, o.uikit, o.overlay));
   int rc = 0;
   app.run([&](double elapsed) {
     if (g_stop) return false;

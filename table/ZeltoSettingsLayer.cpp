@@ -19,6 +19,8 @@ using namespace plat;
 namespace {
 
 const Size kSelectorSize(300, 110);
+const Color4B kCaptionColour(40, 62, 80, 255);
+const float kCaptionWidth = kSelectorSize.width - 10;
 
 // An option key as a number; the keys are the form's own decimal texts.
 int keyValue(const std::string& key, int fallback) {
@@ -85,32 +87,32 @@ bool ZeltoSettingsLayer::init() {
           {"2", lang->getStringForKey("settings_level_2")},
           {"3", lang->getStringForKey("settings_level_3")}},
          std::to_string(state->level),
-         [state](std::string key) { state->level = keyValue(key, state->level); },
+         [state](const std::string& key) { state->level = keyValue(key, state->level); },
          Vec2(50, ph - 180)},
         {"settings_players_label",
          {{"2", "2 " + players}, {"4", "4 " + players}},
          std::to_string(state->nbPlayers),
-         [state](std::string key) { state->nbPlayers = keyValue(key, state->nbPlayers); },
+         [state](const std::string& key) { state->nbPlayers = keyValue(key, state->nbPlayers); },
          Vec2(400, ph - 180)},
         {"settings_game_score_label",
          captionsAsKeys({"101", "201", "301", "401", "501", "601", "701", "801", "901", "1001"}),
          std::to_string(state->score),
-         [state](std::string key) { state->score = keyValue(key, state->score); },
+         [state](const std::string& key) { state->score = keyValue(key, state->score); },
          Vec2(50, ph - 300)},
         {"settings_min_drop_label",
          captionsAsKeys({"51", "61", "71"}),
          std::to_string(state->minDrop),
-         [state](std::string key) { state->minDrop = keyValue(key, state->minDrop); },
+         [state](const std::string& key) { state->minDrop = keyValue(key, state->minDrop); },
          Vec2(400, ph - 300)},
         {"settings_safe_turn_label",
          {{"1", lang->getStringForKey("settings_off")}, {"2", lang->getStringForKey("settings_on")}},
          state->safeTurn ? "2" : "1",
-         [state](std::string key) { state->safeTurn = key == "2"; },
+         [state](const std::string& key) { state->safeTurn = key == "2"; },
          Vec2(50, ph - 420)},
         {"settings_round_win_label",
          captionsAsKeys({"0", "-10", "-20", "-30", "-40"}),
          std::to_string(state->roundWinScore),
-         [state](std::string key) { state->roundWinScore = keyValue(key, state->roundWinScore); },
+         [state](const std::string& key) { state->roundWinScore = keyValue(key, state->roundWinScore); },
          Vec2(400, ph - 420)},
     };
     selectors.clear();
@@ -119,6 +121,15 @@ bool ZeltoSettingsLayer::init() {
                                                      row.onChange, 1, kSelectorSize, false);
         if (!selector) return false;
         selector->setPosition(row.at);
+        // The caption sits on the light form, not on a value box: dark like the boxes, and
+        // narrowed to the selector's width when a language makes it longer.
+        for (Node* n : selector->getChildren()) {
+            auto* caption = dynamic_cast<Label*>(n);
+            if (!caption) continue;
+            caption->setTextColor(kCaptionColour);
+            const float width = caption->getContentSize().width;
+            if (width > kCaptionWidth) caption->setScale(kCaptionWidth / width);
+        }
         panel->addChild(selector);
         selectors.push_back(selector);
     }

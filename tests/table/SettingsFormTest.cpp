@@ -201,3 +201,27 @@ TEST_F(SettingsForm, InitNeedsAState) {
     ZeltoSettingsLayer form;
     EXPECT_FALSE(form.init());
 }
+
+TEST_F(SettingsForm, CaptionsFitTheSelectorsInEveryLanguage) {
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ZeltoGameState s = homeState();
+        ZeltoSettingsLayer* form = open(s);
+        ASSERT_NE(form, nullptr);
+        for (MultiChoiceSelector* sel : form->selectors) {
+            int captions = 0;
+            for (Node* n : sel->getChildren()) {
+                auto* caption = dynamic_cast<Label*>(n);
+                if (!caption) continue;
+                ++captions;
+                EXPECT_FALSE(caption->getString().empty());
+                EXPECT_LE(caption->getBoundingBox().size.width, 300.0f) << caption->getString();
+                EXPECT_GE(caption->getBoundingBox().getMinX(), 0.0f) << caption->getString();
+            }
+            EXPECT_EQ(captions, 1);
+        }
+        form->removeFromParent();
+    }
+    useLanguage("en");
+}
