@@ -10,6 +10,7 @@
 #include "platform/widgets/Menu.h"
 #include "rules/Card.h"
 #include "rules/CardSuit.h"
+#include "rules/ZeltoGameManager.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/UICommonUtil.h"
 
@@ -184,7 +185,11 @@ void JokerPositionSelector::btnJokerValueClick(Ref* sender) {
     chosen->gameValue = node->getTag();
     chosen->valueFixed = true;
     CardSuit* meld = where ? where->cardSuit : nullptr;
-    if (meld) meld->updatePlacableCards();
+    if (meld) {
+        // At the table the holder shows the game's own meld.
+        auto guard = ZeltoGameManager::getInstance()->lock();
+        meld->updatePlacableCards();
+    }
     // The owner may build the chooser again at once (another joker of the same run).
     auto handler = callback;
     if (handler) handler(meld, chosen);
