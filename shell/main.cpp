@@ -27,7 +27,7 @@ void onSignal(int) { g_stop = true; }
 
 plat::Scene* firstScene(const ShellOptions& o) {
   if (!o.minigame.empty()) return createMiniGameEntryScene(o.minigame, o.hiloClock);
-  return createFirstScene(o.showcase, o.uikit);
+  return createFirstScene(o.showcase, o.uikit, o.overlay);
 }
 
 // Without a window: frames at the director's pace until --after or a signal.
