@@ -1,38 +1,23 @@
-// The home screen's view 2 and the start of the offline game.
-#include "core/LanguageManager.h"
+// The home screen's view 2, the offline game settings form, and the start of the offline game.
 #include "menus/HomeScene.h"
-#include "platform/Director.h"
-#include "platform/Label.h"
 #include "platform/Log.h"
-#include "platform/widgets/Button.h"
 #include "rules/ZeltoGameState.h"
-#include "ui/UICommonUtil.h"
+#include "table/ZeltoSettingsLayer.h"
 
 using namespace plat;
 
 void HomeScene::initOfflineSetup()
 {
-    // Stand-in for the offline game settings form: a start button (the default settings) and a
-    // close button.
-    auto* form = LayerColor::create(Color4B(0, 0, 0, 0), visibleSize.width, visibleSize.height);
-    auto* start = ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png");
-    start->setPosition(visibleSize.width / 2 + 150, visibleSize.height / 2);
-    start->setTitleText(LanguageManager::getInstance()->getStringForKey("home_offline_game"));
-    start->setTitleFontSize(UICommonUtil::fontSize("main", 3));
-    start->addClickEventListener([this](Ref*) {
-        UICommonUtil::playClick();
-        startOfflineGame();
-    });
-    form->addChild(start);
-    auto* close = ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png");
-    close->setPosition(visibleSize.width / 2 - 150, visibleSize.height / 2);
-    close->setTitleText(LanguageManager::getInstance()->getStringForKey("btn_close_label"));
-    close->setTitleFontSize(UICommonUtil::fontSize("main", 3));
-    close->addClickEventListener([this](Ref*) {
-        UICommonUtil::playClick();
-        changeHomeView(HomeView::Main);
-    });
-    form->addChild(close);
+    // The form edits the home screen's game state in place; the state is set before its init.
+    auto* form = new ZeltoSettingsLayer();
+    form->gameState = gameState.get();
+    if (!form->init()) {
+        delete form;
+        return;
+    }
+    form->autorelease();
+    form->startCallback = [this](ZeltoGameState*) { startOfflineGame(); };
+    form->closeCallback = [this] { changeHomeView(HomeView::Main); };
     offlineSettingsLayer = form;
     offlineSettingsLayer->setPosition(parkedPosition(HomeView::OfflineSetup));
     addChild(offlineSettingsLayer, 25);
@@ -40,5 +25,6 @@ void HomeScene::initOfflineSetup()
 
 void HomeScene::startOfflineGame()
 {
+    // The offline table is not part of the application yet.
     logInfo("HomeScene: offline game with %d players at level %d", gameState->nbPlayers, gameState->level);
 }

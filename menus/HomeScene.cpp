@@ -32,6 +32,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
 #include "rules/ZeltoGameState.h"
+#include "table/ZeltoSettingsLayer.h"
 #include "ui/Dialogs.h"
 #include "ui/SceneFactories.h"
 #include "ui/SmallWidgets.h"
@@ -797,6 +798,9 @@ void HomeScene::reloadUserView()
     refreshVideosWatched();
     onlineEntry->enable(true);
     rateUsButton->setVisible(ApplicationContext::Provider == 0);
+    if (offlineSettingsLayer != nullptr) {
+        offlineSettingsLayer->refreshStartButton();
+    }
 }
 
 void HomeScene::showAvatar(const std::string& file)

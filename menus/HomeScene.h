@@ -14,6 +14,7 @@ class CoinsViewer;
 class ItemBox;
 class MainSettingsLayer;
 class ProfileViewLayer;
+class ZeltoSettingsLayer;
 class StoreLayer;
 class ZeltoGameState;
 namespace plat {
@@ -88,7 +89,7 @@ public:
     plat::ui::Button* avatarButton = nullptr;
     plat::ui::ScrollView* entriesView = nullptr;
     StoreLayer* storeLayer = nullptr;
-    plat::Layer* offlineSettingsLayer = nullptr;
+    ZeltoSettingsLayer* offlineSettingsLayer = nullptr;
     MainSettingsLayer* settingsLayer = nullptr;
     ProfileViewLayer* profileLayer = nullptr;
     plat::LayerColor* header = nullptr;

@@ -36,7 +36,7 @@ int selectedTag(Ref* sender)
 }
 
 // Captions on the light panel are dark; the selectors' values stay light in their dark boxes.
-const Color4B kCaptionColor(30, 45, 60, 255);
+const Color4B kCaptionColor(40, 62, 80, 255);
 
 void darkenCaption(MultiChoiceSelector* selector)
 {

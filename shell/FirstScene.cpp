@@ -5,6 +5,7 @@
 #include "menus/HomeScene.h"
 #include "menus/SplashScene.h"
 #include "platform/Log.h"
+#include "shell/OverlayShowcase.h"
 #include "shell/Showcase.h"
 #include "shell/UiKitShowcase.h"
 #include "ui/SceneFactories.h"
@@ -21,7 +22,8 @@ void installShellServices() {
   }
 }
 
-plat::Scene* createFirstScene(bool showcase, bool uikit) {
+plat::Scene* createFirstScene(bool showcase, bool uikit, const std::string& overlay) {
+  if (!overlay.empty() && !showcase) return createOverlayShowcaseScene(overlay);
   if (uikit && !showcase) return createUiKitShowcaseScene();
   if (showcase) return createShowcaseScene();
   return SplashScene::createScene();

@@ -64,7 +64,7 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   const ShellOptions options = o;
   delegate->firstScene = [options] {
     if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
-    return createFirstScene(options.showcase, options.uikit);
+    return createFirstScene(options.showcase, options.uikit, options.overlay);
   };
   return delegate;
 }

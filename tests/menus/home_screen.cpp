@@ -25,6 +25,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
 #include "rules/ZeltoGameState.h"
+#include "table/ZeltoSettingsLayer.h"
 #include "tests/menus/MenusFixture.h"
 #include "ui/Dialogs.h"
 #include "ui/SmallWidgets.h"
@@ -507,7 +508,18 @@ TEST_F(Home, TheOfflineGameStartsWithTheDefaultState)
     tapNode(tileTitled(h, text("home_offline_game"))->button);
     app().advance(1.2);
     ASSERT_EQ(h->currentView, HomeView::OfflineSetup);
-    h->startOfflineGame();
+    // The form edits this very state and starts with it.
+    ZeltoSettingsLayer* form = h->offlineSettingsLayer;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->gameState, h->gameState.get());
+    EXPECT_EQ(form->getPosition(), Vec2(0, -30));
+    tapNode(buttonTitled(form, text("btn_cancel_label")));
+    app().advance(1.3);
+    EXPECT_EQ(h->currentView, HomeView::Main);
+    h->changeHomeView(HomeView::OfflineSetup);
+    app().advance(1.2);
+    tapNode(form->startButton);
+    EXPECT_EQ(state.cost, ZeltoSettingsLayer::kStartCost);
     EXPECT_TRUE(log().contains("offline game with 4 players at level 2"));
 
     // The state has one owner: it goes with the screen when nothing else holds it.

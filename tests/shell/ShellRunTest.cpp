@@ -204,11 +204,19 @@ TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
   else unsetenv("HOME");
 }
 
+TEST_F(ShellRun, TheTableOverlayScenesRunThroughTheirSteps) {
+  for (const char* args : {"--headless --overlay panel,ar --after 1.2", "--headless --overlay chooser --after 0.8",
+                           "--headless --overlay form,fr --after 0.3"}) {
+    EXPECT_EQ(runShell(args, false), 0) << args << "\n" << lastLog();
+  }
+}
+
 TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
                            "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
-                           "--minigame chess", "--minigame", "--hilo-clock soon", "--tap 1700,10@1",
-                           "--tap 10,10", "--tap x,y@1", "--tap 10,10@soon"}) {
+                           "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
+                           "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
+                           "--tap 10,10@soon"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }
