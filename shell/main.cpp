@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
+#include "shell/LobbyEntry.h"
 #include "shell/ShellOptions.h"
 
 #ifdef ZELTO_HAS_DESKTOP
@@ -24,10 +25,16 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
+plat::Scene* startScene(const ShellOptions& o) {
+  installShellSceneFactories();
+  if (o.lobby && !o.showcase && !o.uikit) return createLobbyEntryScene(o);
+  return createFirstScene(o.showcase, o.uikit);
+}
+
 // Without a window: frames at the director's pace until --after or a signal.
 int runHeadless(const ShellOptions& o) {
   plat::HeadlessApp app(plat::Size(float(o.width), float(o.height)));
-  app.show(createFirstScene(o.showcase, o.uikit));
+  app.show(startScene(o));
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
@@ -46,7 +53,7 @@ int runWindow(const ShellOptions& o) {
   d.width = o.width;
   d.height = o.height;
   if (!app.open(d)) return 1;
-  plat::Director::getInstance().runWithScene(createFirstScene(o.showcase, o.uikit));
+  plat::Director::getInstance().runWithScene(startScene(o));
   int rc = 0;
   app.run([&](double elapsed) {
     if (g_stop) return false;

@@ -101,6 +101,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     std::map<ScriptedGameServer::ClientId, std::string> connections;
     std::map<int, Handler> handlers;
     std::map<int, std::deque<std::string>> refusals;
+    std::map<int, int> ignored;   // requests of a type left unanswered, by type
     std::map<std::string, std::vector<ServerFrame>> from, to;
     int32_t seed = 0;
     int tableCount = 0;
@@ -117,11 +118,16 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     bool request(const ScriptedGameServer::Request& request) override {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (stopping) return true;
+        auto it = connections.find(request.client);
+        if (int& left = ignored[request.frame.messageType]; left > 0) {
+            --left;
+            if (it != connections.end()) from[it->second].push_back(request.frame);
+            return true;
+        }
         if (request.frame.messageType == 10) {
             joinServer(request);
             return true;
         }
-        auto it = connections.find(request.client);
         if (it == connections.end()) return true;   // not joined: nothing is answered
         handleFrame(Sender{it->second, request.client}, request.frame);
         return true;
@@ -778,6 +784,10 @@ void LobbyWorld::addHistory(const std::string& lobbyId, const std::string& chatJ
 
 void LobbyWorld::refuseNext(int type, const std::string& errorCode) {
     withState([&](Context&) { state_->refusals[type].push_back(errorCode); });
+}
+
+void LobbyWorld::ignoreNext(int type) {
+    withState([&](Context&) { ++state_->ignored[type]; });
 }
 
 void LobbyWorld::notice(const std::string& username, const std::string& text) {
