@@ -88,6 +88,11 @@ ui::ListView* FriendsLayer::addPanel(const Vec2& at, const Size& ps, const std::
     panel->addChild(frame);
     auto* title = UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey(titleKey), "title",
                                             UICommonUtil::fontSize("title", 3));
+    if (title->getContentSize().width > ps.width - 40) {
+        title->setDimensions(ps.width - 40, title->getContentSize().height);
+        title->setOverflow(LabelOverflow::Shrink);
+        title->enableWrap(false);
+    }
     title->setAnchorPoint(Vec2(0, 0.5f));
     title->setPosition(20, ps.height - 35);
     panel->addChild(title);
@@ -127,7 +132,7 @@ Node* FriendsLayer::makeRow(ui::ListView* list, const User& user) {
     row->setBackGroundColor(Color3B(60, 60, 60));
     row->setName(user.Username);
 
-    auto* name = UICommonUtil::createSystemLabel(user.DisplayName, "title", 35);
+    auto* name = UICommonUtil::createSystemLabel(lobbytext::shown(user.DisplayName), "title", 35);
     // A long name shrinks before it reaches the row's buttons.
     name->setDimensions(std::max(40.0f, lw - 60 - 110 - 170), 60);
     name->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
@@ -140,7 +145,7 @@ Node* FriendsLayer::makeRow(ui::ListView* list, const User& user) {
     auto* badge = new PlayerIcon();
     if (badge->init()) {
         badge->autorelease();
-        badge->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
+        badge->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
         badge->nameLabel->setVisible(false);
         badge->setPosition(50, 50);
         row->addChild(badge);

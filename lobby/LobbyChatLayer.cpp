@@ -245,12 +245,14 @@ void LobbyChatLayer::showChatMessage(const ChatMessageData& message) {
     // Peer text is cut at what a player may type, and only the newest rows stay.
     const std::string name = message.Username == me.Username && !me.Username.empty()
                                  ? text("label_me")
-                                 : lobbytext::cut(message.DisplayName);
+                                 : lobbytext::shown(lobbytext::cut(message.DisplayName));
     std::string body;
     if (message.Type == kPredefined) body = text(lobbytext::cut(message.Message));
-    else if (message.Type == kCustom) body = lobbytext::cut(message.Message);
+    else if (message.Type == kCustom) body = lobbytext::shown(lobbytext::cut(message.Message));
 
-    const float listWidth = messageList->getContentSize().width;
+    // A row spans the list between its side margins.
+    const float listWidth = messageList->getContentSize().width - messageList->getLeftPadding() -
+                            messageList->getRightPadding();
     auto* nameLabel = Label::createWithSystemFont(lobbytext::speaker(name), "Bold", 39);
     nameLabel->setTextColor(Color4B(40, 140, 195, 255));
     nameLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -269,8 +271,13 @@ void LobbyChatLayer::showChatMessage(const ChatMessageData& message) {
     bodyLabel->setTextColor(Color4B(230, 230, 230, 255));
     bodyLabel->setAnchorPoint(Vec2(0, 0.5f));
     bodyLabel->setPosition(nameWidth + 30, 36);
-    fitWithin(bodyLabel, std::max(40.0f, listWidth - 130 - nameWidth - 30 - 20));
+    fitWithin(bodyLabel, std::max(40.0f, listWidth - nameWidth - 30 - 20));
     const float bodyWidth = bodyLabel->getContentSize().width;
+    if (lobbytext::rightToLeft()) {
+        // Read from the right: the sender first, then the line.
+        bodyLabel->setPosition(20, 36);
+        nameLabel->setPosition(bodyWidth + 30, 36);
+    }
     auto* bubble = DrawNode::create();
     UICommonUtil::drawSolidRoundedRect(bubble, Vec2(0, 0), Vec2(nameWidth + bodyWidth + 50, 72), 20, 20,
                                        Color4F(Color4B(10, 10, 10, 150)));

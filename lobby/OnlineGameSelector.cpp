@@ -43,6 +43,17 @@ int32_t keyValue(const std::string& key) {
     }
 }
 
+// A caption wider than its selector (long translations) shrinks to the selector's width.
+void fitCaption(MultiChoiceSelector* selector) {
+    if (!selector || selector->getChildren().empty()) return;
+    auto* caption = dynamic_cast<Label*>(selector->getChildren().front());
+    if (!caption || caption->getContentSize().width <= selector->size.width) return;
+    caption->setDimensions(selector->size.width, caption->getContentSize().height);
+    caption->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    caption->setOverflow(LabelOverflow::Shrink);
+    caption->enableWrap(false);
+}
+
 std::string lookup(const std::map<std::string, std::string>& map, const std::string& key) {
     auto it = map.find(key);
     return it == map.end() ? std::string() : it->second;
@@ -194,23 +205,24 @@ void OnlineGameSelector::initCreateRoomView() {
     Room& t = *roomTemplate;
     const Size rowSize(static_cast<float>(panelWidth - 20), 120);
     auto addOption = [&](const std::string& labelKey, std::map<std::string, std::string> options,
-                         const std::string& start, std::function<void(std::string)> onChange) {
+                         const std::string& start, std::function<void(const std::string&)> onChange) {
         auto* selector = MultiChoiceSelector::create(text(labelKey), std::move(options), start, std::move(onChange), 1,
                                                      rowSize, false);
         auto* row = ui::Layout::create();
         row->setContentSize(rowSize);
+        fitCaption(selector);
         row->addChild(selector);
         list->pushBackCustomItem(row);
         createSelectors[labelKey] = selector;
     };
     // A public table is the only kind offered.
     addOption("settings_room_type", {{"0", text("settings_room_public")}}, t.IsPrivate ? "1" : "0",
-              [this](std::string key) { roomTemplate->IsPrivate = key == "1"; });
+              [this](const std::string& key) { roomTemplate->IsPrivate = key == "1"; });
     addOption("settings_room_speed",
               {{"1", text("settings_speed_1")}, {"2", text("settings_speed_2")}, {"3", text("settings_speed_3")}},
-              std::to_string(t.Speed), [this](std::string key) { roomTemplate->Speed = keyValue(key); });
+              std::to_string(t.Speed), [this](const std::string& key) { roomTemplate->Speed = keyValue(key); });
     addOption("settings_room_cost", costOptions(false), std::to_string(t.Cost),
-              [this](std::string key) { roomTemplate->Cost = keyValue(key); });
+              [this](const std::string& key) { roomTemplate->Cost = keyValue(key); });
 
     createButton = actionButton(text("label_create"), Color4B(0, 84, 25, 255));
     createButton->addClickEventListener([this](Ref*) { createTable(); });
@@ -235,9 +247,10 @@ void OnlineGameSelector::initCreateRoomView() {
     rules->addChild(title);
 
     auto addRule = [&](const Vec2& at, const std::string& labelKey, std::map<std::string, std::string> options,
-                       const std::string& start, std::function<void(std::string)> onChange) {
+                       const std::string& start, std::function<void(const std::string&)> onChange) {
         auto* selector = MultiChoiceSelector::create(text(labelKey), std::move(options), start, std::move(onChange), 1,
                                                      Size(300, 110), false);
+        fitCaption(selector);
         selector->setPosition(at);
         rules->addChild(selector);
         createSelectors[labelKey] = selector;
@@ -245,25 +258,25 @@ void OnlineGameSelector::initCreateRoomView() {
     auto& settings = t.GameSettings;
     addRule(Vec2(50, 390), "settings_difficulty_label",
             {{"1", text("settings_level_1")}, {"2", text("settings_level_2")}, {"3", text("settings_level_3")}},
-            lookup(settings, "Level"), [this](std::string key) { roomTemplate->GameSettings["Level"] = key; });
+            lookup(settings, "Level"), [this](const std::string& key) { roomTemplate->GameSettings["Level"] = key; });
     const std::string players = text("settings_players_label");
     addRule(Vec2(400, 390), "settings_players_label",
             {{"2", lobbytext::numbered("2", players)}, {"4", lobbytext::numbered("4", players)}},
-            lookup(settings, "NbPlayers"), [this](std::string key) {
+            lookup(settings, "NbPlayers"), [this](const std::string& key) {
                 roomTemplate->GameSettings["NbPlayers"] = key;
                 roomTemplate->MaxParticipants = keyValue(key);
             });
     addRule(Vec2(50, 240), "settings_game_score_label", scores(), lookup(settings, "Score"),
-            [this](std::string key) { roomTemplate->GameSettings["Score"] = key; });
+            [this](const std::string& key) { roomTemplate->GameSettings["Score"] = key; });
     addRule(Vec2(400, 240), "settings_min_drop_label", plain({"51", "61", "71"}), lookup(settings, "MinDrop"),
-            [this](std::string key) { roomTemplate->GameSettings["MinDrop"] = key; });
+            [this](const std::string& key) { roomTemplate->GameSettings["MinDrop"] = key; });
     addRule(Vec2(50, 90), "settings_safe_turn_label", {{"1", text("settings_off")}, {"2", text("settings_on")}}, "1",
-            [this](std::string key) {
+            [this](const std::string& key) {
                 if (key == "2") roomTemplate->GameSettings["SafeTurn"] = "1";
                 else roomTemplate->GameSettings.erase("SafeTurn");
             });
     addRule(Vec2(400, 90), "settings_round_win_label", plain({"0", "-10", "-20", "-30", "-40"}), "0",
-            [this](std::string key) { roomTemplate->GameSettings["RoundWinScore"] = key; });
+            [this](const std::string& key) { roomTemplate->GameSettings["RoundWinScore"] = key; });
 }
 
 void OnlineGameSelector::createTable() {
@@ -297,9 +310,10 @@ void OnlineGameSelector::initSearchRoomView() {
         options["0"] = any;
         auto* selector = MultiChoiceSelector::create(
             text(labelKey), std::move(options), searchFilters[filter],
-            [this, filter](std::string key) { searchFilters[filter] = key; }, 1, rowSize, false);
+            [this, filter](const std::string& key) { searchFilters[filter] = key; }, 1, rowSize, false);
         auto* row = ui::Layout::create();
         row->setContentSize(rowSize);
+        fitCaption(selector);
         row->addChild(selector);
         list->pushBackCustomItem(row);
         searchSelectors[labelKey] = selector;
@@ -356,7 +370,8 @@ void OnlineGameSelector::initSearchRoomView() {
     prevButton->addClickEventListener([this](Ref*) { showPrevious(); });
     searchView->addChild(prevButton);
     pageLabel = UICommonUtil::createLabel("0/0", "title", UICommonUtil::fontSize("title", 1));
-    pageLabel->setPosition((W + pw) / 2, H - 50);
+    // Just below the header's centre picture, which reaches into the top of the view.
+    pageLabel->setPosition((W + pw) / 2, H - 75);
     pageLabel->setVisible(false);
     searchView->addChild(pageLabel);
 }

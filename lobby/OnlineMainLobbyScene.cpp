@@ -136,7 +136,7 @@ void OnlineMainLobbyScene::initHeader() {
     header->addChild(centre);
 
     const User& me = *ApplicationContext::CurrentUser;
-    displayNameLabel = Label::createWithSystemFont(me.DisplayName, "", UICommonUtil::fontSize("title", 1));
+    displayNameLabel = Label::createWithSystemFont(lobbytext::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
     // The name keeps clear of the counters in the middle: a long one shrinks.
     displayNameLabel->setDimensions(w / 2 - 150 - 170, 50);
     displayNameLabel->setAlignment(TextHAlignment::Left, TextVAlignment::Center);

@@ -185,7 +185,7 @@ void RoomItemLayout::refresh(const Room& room) {
         if (button == joinButtons.end() || icon == seatIcons.end()) continue;
         button->second->setVisible(false);
         icon->second->setVisible(true);
-        icon->second->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
+        icon->second->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
     }
 }
 

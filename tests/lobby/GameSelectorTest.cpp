@@ -155,3 +155,23 @@ TEST_F(GameSelector, TheBrowserPagesThroughTheTablesFound)
     EXPECT_TRUE(selector->menuLayer->isVisible());
     EXPECT_FALSE(selector->createView->isVisible());
 }
+
+TEST_F(GameSelector, LongCaptionsShrinkToTheirSelector)
+{
+    LanguageManager& lang = *LanguageManager::getInstance();
+    lang.texts.clear();
+    lang.setLanguage("fr", true);
+    auto* french = show(OnlineGameSelector::create(plat::Size(1600, 760)));
+    size_t fitted = 0;
+    for (auto* all : {&french->createSelectors, &french->searchSelectors})
+        for (const auto& [key, s] : *all) {
+            auto* caption = dynamic_cast<plat::Label*>(s->getChildren().front());
+            ASSERT_NE(caption, nullptr) << key;
+            EXPECT_LE(caption->getContentSize().width, s->size.width) << key;
+            if (caption->getRenderScale() < 1)
+                ++fitted;
+        }
+    EXPECT_GE(fitted, 1u);   // "Score du gagnant de manche" is wider than its selector
+    lang.texts.clear();
+    lang.setLanguage("en", true);
+}

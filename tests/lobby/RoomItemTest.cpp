@@ -147,8 +147,9 @@ TEST_F(RoomItem, TheRulesPanelShowsTheTablesRulesWithItsBadges)
         EXPECT_EQ(badge(item, "shield") != nullptr, c.shield);
         auto* roundWin = static_cast<plat::Label*>(badge(item, "roundWin"));
         EXPECT_EQ(roundWin ? roundWin->getString() : std::string(), c.roundWin);
-        if (roundWin)
+        if (roundWin) {
             EXPECT_EQ(roundWin->getPosition().x, c.roundWinX);
+        }
         item->removeFromParent();
     }
 
@@ -160,8 +161,9 @@ TEST_F(RoomItem, TheRulesPanelShowsTheTablesRulesWithItsBadges)
         auto* watch = static_cast<plat::Sprite*>(item->infoPanel->getChildByName("speed"));
         const bool known = speed >= 1 && speed <= 3;
         EXPECT_EQ(pictureOf(watch) == "placeholder", !known) << speed;
-        if (known)
+        if (known) {
             EXPECT_TRUE(endsWith(pictureOf(watch), "icons/stopwatch-" + std::to_string(speed) + ".png"));
+        }
         EXPECT_EQ(findNode<plat::Label>(watch)->getString(), seconds);
         item->removeFromParent();
     }
@@ -180,10 +182,11 @@ TEST_F(RoomItem, OnlyANumericLevelNamesAComputerPlayerPicture)
         r.GameSettings["Level"] = c.level;
         RoomItemLayout* item = make(r);
         const std::string shown = pictureOf(static_cast<plat::Sprite*>(badge(item, "bot")));
-        if (std::string(c.shown).find('/') != std::string::npos)
+        if (std::string(c.shown).find('/') != std::string::npos) {
             EXPECT_TRUE(endsWith(shown, c.shown)) << shown;
-        else
+        } else {
             EXPECT_EQ(shown, c.shown);
+        }
         item->removeFromParent();
     }
     Room missing = table(4);

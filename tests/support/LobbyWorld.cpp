@@ -724,6 +724,12 @@ void LobbyWorld::on(int type, Handler handler) {
     state_->handlers[type] = std::move(handler);
 }
 
+LobbyWorld::Handler LobbyWorld::handler(int type) const {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+    auto it = state_->handlers.find(type);
+    return it == state_->handlers.end() ? Handler() : it->second;
+}
+
 void LobbyWorld::withState(const std::function<void(Context&)>& fn) {
     std::lock_guard<std::recursive_mutex> lock(state_->mutex);
     Context ctx(*this);
@@ -859,19 +865,24 @@ void LobbyWorld::Peer::leaveLobby() {
     world_.withState([&](Context& ctx) { ctx.leaveLobby(username_); });
 }
 
+std::string LobbyWorld::chatLine(const std::string& username, const std::string& displayName,
+                                 const std::string& message, int type) {
+    return json([&](Writer& w) {
+        w.StartObject();
+        put(w, "Username", username);
+        put(w, "DisplayName", displayName);
+        put(w, "Message", message);
+        put(w, "Type", type);
+        w.EndObject();
+    });
+}
+
 void LobbyWorld::Peer::chat(const std::string& message, int type) {
     std::string lobbyId, data;
     world_.withState([&](Context& ctx) {
         Account& a = ctx.accountOf(username_);
         lobbyId = a.lobby;
-        data = json([&](Writer& w) {
-            w.StartObject();
-            put(w, "Username", a.username);
-            put(w, "DisplayName", a.displayName);
-            put(w, "Message", message);
-            put(w, "Type", type);
-            w.EndObject();
-        });
+        data = chatLine(a.username, a.displayName, message, type);
     });
     send(50, lobbyId, data);
 }

@@ -120,6 +120,8 @@ public:
 
     // Adds (or replaces) the handler of a request type.
     void on(int type, Handler handler);
+    // The handler of a request type (empty when none), to wrap it in a new one.
+    Handler handler(int type) const;
     // Runs fn with the world locked (state changes and cues from tests and extensions).
     void withState(const std::function<void(Context&)>& fn);
 
@@ -132,6 +134,9 @@ public:
     void addInvitation(const std::string& username, const std::string& tableId);
     // A chat line kept in the lobby's history (not sent).
     void addHistory(const std::string& lobbyId, const std::string& chatJson);
+    // The JSON text of a chat line as clients send it.
+    static std::string chatLine(const std::string& username, const std::string& displayName,
+                                const std::string& message, int type);
 
     // ---- cues
     // The next request of `type` (10, 20, 30, 33, 36 or 40) is refused with `errorCode`.
