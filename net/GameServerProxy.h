@@ -95,7 +95,11 @@ public:
     std::shared_ptr<Lobby> currentLobby;
     std::vector<Lobby> lobbies;
     std::vector<std::string> onlineFriendIds;
+    // Users of the current lobby, at most kMaxParticipants of them (the server's joins are
+    // appended as they come, repeats included; those beyond the bound are logged and left out,
+    // while the lobby's count still follows every join and leave).
     std::vector<User> participants;
+    static constexpr std::size_t kMaxParticipants = 5000;
     // Replaced (not changed in place) by reset: a screen that keeps the shared pointer goes
     // on reading the old table. Change its Id only through the client (the dispatcher
     // thread reads it under the lock).

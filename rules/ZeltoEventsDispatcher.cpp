@@ -134,6 +134,11 @@ void ZeltoEventsDispatcher::setDecisionObserver(DecisionObserver observer)
 void ZeltoEventsDispatcher::start()
 {
     std::lock_guard<std::mutex> g(mutex_);
+    if (threadless_) {
+        stopRequested = false;
+        running = true;
+        return;
+    }
     if (running) {
         stopRequested = false;
         return;
@@ -149,6 +154,11 @@ void ZeltoEventsDispatcher::stop()
 {
     std::lock_guard<std::mutex> g(mutex_);
     stopRequested = true;
+    if (threadless_ && running) {
+        // No pass is under way between two calls of runPass: serving ends at once.
+        running = false;
+        zeltoLog("GameEventsDispatcher stop Dispatching");
+    }
     wake_.notify_all();
 }
 
@@ -360,7 +370,7 @@ void ZeltoEventsDispatcher::postEvent(Taken& t, bool pause)
         });
     }
     if (t.ev.type == ZeltoEvent::GameOver && pause)
-        sleepFor(std::chrono::milliseconds(1500), false, 0);
+        sleepFor(kGameOverPause, false, 0);
     if (stale())
         return drop();
     if (observer)
@@ -418,7 +428,7 @@ void ZeltoEventsDispatcher::startDispatch()
             refill = t.ev.type == ZeltoEvent::MainDeckRefilled;
             postEvent(t, true);
         }
-        sleepFor(std::chrono::milliseconds(refill ? 3200 : 200), !got, seen);
+        sleepFor(refill ? kRefillPause : kPassPause, !got, seen);
         std::lock_guard<std::mutex> g(mutex_);
         if (stopRequested) {
             running = false;
@@ -430,8 +440,11 @@ void ZeltoEventsDispatcher::startDispatch()
 
 size_t ZeltoEventsDispatcher::runPassesNow()
 {
-    if (isRunning())
-        return 0;
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        if (running && !threadless_)
+            return 0;
+    }
     size_t taken = 0;
     for (;;) {
         Taken t;
@@ -442,6 +455,50 @@ size_t ZeltoEventsDispatcher::runPassesNow()
         ++taken;
     }
     return taken;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Threadless mode
+
+void ZeltoEventsDispatcher::setThreadless(bool threadless)
+{
+    stopAndWait();
+    std::lock_guard<std::mutex> g(mutex_);
+    threadless_ = threadless;
+    running = false;
+    heldGameOver_.reset();
+}
+
+bool ZeltoEventsDispatcher::isThreadless()
+{
+    std::lock_guard<std::mutex> g(mutex_);
+    return threadless_;
+}
+
+std::chrono::milliseconds ZeltoEventsDispatcher::runPass()
+{
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        if (!threadless_ || !running)
+            return kPassPause;
+    }
+    // The thread waits between taking the game-over event and posting it; here the pass that
+    // took it returns that wait and the next pass posts it.
+    if (std::shared_ptr<Taken> held = std::move(heldGameOver_)) {
+        postEvent(*held, false);
+        return kPassPause;
+    }
+    auto t = std::make_shared<Taken>();
+    if (!takeEvent(*t))
+        return kPassPause;
+    nameEvent(*t);
+    if (t->ev.type == ZeltoEvent::GameOver) {
+        heldGameOver_ = std::move(t);
+        return kGameOverPause;
+    }
+    const bool refill = t->ev.type == ZeltoEvent::MainDeckRefilled;
+    postEvent(*t, false);
+    return refill ? kRefillPause : kPassPause;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,7 +61,8 @@ public:
 
     static ZeltoEventsDispatcher* getInstance();
 
-    // Makes sure a dispatcher thread serves the current game.
+    // Makes sure a dispatcher thread serves the current game (in threadless mode: marks the
+    // dispatcher as serving it, and no thread is made).
     void start();
     // Asks the thread to end after its current pass.
     void stop();
@@ -97,6 +98,25 @@ public:
     // single-threaded drivers (tests, self-play).
     size_t runPassesNow();
 
+    // ---- threadless mode ----
+    // In threadless mode start() makes no thread: whoever drives the game calls runPass() on
+    // the engine thread, once, and again after the pause it returns. The events come in the
+    // same order, with the same pauses between them, as from the thread; the application
+    // keeps the thread, tests pace the passes on a frame clock. Switching stops (and waits
+    // for) a running thread first.
+    void setThreadless(bool threadless);
+    bool isThreadless();
+    // One pass of the dispatcher (threadless mode, after start): takes the oldest queued event,
+    // names it and posts it to the engine thread. Returns the pause before the next pass:
+    // 200 ms, 3200 ms after "REFILL_MAIN_DECK", and 1500 ms when it took "GAME_OVER", which
+    // the next pass then posts. Stopped, or not threadless, it does nothing and returns 200 ms.
+    std::chrono::milliseconds runPass();
+
+    // The pauses of the game's pace.
+    static constexpr std::chrono::milliseconds kPassPause{200};
+    static constexpr std::chrono::milliseconds kRefillPause{3200};
+    static constexpr std::chrono::milliseconds kGameOverPause{1500};
+
 private:
     ZeltoEventsDispatcher();
     struct Taken;
@@ -125,6 +145,10 @@ private:
     // Written under mutex_; atomic so that a dispatcher without real pauses can look without it.
     std::atomic<bool> stopRequested{false};
     bool running = false;
+    bool threadless_ = false;  // under mutex_
+    // Threadless mode: the game-over event taken by the last pass, posted by the next one
+    // (engine thread only).
+    std::shared_ptr<Taken> heldGameOver_;
     std::atomic<uint64_t> eventsSignalled_{0};
     std::thread thread_;
     std::shared_ptr<ZeltoPacing> pacing_;

@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
+#include "shell/MiniGameEntry.h"
+#include "shell/OverlayShowcase.h"
+
 namespace {
 
-bool parseSeconds(const std::string& text, double& out) {
+bool parseSeconds(const std::string& text, double& out, double max = 24 * 3600) {
   if (text.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !(v >= 0) || v > 24 * 3600) return false;
+  if (!end || *end != '\0' || !(v >= 0) || v > max) return false;
   out = v;
   return true;
 }
@@ -47,6 +50,24 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       showcase = true;
     } else if (a == "--uikit") {
       uikit = true;
+    } else if (a == "--minigame") {
+      if (!value(minigame)) return false;
+      if (!isMiniGameName(minigame)) {
+        error = "--minigame needs rsp or hilo, not '" + minigame + "'";
+        return false;
+      }
+    } else if (a == "--hilo-clock") {
+      if (!value(v)) return false;
+      if (!parseSeconds(v, hiloClock, 4e9)) {
+        error = "--hilo-clock needs a number of seconds, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--overlay") {
+      if (!value(overlay)) return false;
+      if (!isOverlayShowcase(overlay)) {
+        error = "--overlay needs panel, chooser or form, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
+        return false;
+      }
     } else if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--screenshot") {
@@ -109,6 +130,9 @@ const char* ShellOptions::usage() {
          "  --headless            run without a window (headless backend)\n"
          "  --showcase            show the widget showcase instead of the first scene\n"
          "  --uikit               show the shared UI kit (dialogs, badges, themes, layouts)\n"
+         "  --minigame rsp|hilo   open the rock-paper-scissors or the Hi-Lo game at once\n"
+         "  --hilo-clock SECONDS  Hi-Lo shuffles as if the clock stood at that second\n"
+         "  --overlay KIND[,LANG] show a table overlay: panel, chooser or form (LANG en, fr, ar)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"

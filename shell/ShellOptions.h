@@ -7,6 +7,9 @@ struct ShellOptions {
   bool headless = false;         // --headless: no window, the headless backend
   bool showcase = false;         // --showcase: the developer showcase instead of the first scene
   bool uikit = false;            // --uikit: the developer scene of the shared UI kit
+  std::string minigame;          // --minigame rsp|hilo: opens that mini game at once
+  double hiloClock = -1;         // --hilo-clock SECONDS: Hi-Lo shuffles as at that second
+  std::string overlay;           // --overlay KIND[,LANG]: a developer scene of a table overlay
   std::string screenshot;        // --screenshot FILE: save the frame as PNG and quit
   double after = -1;             // --after SECONDS: when to take the screenshot (or quit)
   int width = 1280, height = 720;  // --size WxH: window size

@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
 #include "shell/LobbyEntry.h"
+#include "shell/MiniGameEntry.h"
 #include "shell/ShellOptions.h"
 
 #ifdef ZELTO_HAS_DESKTOP
@@ -25,16 +26,20 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
-plat::Scene* startScene(const ShellOptions& o) {
+plat::Scene* firstScene(const ShellOptions& o) {
+  plat::Scene* scene = nullptr;
+  if (o.lobby && !o.showcase && !o.uikit) scene = createLobbyEntryScene(o);
+  else if (!o.minigame.empty()) scene = createMiniGameEntryScene(o.minigame, o.hiloClock);
+  else scene = createFirstScene(o.showcase, o.uikit, o.overlay);
+  // After the entries: a stand-in an entry installed for a missing screen is kept.
   installShellSceneFactories();
-  if (o.lobby && !o.showcase && !o.uikit) return createLobbyEntryScene(o);
-  return createFirstScene(o.showcase, o.uikit);
+  return scene;
 }
 
 // Without a window: frames at the director's pace until --after or a signal.
 int runHeadless(const ShellOptions& o) {
   plat::HeadlessApp app(plat::Size(float(o.width), float(o.height)));
-  app.show(startScene(o));
+  app.show(firstScene(o));
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
@@ -53,7 +58,7 @@ int runWindow(const ShellOptions& o) {
   d.width = o.width;
   d.height = o.height;
   if (!app.open(d)) return 1;
-  plat::Director::getInstance().runWithScene(startScene(o));
+  plat::Director::getInstance().runWithScene(firstScene(o));
   int rc = 0;
   app.run([&](double elapsed) {
     if (g_stop) return false;

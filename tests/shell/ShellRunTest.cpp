@@ -130,9 +130,33 @@ TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
   EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << lastLog();
 }
 
+TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
+  // The developer wallet's changes stay in this test's folder.
+  const char* home = std::getenv("HOME");
+  const std::string previousHome = home ? home : "";
+  setenv("HOME", dir_.c_str(), 1);
+  for (const char* game : {"rsp", "hilo"}) {
+    EXPECT_EQ(runShell(std::string("--headless --after 0.3 --hilo-clock 1000 --minigame ") + game, false), 0)
+        << game << "\n" << lastLog();
+    EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << lastLog();
+    EXPECT_EQ(lastLog().find("[error]"), std::string::npos) << lastLog();
+  }
+  if (home) setenv("HOME", previousHome.c_str(), 1);
+  else unsetenv("HOME");
+}
+
+TEST_F(ShellRun, TheTableOverlayScenesRunThroughTheirSteps) {
+  for (const char* args : {"--headless --overlay panel,ar --after 1.2", "--headless --overlay chooser --after 0.8",
+                           "--headless --overlay form,fr --after 0.3"}) {
+    EXPECT_EQ(runShell(args, false), 0) << args << "\n" << lastLog();
+  }
+}
+
 TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
-                           "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder"}) {
+                           "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
+                           "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
+                           "--overlay panel,de"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }

@@ -21,6 +21,7 @@ GameDriver::GameDriver(Mode mode)
     ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
     d->stopAndWait();
     ZeltoGameManager::getInstance()->stopCurrentGame();
+    d->setThreadless(mode == Mode::Threadless);
     d->setEngineHooks(hooks_);
     d->setPacing(clock_);
     d->setMessageSender([this](const std::string& data) {
@@ -38,6 +39,7 @@ GameDriver::~GameDriver()
     ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
     d->stopAndWait();
     ZeltoGameManager::getInstance()->stopCurrentGame();
+    d->setThreadless(false);
     d->setEngineHooks(nullptr);
     d->setPacing(nullptr);
     d->setMessageSender(nullptr);
@@ -56,7 +58,7 @@ void GameDriver::startGame(ZeltoGameState& state, bool allComputers)
     uint32_t seed = ZeltoGameManager::seedGenerator(state.seed);
     state.starterId = int(seed % uint32_t(state.nbPlayers < 1 ? 1 : state.nbPlayers));
     ZeltoGameManager::_initialSeed = seed;
-    if (mode_ == Mode::Threaded)
+    if (mode_ != Mode::Inline)
         ZeltoEventsDispatcher::getInstance()->start();
     mgr->initNewGame(&state);
     if (allComputers) {
@@ -112,23 +114,56 @@ void GameDriver::dispatch(const std::string& name, ZeltoCustomEventData* payload
     }
 }
 
+size_t GameDriver::runBatch()
+{
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        batch.swap(tasks_);
+    }
+    for (auto& task : batch)
+        task();
+    return batch.size();
+}
+
+size_t GameDriver::runTasks()
+{
+    size_t ran = 0;
+    while (size_t n = runBatch())
+        ran += n;
+    return ran;
+}
+
 size_t GameDriver::pump()
 {
     size_t ran = 0;
     for (;;) {
         if (mode_ == Mode::Inline)
             ZeltoEventsDispatcher::getInstance()->runPassesNow();
-        std::deque<std::function<void()>> batch;
+        size_t n = runBatch();
+        ran += n;
+        if (n == 0 && !(mode_ == Mode::Threadless && passThreadless()))
+            return ran;
+    }
+}
+
+bool GameDriver::passThreadless()
+{
+    ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
+    for (;;) {
+        if (!d->isRunning())
+            return false;
+        bool pending = ZeltoGameManager::getInstance()->pendingEvents() > 0;
+        std::chrono::milliseconds pause = d->runPass();
+        clock_->pause(pause);
         {
             std::lock_guard<std::mutex> g(mutex_);
-            batch.swap(tasks_);
+            if (!tasks_.empty())
+                return true;
         }
-        if (batch.empty())
-            return ran;
-        for (auto& task : batch) {
-            task();
-            ++ran;
-        }
+        // A pass that took the game over posts it on the next pass.
+        if (!pending && pause != ZeltoEventsDispatcher::kGameOverPause)
+            return false;
     }
 }
 
@@ -142,7 +177,7 @@ bool GameDriver::runUntil(const std::function<bool()>& done, size_t maxTasks, st
             return false;
         if (ran > 0)
             continue;
-        if (mode_ == Mode::Inline)
+        if (mode_ != Mode::Threaded)
             return done();
         // The dispatcher thread's next post usually follows within microseconds: look for it
         // briefly before sleeping on the condition variable.

@@ -9,6 +9,9 @@
 //   engine tasks. Single-threaded and deterministic.
 // - Threaded: the real dispatcher thread runs (with a virtual clock, so no real pauses) and
 //   posts to the driver's queue, which the engine thread drains.
+// - Threadless: the dispatcher's threadless mode; the driver runs one pass whenever the
+//   engine thread has nothing left to do, and a virtual clock counts the pauses the passes
+//   return (idle passes included). Single-threaded and deterministic.
 //
 // Construction installs the driver into the dispatcher (engine hooks, pacing, message sender,
 // post observer); destruction stops the game and the thread and restores the defaults.
@@ -28,7 +31,7 @@
 
 class GameDriver {
 public:
-    enum class Mode { Inline, Threaded };
+    enum class Mode { Inline, Threaded, Threadless };
 
     // One custom event as the driver received it.
     struct Seen {
@@ -66,6 +69,8 @@ public:
     // Does the engine thread's work: runs queued tasks (and, inline, the dispatcher's passes).
     // Returns the number of tasks run.
     size_t pump();
+    // Runs the queued engine tasks only (no dispatcher pass of its own). Returns the number run.
+    size_t runTasks();
     // Pumps until `done` holds. False when it does not within `maxTasks` tasks or when the game
     // stalls (nothing left to do: inline at once, threaded after `idle` without a task).
     bool runUntil(const std::function<bool()>& done, size_t maxTasks = 2000000,
@@ -91,6 +96,9 @@ public:
 
 private:
     class Hooks;
+    // Threadless mode: runs passes until one posts something (true) or there is nothing to pass.
+    bool passThreadless();
+    size_t runBatch();
     Mode mode_;
     std::shared_ptr<Hooks> hooks_;
     std::shared_ptr<VirtualClockPacing> clock_;

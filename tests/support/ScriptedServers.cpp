@@ -2,6 +2,8 @@
 
 #include "tests/support/TestCertificate.h"
 
+#include "platform/JsonReader.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -105,9 +107,7 @@ private:
 
 std::optional<ServerFrame> parseEnvelope(const std::string& text) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(),
-                                                                                        text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    if (!plat::parseJson(text, doc) || !doc.IsObject()) return std::nullopt;
     auto type = doc.FindMember("MessageType");
     if (type == doc.MemberEnd() || !type->value.IsInt()) return std::nullopt;
     ServerFrame f;

@@ -15,10 +15,11 @@ protected:
     ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();
     std::unique_ptr<GameDriver> driver;
 
+    virtual GameDriver::Mode mode() const { return GameDriver::Mode::Threaded; }
     void SetUp() override
     {
         GameFixture::SetUp();
-        driver = std::make_unique<GameDriver>(GameDriver::Mode::Threaded);
+        driver = std::make_unique<GameDriver>(mode());
         driver->setAutoContinue(false);
         startRound(4, 1);
     }
@@ -42,7 +43,17 @@ protected:
     }
 };
 
-TEST_F(DispatcherThread, EventsArePostedTwoHundredMillisecondsApartInOrder)
+// The pace of the events is the same from the thread and in the threadless mode, where the
+// driver runs the passes itself.
+class DispatcherPace : public DispatcherThread, public ::testing::WithParamInterface<GameDriver::Mode> {
+protected:
+    GameDriver::Mode mode() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, DispatcherPace, ::testing::Values(GameDriver::Mode::Threaded, GameDriver::Mode::Threadless),
+                         [](const auto& info) { return info.param == GameDriver::Mode::Threaded ? "Thread" : "Threadless"; });
+
+TEST_P(DispatcherPace, EventsArePostedTwoHundredMillisecondsApartInOrder)
 {
     CardSuit* run = tableMeld(2, {cid(6, 'h'), cid(7, 'h'), cid(8, 'h')});
     {
@@ -79,7 +90,7 @@ TEST_F(DispatcherThread, EventsArePostedTwoHundredMillisecondsApartInOrder)
     EXPECT_EQ(driver->seen()[1].newMeldIds, (std::vector<int>{2, 3}));
 }
 
-TEST_F(DispatcherThread, RefillIsFollowedByALongerPause)
+TEST_P(DispatcherPace, RefillIsFollowedByALongerPause)
 {
     {
         auto lock = mgr->lock();
@@ -98,7 +109,7 @@ TEST_F(DispatcherThread, RefillIsFollowedByALongerPause)
     EXPECT_EQ(posted[1].second - posted[0].second, 3200);
 }
 
-TEST_F(DispatcherThread, GameOverComesAfterAPause)
+TEST_P(DispatcherPace, GameOverComesAfterAPause)
 {
     {
         auto lock = mgr->lock();
@@ -160,6 +171,33 @@ TEST_F(DispatcherThread, StopDuringTheGameOverPauseDropsTheGameOver)
     EXPECT_FALSE(dispatcher->isRunning());
 }
 
+TEST_F(DispatcherThread, ThreadlessStopAfterTheGameOverWasTakenDropsIt)
+{
+    driver.reset();
+    GameDriver threadless(GameDriver::Mode::Threadless);
+    threadless.setAutoContinue(false);
+    startRound(4, 1);
+    {
+        auto lock = mgr->lock();
+        dispatcher->start();
+        EXPECT_TRUE(dispatcher->isThreadless());
+        state.score = 50;
+        setHand(1, {cid(4, 's')});
+        turnOf(1, true);
+        mgr->throwCard(1, cid(4, 's'), false);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kPassPause) << i;  // three players out, the throw
+    EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kGameOverPause);    // takes the game over
+    threadless.runTasks();
+    EXPECT_EQ(threadless.seenNames(), (std::vector<std::string>{"PLAYER_OUT", "PLAYER_OUT", "PLAYER_OUT", "ANIMATE_CARD"}));
+    dispatcher->stopCurrentGame();
+    EXPECT_FALSE(dispatcher->isRunning());
+    EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kPassPause);  // stopped: nothing
+    threadless.runTasks();
+    EXPECT_EQ(threadless.seen().size(), 4u);
+}
+
 TEST_F(DispatcherThread, LeavingAndStartingAtOnceKeepsOneThreadServingTheNewGame)
 {
     dispatcher->start();
@@ -190,6 +228,34 @@ TEST(ThreadedGames, WholeGamesWithTheRealDispatcherThread)
         ASSERT_TRUE(driver.runToGameOver()) << seed;
         EXPECT_TRUE(state.gameOver);
         EXPECT_EQ(driver.seen().back().name, "GAME_OVER");
+    }
+}
+
+// What a table sees of one whole game, event by event.
+std::vector<std::string> wholeGame(GameDriver::Mode mode, uint32_t seed, int players)
+{
+    ZeltoGameState state;  // outlives the driver, which stops the game
+    GameDriver driver(mode);
+    state.seed = seed;
+    state.nbPlayers = players;
+    state.level = 3;
+    driver.startGame(state);
+    EXPECT_TRUE(driver.runToGameOver()) << seed;
+    std::vector<std::string> seen;
+    for (const GameDriver::Seen& s : driver.seen())
+        seen.push_back(s.name + " " + std::to_string(int(s.type)) + " " + std::to_string(s.playerId) + " " +
+                       std::to_string(s.cardId) + " " + std::to_string(s.secondCardId) + " " + std::to_string(s.meldId));
+    return seen;
+}
+
+TEST(ThreadedGames, TheThreadlessModeRaisesTheSameEventsInTheSameOrder)
+{
+    for (auto [seed, players] : {std::pair{31u, 4}, std::pair{32u, 2}}) {
+        std::vector<std::string> threaded = wholeGame(GameDriver::Mode::Threaded, seed, players);
+        std::vector<std::string> threadless = wholeGame(GameDriver::Mode::Threadless, seed, players);
+        ASSERT_GT(threaded.size(), 50u);
+        EXPECT_EQ(threadless, threaded) << seed;
+        EXPECT_FALSE(ZeltoEventsDispatcher::getInstance()->isThreadless());
     }
 }
 
