@@ -137,6 +137,12 @@ TEST_F(LobbySocial, ARequestArrivesIsAcceptedAndTheNewFriendShowsOnline)
     EXPECT_EQ(erin.inbox().back().messageType, 46);
     EXPECT_EQ(erin.inbox().back().referenceId, "me");
 
+    // A request the client did not keep (not among its received ones) shows nothing.
+    const size_t rings = played("sounds/chat-notif.mp3");
+    lobby->onLobbyActionDone(MessageTypes::FriendRequest, "ghost", nullptr);
+    EXPECT_EQ(played("sounds/chat-notif.mp3"), rings);
+    EXPECT_TRUE(friends()->receivedRequestsList->getItems().empty());
+
     // A request arriving while the friends tab is shown leaves no badge.
     auto fay = world().peer("fay", "Fay");
     fay.sendFriendRequest("me");

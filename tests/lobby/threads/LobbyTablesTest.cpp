@@ -9,6 +9,7 @@
 #include "lobby/RoomItemLayout.h"
 #include "net/GameServerProxy.h"
 #include "platform/Director.h"
+#include "platform/DrawNode.h"
 #include "platform/Label.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/TabControl.h"
@@ -334,4 +335,35 @@ TEST_F(LobbyTables, ThePlayerStillSeatedIsAskedToRejoin)
     ASSERT_TRUE(sync());
     EXPECT_EQ(sent().back(), R"(33|t-9|{"Id":"t-9","Value":-1})");
     EXPECT_EQ(OnlineTableStandIn::opened().at(0).room->Id, "t-9");
+}
+
+TEST_F(LobbyTables, InvitationsOnlyMarkTheTablesTabAsTheLobbyOpens)
+{
+    LobbyWorld::Table t;
+    t.id = "t-inv";
+    t.players = {{0, "amel"}};
+    world().addTable(t);
+    world().addInvitation("me", "t-inv");
+    enter();
+    ASSERT_TRUE(joined());
+    // Known only from the join-lobby reply: this lobby shows no mark for them.
+    EXPECT_EQ(client().invitations.size(), 1u);
+    EXPECT_FALSE(lobby->roomsTabBadge->isVisible());
+
+    // A lobby opened with invitations pending marks the tables tab, and the tab never clears it.
+    enter();
+    EXPECT_TRUE(lobby->roomsTabBadge->isVisible());
+    tap(app(), lobby->tabControl->getTabHeader(OnlineMainLobbyScene::kFriendsTab));
+    tap(app(), lobby->tabControl->getTabHeader(OnlineMainLobbyScene::kRoomsTab));
+    EXPECT_TRUE(lobby->roomsTabBadge->isVisible());
+
+    // A new invitation rings and shows nothing more.
+    LobbyWorld::Table other;
+    other.id = "t-new";
+    world().addTable(other);
+    const size_t sounds = played("sounds/chat-notif.mp3");
+    world().peer("amel").send(43, "t-new", R"(["me"])");
+    ASSERT_TRUE(waitFor([&] { return client().invitations.size() == 2; }));
+    EXPECT_EQ(played("sounds/chat-notif.mp3"), sounds + 1);
+    EXPECT_EQ(confirmDialog(), nullptr);
 }
