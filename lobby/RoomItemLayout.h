@@ -35,6 +35,7 @@ public:
     plat::Layer* seatsLayer = nullptr;
     plat::Layer* infoPanel = nullptr;   // the rules panel of a Zelto table, else null
 
+    using plat::ui::Layout::init;
     virtual bool init(Room room);
     void refresh(const Room& room);
 
