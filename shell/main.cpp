@@ -1,4 +1,6 @@
 // zelto: the desktop shell. Opens the window (or runs headless) and starts the first scene.
+#include <algorithm>
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -14,6 +16,8 @@
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
 #include "shell/ShellOptions.h"
+#include "shell/TableEntry.h"
+#include "ui/SceneFactories.h"
 
 #ifdef ZELTO_HAS_DESKTOP
 #include "platform/desktop/DesktopApp.h"
@@ -24,18 +28,27 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
+plat::Scene* startScene(const ShellOptions& o) {
+  // Screens above the table are not built yet: its way home leads back to the shell's first scene.
+  SceneFactories::install(SceneNames::Home, [o](const std::any&) { return createFirstScene(o.showcase, o.uikit); });
+  if (!o.table) return createFirstScene(o.showcase, o.uikit);
+  setTableSpeed(o.speed);
+  return createTableEntryScene(o);
+}
+
 // Without a window: frames at the director's pace until --after or a signal.
 int runHeadless(const ShellOptions& o) {
   plat::HeadlessApp app(plat::Size(float(o.width), float(o.height)));
-  app.show(createFirstScene(o.showcase, o.uikit));
+  app.show(startScene(o));
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
-    app.step();
+    app.step(static_cast<float>(plat::HeadlessApp::kFrame * o.speed));
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
     std::this_thread::sleep_until(next);
   }
   plat::logInfo("shell: headless run ended after %.2f s", app.elapsed());
+  if (o.table) stopTableGame();
   return 0;
 }
 
@@ -46,14 +59,34 @@ int runWindow(const ShellOptions& o) {
   d.width = o.width;
   d.height = o.height;
   if (!app.open(d)) return 1;
-  plat::Director::getInstance().runWithScene(createFirstScene(o.showcase, o.uikit));
+  plat::Director::getInstance().runWithScene(startScene(o));
   int rc = 0;
-  app.run([&](double elapsed) {
+  // Whether to go on after a frame of the given (table) time: false once the screenshot is taken.
+  auto afterFrame = [&](double elapsed) {
     if (g_stop) return false;
     if (o.after < 0 || elapsed < o.after) return true;
     if (!o.screenshot.empty() && !app.saveScreenshot(o.screenshot)) rc = 1;
     return false;
-  });
+  };
+  if (o.speed == 1) {
+    app.run(afterFrame);
+  } else {
+    // The same loop with the table's time running faster.
+    const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
+    auto last = std::chrono::steady_clock::now();
+    double elapsed = 0;
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      const double dt = std::min(0.25, std::chrono::duration<double>(now - last).count()) * o.speed;
+      last = now;
+      elapsed += dt;
+      if (!app.frame(static_cast<float>(dt), false)) break;
+      if (!afterFrame(elapsed)) break;
+      app.window().swap();
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval));
+    }
+  }
+  if (o.table) stopTableGame();
   plat::Director::getInstance().reset();  // scenes and textures go while the GL context lives
   app.close();
   return rc;

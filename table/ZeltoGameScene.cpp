@@ -195,13 +195,14 @@ void ZeltoGameScene::initWinLayer() {
     message->setNormalizedPosition(Vec2(0.5f, 0.85f));
     winLayer->addChild(message, 11);
 
+    // A row's picture and amount stand on the row's line, above the "Quit Table" button.
     auto amountRow = [&](const char* layerName, const char* picture, const char* labelName, float x) {
         auto* row = Layer::create();
-        row->setContentSize(Size(200, 70));
+        row->setContentSize(Size(170, 70));
         row->setName(layerName);
         row->setPosition(x, 80);
         auto* sprite = Sprite::create(picture);
-        sprite->setPosition(32, 35);
+        sprite->setPosition(32, 70);
         row->addChild(sprite);
         auto* amount = UICommonUtil::createLabel("+0", "currency", 38);
         amount->setName(labelName);
@@ -209,7 +210,7 @@ void ZeltoGameScene::initWinLayer() {
         amount->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
         amount->setTextColor(Color4B(0, 255, 0, 255));
         amount->setAnchorPoint(Vec2(0, 0.5f));
-        amount->setPosition(70, 35);
+        amount->setPosition(66, 70);
         row->addChild(amount);
         winLayer->addChild(row, 12);
     };
@@ -254,16 +255,31 @@ void ZeltoGameScene::initScorePreviewLayer() {
     panel->addChild(scores);
     touchToggledButtons.push_back(scores);
 
+    auto* menuButton = imageButton("icons/menu-64.png");
+    menuButton->setAnchorPoint(Vec2(1, 0.5f));
+    menuButton->setPosition(335, 50);
+    menuButton->addClickEventListener([this](Ref*) { toggleMenu(); });
+
+    // The texts lie between the scoreboard button and the menu button; a caption too long for
+    // the room left beside its number is shrunk to fit.
     const float size = UICommonUtil::fontSize("main", 3);
+    const float room = 335 - menuButton->getContentSize().width - 8 - 100;
     auto* caption =
         UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("settings_min_drop_label"), "main", size);
+    const float numberWidth = UICommonUtil::createLabel("999", "main", size)->getContentSize().width;
+    const float captionRoom = room - 15 - numberWidth;
+    if (caption->getContentSize().width > captionRoom) {
+        caption->setDimensions(captionRoom, caption->getContentSize().height);
+        caption->setOverflow(LabelOverflow::Shrink);
+        caption->enableWrap(false);
+    }
     caption->setAnchorPoint(Vec2(0, 0.5f));
     caption->setPosition(100, 30);
     panel->addChild(caption);
 
     minimumLabel = UICommonUtil::createLabel(std::to_string(gameState->minDrop), "main", size);
     minimumLabel->setAnchorPoint(Vec2(0, 0.5f));
-    minimumLabel->setPosition(caption->getContentSize().width + 115, 30);
+    minimumLabel->setPosition(caption->getTextSize().width + 115, 30);
     panel->addChild(minimumLabel);
 
     scoreLabel = UICommonUtil::createLabel("Score: " + std::to_string(gameState->score), "main", size);
@@ -273,10 +289,6 @@ void ZeltoGameScene::initScorePreviewLayer() {
 
     initMenu();
 
-    auto* menuButton = imageButton("icons/menu-64.png");
-    menuButton->setAnchorPoint(Vec2(1, 0.5f));
-    menuButton->setPosition(335, 50);
-    menuButton->addClickEventListener([this](Ref*) { toggleMenu(); });
     panel->addChild(menuButton);
 
     addChild(panel, 11);

@@ -159,6 +159,8 @@ void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
                                      RotateTo::create(0.3f, player->seatRotation));
             };
             if (self) {
+                // The local seat on auto-play sees its own card as it arrives.
+                if (!player->isOpponent) card->hide(false);
                 sprite->runAction(Sequence::create(DelayTime::create(0.5f * f), moves(), DelayTime::create(0.5f * f),
                                                    CallFunc::create(continuation)));
                 t = f + 0.6f;

@@ -71,6 +71,12 @@ void ZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
 
 void ZeltoGameScene::distributeCards(std::function<void()> callback) {
     setTouchEnabled(false);
+    // The deck in the order of this round's shuffle: the deal shows each card going where the
+    // game dealt it.
+    {
+        auto lock = gameManager->lock();
+        if (gameManager->deck.size() == deck.size()) deck = gameManager->deck;
+    }
     int active = 0;
     for (const auto& [id, p] : players)
         if (!p->isOut) ++active;

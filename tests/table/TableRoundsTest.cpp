@@ -98,6 +98,15 @@ TEST_F(TableRounds, TheDealMovesEveryHandAndLastsItsTime) {
         }
         EXPECT_EQ(held, c.dealtCards);
         expectHandsLaidOut();
+        // The cards left on the main deck are the game's main deck, stacked on its holder.
+        {
+            auto lock = mgr->lock();
+            EXPECT_EQ(mgr->mainDeck.size(), 108u - static_cast<size_t>(c.dealtCards));
+            for (Card* card : mgr->mainDeck) {
+                EXPECT_LT(card->getSprite()->getPosition().distance(table->mainDeckPosition), 80) << card->id;
+                EXPECT_TRUE(card->hidden);
+            }
+        }
         // The local hand is sorted by value, highest first.
         const auto& hand = table->localPlayer->hand;
         for (size_t i = 1; i < hand.size(); ++i)
