@@ -1,11 +1,14 @@
 #include "tests/table/TableFixture.h"
 
 #include "core/ApplicationContext.h"
+#include "platform/SpriteFrameCache.h"
 #include "core/LanguageManager.h"
 #include "ui/SceneFactories.h"
 
 void TableFixture::SetUp() {
     HeadlessTest::SetUp();
+    // The card sheet is loaded again with this application's textures.
+    plat::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("cards/zelto-def.plist");
     ApplicationContext::Init();
     LanguageManager::getInstance()->setLanguage("en", true);
     SceneFactories::install(SceneNames::Home, [this](const std::any&) {
