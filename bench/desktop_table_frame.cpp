@@ -1,29 +1,17 @@
 // A desktop frame of the offline table at its busiest moment (see TableBench.h), drawn by the
 // OpenGL renderer in a 1600 x 900 window and shown. Without a display it starts itself again
 // under a virtual X server (xvfb-run). Prints milliseconds per frame against the target of 8 ms.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "bench/TableBench.h"
+#include "bench/UnderXvfb.h"
 #include "platform/Log.h"
 #include "platform/desktop/DesktopApp.h"
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("ZELTO_BENCH_UNDER_XVFB")) {
-        setenv("ZELTO_BENCH_UNDER_XVFB", "1", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1920x1080x24")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "desktop_table_frame: no display and no xvfb-run\n");
-        return 1;
-    }
+    restartUnderXvfbWithoutDisplay(argc, argv, "desktop_table_frame");
     plat::setLogLevel(plat::LogLevel::Warning);
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
     plat::desktop::DesktopApp app;
