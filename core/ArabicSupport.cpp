@@ -3,10 +3,13 @@
 #include <cctype>
 #include <utility>
 
+#include <fribidi.h>
 #include <rapidjson/document.h>
 
 #include "core/JsonAsset.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 ArabicSupport* ArabicSupport::instance = nullptr;
 
@@ -51,24 +54,6 @@ std::vector<std::string> spaceItems(const std::string& text)
     return items;
 }
 
-bool isSeparatorByte(const std::string& c)
-{
-    if (c.size() != 1) {
-        return false;
-    }
-    unsigned char b = static_cast<unsigned char>(c[0]);
-    return b == '\n' || (b < 0x80 && std::ispunct(b));
-}
-
-bool isPunctOrSpace(const std::string& c)
-{
-    if (c.size() != 1) {
-        return false;
-    }
-    unsigned char b = static_cast<unsigned char>(c[0]);
-    return b < 0x80 && (std::ispunct(b) || std::isspace(b));
-}
-
 } // namespace
 
 bool ArabicSupport::loadTable(const std::string& jsonText)
@@ -83,9 +68,10 @@ bool ArabicSupport::loadTable(const std::string& jsonText)
     text.erase(0, open);
 
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        plat::logError("ArabicSupport: letter table is not a JSON object");
+    std::string error;
+    if (!plat::parseJson(text, doc, &error) || !doc.IsObject()) {
+        plat::logError("ArabicSupport: letter table is not a JSON object%s%s", error.empty() ? "" : ": ",
+                       error.c_str());
         return false;
     }
 
@@ -129,6 +115,18 @@ bool ArabicSupport::loadTable(const std::string& jsonText)
             if (!b.empty()) {
                 connectionBreakers.insert(b);
             }
+        }
+    }
+    if (const rapidjson::Value* pairs = arrayOf("ligatures")) {
+        for (const auto& entry : pairs->GetArray()) {
+            std::vector<std::string> items =
+                entry.IsString() ? spaceItems(std::string(entry.GetString(), entry.GetStringLength()))
+                                 : std::vector<std::string>{};
+            if (items.size() < 4) {
+                plat::logError("ArabicSupport: ligature entry is not four texts, skipped");
+                continue;
+            }
+            ligatures[items[0] + items[1]] = Ligature{items[2], items[3]};
         }
     }
     return true;
@@ -224,6 +222,46 @@ bool ArabicSupport::isPersian(const Characters& characters) const
     return !characters.empty() && isLetter(characters.front());
 }
 
+ArabicSupport::Characters ArabicSupport::shapeRun(const Characters& characters, std::vector<int>* consumed) const
+{
+    auto formOf = [](const std::unordered_map<std::string, std::string>& table, const std::string& c) {
+        auto it = table.find(c);
+        return it == table.end() ? c : it->second;
+    };
+    Characters out;
+    const std::size_t n = characters.size();
+    std::size_t k = 0;
+    while (k < n) {
+        const std::string& c = characters[k];
+        // Joined to the letter before it unless that one never joins the next letter.
+        const bool joined = k > 0 && connectionBreakers.count(characters[k - 1]) == 0;
+        if (k + 1 < n && !ligatures.empty()) {
+            auto lig = ligatures.find(c + characters[k + 1]);
+            if (lig != ligatures.end()) {
+                out.push_back(joined ? lig->second.final : lig->second.isolated);
+                if (consumed) {
+                    consumed->push_back(2);
+                }
+                k += 2;
+                continue;
+            }
+        }
+        const bool last = k == n - 1;
+        if (k == 0) {
+            out.push_back(formOf(initialForms, c));
+        } else if (joined) {
+            out.push_back(last ? formOf(finalForms, c) : formOf(medialForms, c));
+        } else {
+            out.push_back(last ? c : formOf(initialForms, c));
+        }
+        if (consumed) {
+            consumed->push_back(1);
+        }
+        ++k;
+    }
+    return out;
+}
+
 std::string ArabicSupport::normalizeWord(const Characters& characters) const
 {
     if (characters.empty()) {
@@ -232,21 +270,10 @@ std::string ArabicSupport::normalizeWord(const Characters& characters) const
     if (!isLetter(characters.front())) {
         return convertUtf8CharacterVectorToString(characters);
     }
-    auto formOf = [](const std::unordered_map<std::string, std::string>& table, const std::string& c) {
-        auto it = table.find(c);
-        return it == table.end() ? c : it->second;
-    };
-    const std::size_t n = characters.size();
+    Characters forms = shapeRun(characters);
     std::string out;
-    for (std::size_t k = n; k-- > 0;) {
-        const std::string& c = characters[k];
-        if (k == 0) {
-            out += formOf(initialForms, c);
-        } else if (connectionBreakers.count(characters[k - 1]) == 0) {
-            out += (k == n - 1) ? formOf(finalForms, c) : formOf(medialForms, c);
-        } else {
-            out += (k == n - 1) ? c : formOf(initialForms, c);
-        }
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+        out += *it;
     }
     return out;
 }
@@ -261,6 +288,92 @@ std::string ArabicSupport::emptyWordBuffer(WordBuffer& buffer) const
     return out;
 }
 
+namespace {
+
+// The code point of one character of toCharacters(); a stray byte reads as U+FFFD.
+char32_t codePointOf(const std::string& c)
+{
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) >= 0x80) {
+        return 0xFFFD;
+    }
+    std::vector<char32_t> cps = plat::utf8::decode(c);
+    return cps.empty() ? 0xFFFD : cps.front();
+}
+
+} // namespace
+
+std::string ArabicSupport::visualLine(const Characters& line) const
+{
+    // One unit per drawn glyph: its text (the shaped form for letters) and the code point whose
+    // direction it has.
+    std::vector<std::string> glyphs;
+    std::vector<FriBidiChar> logical;
+    std::vector<bool> letter;
+    for (std::size_t i = 0; i < line.size();) {
+        if (!isLetter(line[i])) {
+            glyphs.push_back(line[i]);
+            logical.push_back(codePointOf(line[i]));
+            letter.push_back(false);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && isLetter(line[end])) {
+            ++end;
+        }
+        Characters run(line.begin() + static_cast<std::ptrdiff_t>(i), line.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<int> consumed;
+        Characters forms = shapeRun(run, &consumed);
+        std::size_t at = i;
+        for (std::size_t f = 0; f < forms.size(); ++f) {
+            glyphs.push_back(std::move(forms[f]));
+            logical.push_back(codePointOf(line[at]));
+            letter.push_back(true);
+            at += static_cast<std::size_t>(consumed[f]);
+        }
+        i = end;
+    }
+
+    const auto len = static_cast<FriBidiStrIndex>(logical.size());
+    std::vector<FriBidiCharType> types(logical.size());
+    std::vector<FriBidiBracketType> brackets(logical.size());
+    std::vector<FriBidiLevel> levels(logical.size());
+    std::vector<FriBidiStrIndex> order(logical.size());
+    fribidi_get_bidi_types(logical.data(), len, types.data());
+    for (std::size_t u = 0; u < letter.size(); ++u) {
+        if (letter[u]) {
+            types[u] = FRIBIDI_TYPE_AL;   // the letter table decides what is Arabic
+        }
+    }
+    fribidi_get_bracket_types(logical.data(), len, types.data(), brackets.data());
+    FriBidiParType base = FRIBIDI_PAR_RTL;
+    for (std::size_t u = 0; u < order.size(); ++u) {
+        order[u] = static_cast<FriBidiStrIndex>(u);
+    }
+    bool ok = fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) != 0 &&
+              fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types.data(), len, 0, base, levels.data(), nullptr,
+                                   order.data()) != 0;
+    std::string out;
+    if (!ok) {
+        plat::logError("ArabicSupport: a line could not be ordered, kept in reading order");
+        for (const auto& g : glyphs) {
+            out += g;
+        }
+        return out;
+    }
+    for (FriBidiStrIndex v = 0; v < len; ++v) {
+        const auto u = static_cast<std::size_t>(order[static_cast<std::size_t>(v)]);
+        FriBidiChar mirrored = 0;
+        // Brackets and the like inside a right-to-left run are drawn mirrored.
+        if (!letter[u] && (levels[u] & 1) != 0 && fribidi_get_mirror_char(logical[u], &mirrored)) {
+            plat::utf8::append(out, static_cast<char32_t>(mirrored));
+        } else {
+            out += glyphs[u];
+        }
+    }
+    return out;
+}
+
 std::string ArabicSupport::normalizeText(const std::string& input) const
 {
     std::string text = trim(input);
@@ -268,51 +381,33 @@ std::string ArabicSupport::normalizeText(const std::string& input) const
         return text;
     }
     Characters chars = toCharacters(text);
-
-    // Grouping into Arabic runs, other runs and single separators.
-    std::vector<Characters> groups;
-    Characters run;
-    bool runArabic = false;
-    auto closeRun = [&]() {
-        if (!run.empty()) {
-            groups.push_back(std::move(run));
-            run.clear();
-        }
-    };
+    bool arabic = false;
     for (const auto& c : chars) {
-        if (isSeparatorByte(c)) {
-            closeRun();
-            groups.push_back(Characters{c});
-            continue;
-        }
-        bool arabic = isLetter(c);
-        if (run.empty() || arabic != runArabic) {
-            closeRun();
-            runArabic = arabic;
-        }
-        run.push_back(c);
+        arabic = arabic || isLetter(c);
     }
-    closeRun();
-
+    if (!arabic) {
+        return text;
+    }
+    // Every line is a paragraph of its own; lines keep their order and a line without Arabic
+    // keeps its characters as they are.
     std::string result;
-    WordBuffer buffer;
-    for (auto& group : groups) {
-        if (group.size() == 1 && group[0] == "\n") {
-            result += emptyWordBuffer(buffer);
-            result += "\n";
-        } else if (group.size() == 1 && isPunctOrSpace(group[0])) {
-            if (buffer.empty()) {
-                result += group[0];
-            } else {
-                buffer.push_back(std::move(group));
-            }
-        } else if (isLetter(group.front())) {
-            buffer.push_back(std::move(group));
+    Characters line;
+    auto flush = [&]() {
+        bool lineArabic = false;
+        for (const auto& c : line) {
+            lineArabic = lineArabic || isLetter(c);
+        }
+        result += lineArabic ? visualLine(line) : convertUtf8CharacterVectorToString(line);
+        line.clear();
+    };
+    for (auto& c : chars) {
+        if (c == "\n") {
+            flush();
+            result += c;
         } else {
-            result += emptyWordBuffer(buffer);
-            result += convertUtf8CharacterVectorToString(group);
+            line.push_back(std::move(c));
         }
     }
-    result += emptyWordBuffer(buffer);
+    flush();
     return result;
 }

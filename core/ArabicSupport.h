@@ -1,6 +1,8 @@
 #pragma once
-// Arabic shaping for left-to-right labels: contextual letter forms from "language/characters.json"
-// and right-to-left order for runs of Arabic words.
+// Arabic shaping for left-to-right labels: contextual letter forms and the lam-alef ligatures
+// from "language/characters.json", then every line that holds Arabic put into its visual order
+// as a right-to-left paragraph (the bidirectional algorithm: runs of digits, Latin letters and
+// their punctuation keep their own left-to-right order inside the sentence).
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +24,10 @@ public:
 
     std::string normalizeText(const std::string& text) const;
     std::string normalizeWord(const Characters& characters) const;
+    // The forms of one run of Arabic letters in logical order, one entry per drawn glyph: a lam
+    // followed by an alef of the ligature table becomes one ligature entry, and `consumed`
+    // (when given) tells how many characters each entry stands for.
+    Characters shapeRun(const Characters& characters, std::vector<int>* consumed = nullptr) const;
     std::string emptyWordBuffer(WordBuffer& buffer) const;
     static std::string convertUtf8CharacterVectorToString(const Characters& characters);
     static std::vector<std::string> split(const std::string& text, char separator);
@@ -37,7 +43,15 @@ public:
     std::unordered_map<std::string, std::string> medialForms;
     std::unordered_map<std::string, std::string> finalForms;
     std::unordered_set<std::string> connectionBreakers;
+    // Lam-alef ligatures: first letter + second letter -> isolated and final forms.
+    struct Ligature {
+        std::string isolated;
+        std::string final;
+    };
+    std::unordered_map<std::string, Ligature> ligatures;
 
 private:
+    // One line holding Arabic, shaped and in visual (left-to-right drawing) order.
+    std::string visualLine(const Characters& line) const;
     bool isLetter(const std::string& c) const { return isolatedForms.count(c) != 0; }
 };

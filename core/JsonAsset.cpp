@@ -1,6 +1,7 @@
 #include "core/JsonAsset.h"
 
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 namespace JsonAsset {
@@ -32,8 +33,12 @@ bool readObject(const std::string& path, rapidjson::Document& doc)
         return false;
     }
     text = cutAfterLastBrace(text);
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string error;
+    if (!plat::parseJson(text, doc, &error)) {
+        plat::logError("asset %s is not a JSON object (%s)", path.c_str(), error.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) {
         plat::logError("asset %s is not a JSON object", path.c_str());
         return false;
     }

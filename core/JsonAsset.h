@@ -1,6 +1,6 @@
 #pragma once
 // Reading of the JSON assets (configuration, fonts, language and letter tables): read as
-// text, cut after the last "}", parsed with RapidJSON. Every failure is logged and reported.
+// text, cut after the last "}", parsed with the platform's one JSON reader. Every failure is logged and reported.
 #include <string>
 
 #include <rapidjson/document.h>

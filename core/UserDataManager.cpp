@@ -178,7 +178,8 @@ void UserDataManager::loadCurrentUserData(std::function<void(bool ok)> callback)
             for (const char* currency : {"coin", "token"}) {
                 auto it = profile.Wallet.find(currency);
                 if (it != profile.Wallet.end()) {
-                    wallet.amounts[currency] = it->second;
+                    // The wallet never goes below 0, whatever the reply says.
+                    wallet.amounts[currency] = clampAmount(it->second);
                     store().setInt(prefix + "total_" + currency, clampAmount(wallet.getAmount(currency)));
                 }
             }

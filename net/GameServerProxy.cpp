@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "net/GenericRequestData.h"
 #include "net/NetLog.h"
@@ -358,6 +359,11 @@ void GameServerProxy::handleMessage(const WSMessage& env)
             currentLobby->AvailableRooms = reply.AvailableRooms;
         }
         participants = std::move(reply.Participants);
+        if (participants.size() > kMaxParticipants) {
+            NET_LOG_ERROR("lobby participants: %zu listed, the first %zu kept", participants.size(),
+                          kMaxParticipants);
+            participants.resize(kMaxParticipants);
+        }
         sentFriendRequests = std::move(reply.SentFR);
         receivedFriendRequests = std::move(reply.ReceivedFR);
         lobbyRooms = std::move(reply.ActiveRooms);
@@ -372,10 +378,17 @@ void GameServerProxy::handleMessage(const WSMessage& env)
         JoinLobbyNotificationData n = JoinLobbyNotificationData::parse(env.Data);
         if (currentLobby->Id != ref)
             return;
+        size_t left = 0;
         for (const auto& u : n.Participants) {
-            participants.push_back(u);
+            if (participants.size() < kMaxParticipants)
+                participants.push_back(u);
+            else
+                ++left;
             currentLobby->NbParticipants = clampAdd(currentLobby->NbParticipants, 1);
         }
+        if (left > 0)
+            NET_LOG_ERROR("lobby participants: %zu joined users left out of a list already at %zu", left,
+                          kMaxParticipants);
         for (const auto& id : n.Friends)
             addUnique(onlineFriendIds, id);
         done(type, currentLobby->Id, &n.Participants);
@@ -386,12 +399,22 @@ void GameServerProxy::handleMessage(const WSMessage& env)
         JoinLobbyNotificationData n = JoinLobbyNotificationData::parse(env.Data);
         if (currentLobby->Id != ref)
             return;
+        // Each user named removes the first entry with that name still listed: one pass that
+        // skips, per name, as many first entries as the notice names it.
+        std::unordered_map<std::string, size_t> leaving;
         for (const auto& u : n.Participants) {
-            auto it = std::find_if(participants.begin(), participants.end(),
-                                   [&](const User& p) { return p.Username == u.Username; });
-            if (it != participants.end())
-                participants.erase(it);
+            ++leaving[u.Username];
             currentLobby->NbParticipants = clampAdd(currentLobby->NbParticipants, -1);
+        }
+        if (!leaving.empty()) {
+            auto kept = std::remove_if(participants.begin(), participants.end(), [&](const User& p) {
+                auto it = leaving.find(p.Username);
+                if (it == leaving.end() || it->second == 0)
+                    return false;
+                --it->second;
+                return true;
+            });
+            participants.erase(kept, participants.end());
         }
         for (const auto& id : n.Friends) {
             auto it = std::find(onlineFriendIds.begin(), onlineFriendIds.end(), id);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ApplicationContext.h"
+#include "net/ListenerSlot.h"
 #include "net/MessageTypes.h"
 #include "net/Room.h"
 #include "net/ServerRecords.h"
@@ -94,7 +95,11 @@ public:
     std::shared_ptr<Lobby> currentLobby;
     std::vector<Lobby> lobbies;
     std::vector<std::string> onlineFriendIds;
+    // Users of the current lobby, at most kMaxParticipants of them (the server's joins are
+    // appended as they come, repeats included; those beyond the bound are logged and left out,
+    // while the lobby's count still follows every join and leave).
     std::vector<User> participants;
+    static constexpr std::size_t kMaxParticipants = 5000;
     // Replaced (not changed in place) by reset: a screen that keeps the shared pointer goes
     // on reading the old table. Change its Id only through the client (the dispatcher
     // thread reads it under the lock).
@@ -105,11 +110,24 @@ public:
     std::vector<Room> invitations;
 
     // --- Listener slots (engine thread; the screens fill and empty them) ---
-    JoinServerCallback joinServerCallback;
-    ConnectionStateCallback connectionStateCallback;
-    LobbyActionCallback lobbyActionDoneCallback;
-    ServerMessageCallback serverMessageCallback;
-    LobbyActionCallback lobbyActionFailedCallback;
+    // A screen fills them with set(owner, handler) and, when it leaves, empties only those
+    // that still hold its own handler (clearListenersOf): the next screen may already have
+    // filled them. Plain assignment fills a slot without an owner.
+    ListenerSlot<JoinServerCallback> joinServerCallback;
+    ListenerSlot<ConnectionStateCallback> connectionStateCallback;
+    ListenerSlot<LobbyActionCallback> lobbyActionDoneCallback;
+    ListenerSlot<ServerMessageCallback> serverMessageCallback;
+    ListenerSlot<LobbyActionCallback> lobbyActionFailedCallback;
+
+    // Empties each of the five slots that holds `owner`'s handler; the others stay.
+    void clearListenersOf(const ListenerOwner& owner)
+    {
+        joinServerCallback.clearIfOwnedBy(owner);
+        connectionStateCallback.clearIfOwnedBy(owner);
+        lobbyActionDoneCallback.clearIfOwnedBy(owner);
+        serverMessageCallback.clearIfOwnedBy(owner);
+        lobbyActionFailedCallback.clearIfOwnedBy(owner);
+    }
 
     // --- Hooks to the user interface, installed by the UI layer (engine thread) ---
     // The mascot dialog with an already translated text (server notice 12).

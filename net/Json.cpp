@@ -1,5 +1,8 @@
 #include "net/Json.h"
 
+#include "platform/JsonReader.h"
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -9,71 +12,11 @@
 
 namespace json {
 
-namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const char* p, size_t n)
-{
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1Fu; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0Fu; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07u; }
-        else return false;
-        if (i + len > n) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const unsigned char d = static_cast<unsigned char>(p[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-        i += len;
-    }
-    return true;
-}
-
-// The parser validates the bytes of the text, but a \u escape of a lone surrogate still
-// decodes to bytes that are not UTF-8: check every key and string once, without recursion.
-bool stringsAreValid(const Value& root)
-{
-    std::vector<const Value*> pending{&root};
-    while (!pending.empty()) {
-        const Value* v = pending.back();
-        pending.pop_back();
-        if (v->IsString()) {
-            if (!isValidUtf8(v->GetString(), v->GetStringLength())) return false;
-        } else if (v->IsObject()) {
-            for (auto it = v->MemberBegin(); it != v->MemberEnd(); ++it) {
-                if (!isValidUtf8(it->name.GetString(), it->name.GetStringLength())) return false;
-                pending.push_back(&it->value);
-            }
-        } else if (v->IsArray()) {
-            for (auto it = v->Begin(); it != v->End(); ++it) pending.push_back(&*it);
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 bool parse(const std::string& text, Document& doc)
 {
-    size_t len = strnlen(text.data(), text.size());
-    doc.Parse<kParseFlags>(text.data(), len);
-    if (doc.HasParseError() || !stringsAreValid(doc)) {
-        doc.SetNull();
-        return false;
-    }
-    return true;
+    // The text ends at its first NUL byte, as a C string would.
+    const size_t len = strnlen(text.data(), text.size());
+    return plat::parseJson(std::string_view(text.data(), len), doc);
 }
 
 const Value* rootObject(const Document& doc)
@@ -231,47 +174,157 @@ void writeStringMap(Writer& w, const char* key, const std::map<std::string, std:
     w.EndObject();
 }
 
-std::string redacted(const std::string& text, size_t maxLength)
+namespace {
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+size_t skipSpace(const std::string& text, size_t i)
 {
-    std::string out;
-    out.reserve(std::min(text.size(), maxLength) + 3);
-    // Mask the string value that follows a key mentioning a token (e.g. "Token":"...",
-    // "access_token":"...").
-    size_t i = 0;
-    while (i < text.size() && out.size() < maxLength) {
-        char c = text[i];
+    while (i < text.size() && isJsonSpace(text[i]))
+        ++i;
+    return i;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The JSON string that starts with the quote at `start`, decoded (escapes resolved; a broken
+// escape is kept as written). Returns the index after its closing quote, or the text's end
+// when it has none; `closed` tells which.
+size_t readStringToken(const std::string& text, size_t start, std::string& decoded, bool& closed)
+{
+    decoded.clear();
+    closed = false;
+    size_t i = start + 1;
+    while (i < text.size()) {
+        const char c = text[i];
         if (c == '"') {
-            // Only short keys are looked at, so a long text costs no more than its copy.
-            size_t end = text.find('"', i + 1);
-            if (end != std::string::npos && end - i <= 64) {
-                std::string key = text.substr(i + 1, end - i - 1);
-                std::string lower;
-                for (char k : key)
-                    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
-                size_t j = end + 1;
-                while (j < text.size() && (text[j] == ' ' || text[j] == ':' || text[j] == '\\'))
-                    ++j;
-                if (lower.find("token") != std::string::npos && j > end + 1 && j < text.size() && text[j] == '"') {
-                    // Skip the value up to its closing quote (token values hold no quotes;
-                    // an escaped quote of a nested document ends it as well).
-                    size_t k = text.find('"', j + 1);
-                    if (k == std::string::npos || k - j > 4096)
-                        k = text.size();
+            closed = true;
+            return i + 1;
+        }
+        if (c != '\\' || i + 1 >= text.size()) {
+            decoded += c;
+            ++i;
+            continue;
+        }
+        const char e = text[i + 1];
+        i += 2;
+        switch (e) {
+        case 'n': decoded += '\n'; break;
+        case 't': decoded += '\t'; break;
+        case 'r': decoded += '\r'; break;
+        case 'b': decoded += '\b'; break;
+        case 'f': decoded += '\f'; break;
+        case 'u': {
+            uint32_t cp = 0;
+            size_t k = 0;
+            for (; k < 4 && i + k < text.size() && hexDigit(text[i + k]) >= 0; ++k)
+                cp = cp * 16 + static_cast<uint32_t>(hexDigit(text[i + k]));
+            if (k < 4) {
+                decoded += "\\u";
+                break;
+            }
+            i += 4;
+            plat::utf8::append(decoded, static_cast<char32_t>(cp));
+            break;
+        }
+        default: decoded += e; break;   // \" \\ \/ and anything else: the character itself
+        }
+    }
+    return i;
+}
+
+void appendEscaped(std::string& out, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+}
+
+bool namesAToken(const std::string& name)
+{
+    std::string lower;
+    for (char c : name)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("token") != std::string::npos;
+}
+
+// Copies JSON-like text with the value of every member whose name (escapes decoded, any case)
+// mentions a token masked. Text that is not JSON, or is cut short, is scanned all the same.
+// String values are scanned again as the JSON text they may carry (a payload inside an
+// envelope), a few levels deep.
+void redactInto(const std::string& text, std::string& out, int depth)
+{
+    std::string decoded;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out += text[i++];
+            continue;
+        }
+        bool closed = false;
+        const size_t end = readStringToken(text, i, decoded, closed);
+        const size_t colon = skipSpace(text, end);
+        if (closed && colon < text.size() && text[colon] == ':') {
+            // A member name: copy it with what follows up to the value.
+            const size_t value = skipSpace(text, colon + 1);
+            out.append(text, i, value - i);
+            i = value;
+            if (!namesAToken(decoded) || value >= text.size())
+                continue;
+            if (text[value] == '"') {
+                std::string ignored;
+                bool valueClosed = false;
+                i = readStringToken(text, value, ignored, valueClosed);
+                out += "\"***\"";
+            } else if (text[value] != '{' && text[value] != '[') {
+                while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' && !isJsonSpace(text[i]))
+                    ++i;
+                out += "***";
+            }
+            continue;
+        }
+        if (depth < 3 && decoded.find('"') != std::string::npos) {
+            std::string inner;
+            redactInto(decoded, inner, depth + 1);
+            if (inner != decoded) {
+                out += '"';
+                appendEscaped(out, inner);
+                if (closed)
                     out += '"';
-                    out += key.substr(0, 32);
-                    out += "\":\"***\"";
-                    i = std::min(k + 1, text.size());
-                    continue;
-                }
+                i = end;
+                continue;
             }
         }
-        unsigned char u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u >= 0x7f) ? '?' : c;
-        ++i;
+        out.append(text, i, end - i);
+        i = end;
     }
-    if (out.size() > maxLength)
-        out.resize(maxLength);
-    if (text.size() > i)
+}
+
+} // namespace
+
+std::string redacted(const std::string& text, size_t maxLength)
+{
+    std::string masked;
+    masked.reserve(std::min(text.size(), maxLength * 2));
+    redactInto(text, masked, 0);
+    std::string out;
+    out.reserve(std::min(masked.size(), maxLength) + 3);
+    for (size_t i = 0; i < masked.size() && out.size() < maxLength; ++i) {
+        const unsigned char u = static_cast<unsigned char>(masked[i]);
+        out += (u < 0x20 || u >= 0x7f) ? '?' : static_cast<char>(u);
+    }
+    if (masked.size() > out.size())
         out += "...";
     return out;
 }

@@ -2,7 +2,7 @@
 
 // Small JSON reading and writing helper shared by every record of the game-server and REST
 // protocols. Parsing is strict (iterative parser, so deep nesting cannot exhaust the stack;
-// UTF-8 validated). Readers look keys up by name (first occurrence wins) and read each key in
+// UTF-8 validated; nesting limited). Readers look keys up by name (first occurrence wins) and read each key in
 // one of three ways: required, only when present, or only when present and not null. A value
 // of the wrong type, or a required key that is missing, raises JsonError; callers drop the
 // message that carried it.
@@ -34,10 +34,9 @@ enum class Read {
     WhenNotNull,    // read when present and not null; otherwise as WhenPresent
 };
 
-constexpr unsigned kParseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-
-// Parses the text up to its first NUL byte. Returns false (document left null) when the text is
-// not one strict JSON value.
+// Parses the text up to its first NUL byte with the platform's one JSON reader (iterative,
+// strict UTF-8, depth-limited). Returns false (document left null) when the text is not one
+// strict JSON value.
 bool parse(const std::string& text, Document& doc);
 
 // The object a record reads from: the parsed root when it is an object, null for a document
@@ -105,8 +104,9 @@ std::string objectText(F&& members)
     return text(buf);
 }
 
-// Redacted, truncated copy of untrusted text for the log: string values of members whose
-// name mentions a token are masked, control and non-ASCII bytes shown as '?', at most
+// Redacted, truncated copy of untrusted text for the log: the values of members whose name
+// mentions a token are masked (the scan knows JSON white space and escapes, in names as in the
+// JSON text a string value carries), control and non-ASCII bytes shown as '?', at most
 // maxLength bytes kept.
 std::string redacted(const std::string& text, size_t maxLength = 160);
 

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -60,12 +60,10 @@ void KeyValueStore::load() {
   if (in) ss << in.rdbuf();
   std::string text = ss.str();
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
+  std::string reason = "unreadable";
   bool ok = in.good() || in.eof();
-  const char* reason = "unreadable";
-  if (ok && doc.HasParseError()) {
+  if (ok && !parseJson(text, doc, &reason)) {
     ok = false;
-    reason = rapidjson::GetParseError_En(doc.GetParseError());
   } else if (ok && !doc.IsObject()) {
     ok = false;
     reason = "not an object";
@@ -74,7 +72,7 @@ void KeyValueStore::load() {
     std::string aside = path_ + ".broken";
     fs::remove(aside, ec);
     fs::rename(path_, aside, ec);
-    logError("KeyValueStore: %s cannot be read (%s); moved to %s, starting empty", path_.c_str(), reason,
+    logError("KeyValueStore: %s cannot be read (%s); moved to %s, starting empty", path_.c_str(), reason.c_str(),
              aside.c_str());
     return;
   }

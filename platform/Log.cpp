@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace plat {
 
@@ -19,6 +22,132 @@ LogState& state() {
 }
 }  // namespace
 
+namespace {
+
+// Appends one text argument: control characters written as escapes (\n, \t, \r, \xNN) so a
+// line stays one line and no terminal sequence gets through, at most kLogArgumentLimit bytes of
+// it (never cutting a UTF-8 sequence), and "..." when it was cut.
+void appendArgument(std::string& out, const char* text, size_t length) {
+  size_t keep = std::min(length, kLogArgumentLimit);
+  if (keep < length)
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  for (size_t i = 0; i < keep; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  if (keep < length) out += "...";
+}
+
+// printf formatting in which every %s and %c argument goes through appendArgument; other
+// conversions are formatted as printf would.
+std::string formatLine(const char* format, va_list args) {
+  std::string out;
+  const char* p = format;
+  while (*p) {
+    const char* percent = std::strchr(p, '%');
+    if (!percent) {
+      out += p;
+      break;
+    }
+    out.append(p, static_cast<size_t>(percent - p));
+    const char* q = percent + 1;
+    if (*q == '%') {
+      out += '%';
+      p = q + 1;
+      continue;
+    }
+    // flags, width, precision
+    while (*q && std::strchr("-+ #0", *q)) ++q;
+    int width = -1;
+    bool starWidth = false;
+    if (*q == '*') {
+      starWidth = true;
+      ++q;
+    } else {
+      while (*q >= '0' && *q <= '9') ++q;
+    }
+    int precision = -1;
+    bool starPrecision = false;
+    if (*q == '.') {
+      ++q;
+      if (*q == '*') {
+        starPrecision = true;
+        ++q;
+      } else {
+        precision = 0;
+        while (*q >= '0' && *q <= '9') precision = precision * 10 + (*q++ - '0');
+      }
+    }
+    const char* lengthStart = q;
+    while (*q && std::strchr("hljztL", *q)) ++q;
+    const std::string lengthMod(lengthStart, static_cast<size_t>(q - lengthStart));
+    const char conversion = *q;
+    if (!conversion) {
+      out += percent;
+      break;
+    }
+    if (starWidth) width = va_arg(args, int);
+    if (starPrecision) precision = va_arg(args, int);
+    (void)width;
+    const std::string spec(percent, static_cast<size_t>(q + 1 - percent));
+    char buffer[128];
+    auto put = [&](auto value) {
+      int n = starWidth && starPrecision ? std::snprintf(buffer, sizeof buffer, spec.c_str(), width, precision, value)
+              : starWidth                ? std::snprintf(buffer, sizeof buffer, spec.c_str(), width, value)
+              : starPrecision            ? std::snprintf(buffer, sizeof buffer, spec.c_str(), precision, value)
+                                         : std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+      if (n > 0) out.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+    };
+    switch (conversion) {
+      case 's': {
+        const char* text = va_arg(args, const char*);
+        if (!text) text = "(null)";
+        const size_t length = precision >= 0 ? strnlen(text, static_cast<size_t>(precision)) : std::strlen(text);
+        appendArgument(out, text, length);
+        break;
+      }
+      case 'c': {
+        const char c = static_cast<char>(va_arg(args, int));
+        appendArgument(out, &c, 1);
+        break;
+      }
+      case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
+        if (lengthMod == "ll" || lengthMod == "j") put(va_arg(args, long long));
+        else if (lengthMod == "l") put(va_arg(args, long));
+        else if (lengthMod == "z" || lengthMod == "t") put(va_arg(args, size_t));
+        else put(va_arg(args, int));
+        break;
+      case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+        if (lengthMod == "L") put(va_arg(args, long double));
+        else put(va_arg(args, double));
+        break;
+      case 'p':
+        put(va_arg(args, void*));
+        break;
+      default:
+        // Not a conversion the log knows (formats are checked when compiled): kept as written.
+        out += spec;
+        break;
+    }
+    p = q + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
 const char* logLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -31,26 +160,13 @@ const char* logLevelName(LogLevel level) {
 
 void logV(LogLevel level, const char* tag, const char* format, va_list args) {
   LogState& s = state();
-  char buffer[1024];
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
-  va_end(copy);
   LogRecord record;
   record.level = level;
   record.tag = tag ? tag : "";
-  if (n < 0) {
-    record.message = format;
-  } else if (static_cast<size_t>(n) < sizeof buffer) {
-    record.message.assign(buffer, static_cast<size_t>(n));
-  } else {
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    va_copy(copy, args);
-    std::vsnprintf(big.data(), big.size(), format, copy);
-    va_end(copy);
-    big.resize(static_cast<size_t>(n));
-    record.message = std::move(big);
-  }
+  va_list copy;
+  va_copy(copy, args);
+  record.message = formatLine(format, copy);
+  va_end(copy);
   std::lock_guard<std::mutex> lock(s.mutex);
   if (level < s.minimum) return;
   for (LogCapture* c : s.captures) c->add(record);

@@ -1,7 +1,10 @@
 #pragma once
 // The one engine log: printf-style, with a level and a tag. Formats are always constants;
-// untrusted text goes in as an argument ("%s"). Safe from any thread.
+// untrusted text goes in as an argument ("%s"): every text argument has its control characters
+// escaped and is cut after kLogArgumentLimit bytes, so a line stays one short line whatever a
+// peer sends. Safe from any thread.
 #include <cstdarg>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -10,6 +13,9 @@
 #define PLAT_PRINTF(fmt, first) __attribute__((format(printf, fmt, first)))
 
 namespace plat {
+
+// Longest text argument kept in a log line, in bytes.
+constexpr size_t kLogArgumentLimit = 512;
 
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 

@@ -86,6 +86,7 @@ Card* Card::clone() const
     copy->id = id;
     copy->rank = rank;
     copy->gameValue = gameValue;
+    copy->valueFixed = valueFixed;
     return copy;
 }
 

@@ -38,8 +38,9 @@ public:
     static Card* create(CardType type, CardValue value, CardBackColor back);
     static Card* create(CardType type, CardValue value);
 
-    // A new card with the same suit, value and back colour, copying id, rank and gameValue.
-    // The clone has no sprite until one is asked for.
+    // A new card with the same suit, value and back colour, copying id, rank, gameValue and
+    // valueFixed (a joker settled in a run stays settled in its copy). The clone has no
+    // sprite until one is asked for.
     Card* clone() const;
 
     void setRank(int r) { rank = r; }

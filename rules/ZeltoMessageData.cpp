@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "platform/JsonReader.h"
+#include "platform/Log.h"
+
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
@@ -134,10 +137,19 @@ void writeItem(Writer& w, const ZeltoActionItem& item)
     w.EndObject();
 }
 
-bool parseObject(const std::string& json, rapidjson::Document& doc)
+// Text that is not a JSON object gives the defaults; the reason is logged.
+bool parseObject(const char* what, const std::string& json, rapidjson::Document& doc)
 {
-    doc.Parse(json.c_str(), json.size());
-    return !doc.HasParseError() && doc.IsObject();
+    std::string error;
+    if (!plat::parseJson(json, doc, &error)) {
+        plat::logError("%s: not JSON (%s)", what, error.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        plat::logError("%s: not a JSON object", what);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -194,7 +206,7 @@ ZeltoMessageData ZeltoMessageData::parseValue(const std::string& json)
 {
     ZeltoMessageData data;
     rapidjson::Document doc;
-    if (!parseObject(json, doc))
+    if (!parseObject("game action", json, doc))
         return data;
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         if (named(m, "U")) {
@@ -256,7 +268,7 @@ ServerZeltoGameState ServerZeltoGameState::parse(const std::string& json)
 {
     ServerZeltoGameState s;
     rapidjson::Document doc;
-    if (!parseObject(json, doc))
+    if (!parseObject("game state", json, doc))
         return s;
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         if (named(m, "CS"))

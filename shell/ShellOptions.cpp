@@ -1,14 +1,18 @@
 #include "shell/ShellOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "shell/MiniGameEntry.h"
+#include "shell/OverlayShowcase.h"
 
 namespace {
 
-bool parseSeconds(const std::string& text, double& out) {
+bool parseSeconds(const std::string& text, double& out, double max = 24 * 3600) {
   if (text.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !(v >= 0) || v > 24 * 3600) return false;
+  if (!end || *end != '\0' || !(v >= 0) || v > max) return false;
   out = v;
   return true;
 }
@@ -36,6 +40,25 @@ bool parseInt(const std::string& text, long long low, long long high, long long&
   return true;
 }
 
+// "X,Y@SECONDS" with X and Y inside the design area.
+bool parseTap(const std::string& text, ShellOptions::Tap& tap) {
+  const size_t comma = text.find(',');
+  const size_t at = text.find('@');
+  if (comma == std::string::npos || at == std::string::npos || comma > at) return false;
+  char* end = nullptr;
+  const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1, at - comma - 1);
+  if (xs.empty() || ys.empty()) return false;
+  const double x = std::strtod(xs.c_str(), &end);
+  if (*end != '\0') return false;
+  const double y = std::strtod(ys.c_str(), &end);
+  if (*end != '\0') return false;
+  if (!(x >= 0 && x <= 1600 && y >= 0 && y <= 900)) return false;
+  if (!parseSeconds(text.substr(at + 1), tap.at)) return false;
+  tap.x = float(x);
+  tap.y = float(y);
+  return true;
+}
+
 }  // namespace
 
 bool ShellOptions::parse(const std::vector<std::string>& args, std::string& error) {
@@ -57,6 +80,24 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       showcase = true;
     } else if (a == "--uikit") {
       uikit = true;
+    } else if (a == "--minigame") {
+      if (!value(minigame)) return false;
+      if (!isMiniGameName(minigame)) {
+        error = "--minigame needs rsp or hilo, not '" + minigame + "'";
+        return false;
+      }
+    } else if (a == "--hilo-clock") {
+      if (!value(v)) return false;
+      if (!parseSeconds(v, hiloClock, 4e9)) {
+        error = "--hilo-clock needs a number of seconds, not '" + v + "'";
+        return false;
+      }
+    } else if (a == "--overlay") {
+      if (!value(overlay)) return false;
+      if (!isOverlayShowcase(overlay)) {
+        error = "--overlay needs panel, chooser or form, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
+        return false;
+      }
     } else if (a == "--help" || a == "-h") {
       help = true;
     } else if (a == "--screenshot") {
@@ -104,13 +145,36 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       else if (a == "--layout") layout = int(n);
       else theme = int(n);
       tableOnly = a;
+    } else if (a == "--tap") {
+      if (!value(v)) return false;
+      Tap tap;
+      if (!parseTap(v, tap)) {
+        error = "--tap needs X,Y@SECONDS inside the 1600 x 900 design area, not '" + v + "'";
+        return false;
+      }
+      taps.push_back(tap);
+    } else if (a == "--lobby") {
+      lobby = true;
+    } else if (a == "--lobby-view") {
+      if (!value(lobbyView)) return false;
+      if (lobbyView != "tables" && lobbyView != "create" && lobbyView != "find" && lobbyView != "friends" &&
+          lobbyView != "chat") {
+        error = "--lobby-view needs tables, create, find, friends or chat, not '" + lobbyView + "'";
+        return false;
+      }
+      lobby = true;
+    } else if (a == "--user") {
+      if (!value(user)) return false;
+      if (user.empty()) {
+        error = "--user needs a name";
+        return false;
+      }
     } else if (a == "--language") {
       if (!value(language)) return false;
       if (language != "en" && language != "fr" && language != "ar") {
         error = "--language needs en, fr or ar, not '" + language + "'";
         return false;
       }
-      tableOnly = a;
     } else if (a == "--speed") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -130,8 +194,8 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
     error = tableOnly + " needs --table";
     return false;
   }
-  if (table && (showcase || uikit)) {
-    error = "--table cannot be combined with --showcase or --uikit";
+  if (table && (showcase || uikit || lobby || !minigame.empty() || !overlay.empty())) {
+    error = "--table cannot be combined with another scene's option";
     return false;
   }
   if (!screenshot.empty() && headless) {
@@ -139,6 +203,7 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
     return false;
   }
   if (!screenshot.empty() && after < 0) after = 1;  // one second of frames by default
+  std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.at < b.at; });
   return true;
 }
 
@@ -147,6 +212,9 @@ const char* ShellOptions::usage() {
          "  --headless            run without a window (headless backend)\n"
          "  --showcase            show the widget showcase instead of the first scene\n"
          "  --uikit               show the shared UI kit (dialogs, badges, themes, layouts)\n"
+         "  --minigame rsp|hilo   open the rock-paper-scissors or the Hi-Lo game at once\n"
+         "  --hilo-clock SECONDS  Hi-Lo shuffles as if the clock stood at that second\n"
+         "  --overlay KIND[,LANG] show a table overlay: panel, chooser or form (LANG en, fr, ar)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"
@@ -156,9 +224,15 @@ const char* ShellOptions::usage() {
          "    --players 2|4       number of players (default 4)\n"
          "    --layout 0|1|2      table layout: 0 and 1 classic, 2 mobile (default: stored)\n"
          "    --theme 0|1         table theme: 0 default, 1 original (default: stored)\n"
-         "    --language en|fr|ar interface language (default: stored)\n"
          "    --autoplay          the computer plays the local seat too\n"
          "    --speed F           the table's time runs F times faster (0.1 to 50);\n"
          "                        --after then counts the faster time\n"
+         "  --tap X,Y@SECONDS     touch the design point (x right, y up, 1600x900) at that time;\n"
+         "                        repeatable (scripted screenshots)\n"
+         "  --lobby               the online lobby, signed in as a developer player (the game\n"
+         "                        server of configs/server.json, e.g. zelto-test-server)\n"
+         "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
+         "  --user NAME           the developer player's user name (default dev-player)\n"
+         "  --language LANG       interface language: en, fr or ar\n"
          "  --help                this text\n";
 }

@@ -12,5 +12,5 @@ plat::Scene* createTableEntryScene(const ShellOptions& options);
 // by the frame loop). 1 restores the real pace.
 void setTableSpeed(double speed);
 
-// Stops the table's game and waits for the dispatcher thread (before the engine shuts down).
+// Stops a running game and waits for the dispatcher thread (before the engine shuts down).
 void stopTableGame();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/language/characters.json, the Arabic letter table of the text shaper, from
 the Unicode character database: for every letter with contextual presentation forms its
-plain form, initial, medial and final forms, and the letters that never join the next one.
+plain form, initial, medial and final forms, the letters that never join the next one, and
+the obligatory two-letter ligatures (lam with an alef) with their isolated and final forms.
 
 Letters without an initial (and medial) form do not join the next letter: their "initial"
 is the isolated presentation form and their "medial" is the final form.
@@ -40,6 +41,23 @@ def presentation_forms():
     return forms
 
 
+def ligatures():
+    """Two-letter ligatures of the basic presentation block: "first second isolated final"."""
+    found = {}
+    for cp in range(0xFE70, 0xFF00):
+        ch = chr(cp)
+        tag, _, rest = unicodedata.decomposition(ch).partition(" ")
+        parts = rest.split()
+        if len(parts) != 2 or tag not in ("<isolated>", "<final>"):
+            continue
+        pair = tuple(chr(int(p, 16)) for p in parts)
+        if not all(0x0620 <= ord(c) <= 0x06FF and unicodedata.category(c) == "Lo" for c in pair):
+            continue
+        found.setdefault(pair, {})[tag.strip("<>")] = ch
+    return [" ".join([a, b, f["isolated"], f["final"]])
+            for (a, b), f in sorted(found.items()) if "isolated" in f and "final" in f]
+
+
 def main():
     out_path = sys.argv[1] if len(sys.argv) > 1 else "assets/language/characters.json"
     forms = presentation_forms()
@@ -62,6 +80,7 @@ def main():
     table = {
         "unicode": letters,
         "connectionBreakers": breakers,
+        "ligatures": ligatures(),
         "arabicNumbers": [chr(0x0660 + i) for i in range(10)],
         "persianNumbers": [chr(0x06F0 + i) for i in range(10)],
     }

@@ -14,6 +14,8 @@
 #include <rapidjson/document.h>
 #include <tinyxml2.h>
 
+#include "platform/JsonReader.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include "stb_image_write.h"
@@ -488,32 +490,35 @@ Image card_back(bool blue, bool high) {
 }
 
 // Rock-paper-scissors faces (values 1 rock, 2 scissors, 3 paper: 1 beats 2, 2 beats 3, 3 beats 1).
-Image rsp_face(const Fonts& fonts, int value, bool high) {
+// Pictures only, no words: the same cards serve every language.
+Image rsp_face(int value, bool high) {
   Image im = card_blank(high);
-  const float cx = kCardW / 2.f, cy = kCardH / 2.f - 8;
-  const char* title = "";
+  const float cx = kCardW / 2.f, cy = kCardH / 2.f, k = 1.25f;  // pictures fill the card
   if (value == 1) {
-    title = "ROCK";
-    polygon(im, {{cx - 52, cy + 30}, {cx - 40, cy - 28}, {cx - 5, cy - 48}, {cx + 42, cy - 34},
-                 {cx + 56, cy + 10}, {cx + 36, cy + 44}, {cx - 18, cy + 50}},
+    polygon(im,
+            {{cx - 52 * k, cy + 30 * k}, {cx - 40 * k, cy - 28 * k}, {cx - 5 * k, cy - 48 * k},
+             {cx + 42 * k, cy - 34 * k}, {cx + 56 * k, cy + 10 * k}, {cx + 36 * k, cy + 44 * k},
+             {cx - 18 * k, cy + 50 * k}},
             rgb(120, 120, 128));
-    line(im, cx - 20, cy - 20, cx + 4, cy + 6, 4, rgb(80, 80, 88));
-    line(im, cx + 10, cy - 30, cx + 24, cy + 18, 4, rgb(80, 80, 88));
+    line(im, cx - 20 * k, cy - 20 * k, cx + 4 * k, cy + 6 * k, 4 * k, rgb(80, 80, 88));
+    line(im, cx + 10 * k, cy - 30 * k, cx + 24 * k, cy + 18 * k, 4 * k, rgb(80, 80, 88));
   } else if (value == 2) {
-    title = "SCISSORS";
-    line(im, cx - 8, cy + 20, cx + 40, cy - 56, 10, rgb(150, 150, 165));
-    line(im, cx + 8, cy + 20, cx - 40, cy - 56, 10, rgb(170, 170, 185));
-    ring(im, cx - 22, cy + 42, 18, 8, rgb(200, 40, 40));
-    ring(im, cx + 22, cy + 42, 18, 8, rgb(200, 40, 40));
-    fill_circle(im, cx, cy + 14, 5, rgb(60, 60, 60));
+    line(im, cx - 8 * k, cy + 20 * k, cx + 40 * k, cy - 56 * k, 10 * k, rgb(150, 150, 165));
+    line(im, cx + 8 * k, cy + 20 * k, cx - 40 * k, cy - 56 * k, 10 * k, rgb(170, 170, 185));
+    ring(im, cx - 22 * k, cy + 42 * k, 18 * k, 8 * k, rgb(200, 40, 40));
+    ring(im, cx + 22 * k, cy + 42 * k, 18 * k, 8 * k, rgb(200, 40, 40));
+    fill_circle(im, cx, cy + 14 * k, 5 * k, rgb(60, 60, 60));
   } else {
-    title = "PAPER";
-    polygon(im, {{cx - 44, cy - 56}, {cx + 28, cy - 56}, {cx + 48, cy - 36}, {cx + 48, cy + 56}, {cx - 44, cy + 56}},
+    polygon(im,
+            {{cx - 44 * k, cy - 56 * k}, {cx + 28 * k, cy - 56 * k}, {cx + 48 * k, cy - 36 * k},
+             {cx + 48 * k, cy + 56 * k}, {cx - 44 * k, cy + 56 * k}},
             rgb(235, 235, 225));
-    stroke_round_rect(im, cx - 44, cy - 56, 92, 112, 2, 3, rgb(110, 110, 100));
-    for (int i = 0; i < 5; ++i) line(im, cx - 32, cy - 30 + i * 18, cx + 36, cy - 30 + i * 18, 2, rgb(90, 120, 200));
+    stroke_round_rect(im, cx - 44 * k, cy - 56 * k, 92 * k, 112 * k, 2, 3, rgb(110, 110, 100));
+    for (int i = 0; i < 5; ++i) {
+      const float y = cy - 30 * k + i * 18 * k;
+      line(im, cx - 32 * k, y, cx + 36 * k, y, 2 * k, rgb(90, 120, 200));
+    }
   }
-  text_fit(im, fonts, title, cx, kCardH - 34, kCardW - 24, TextOpts{30, true, rgb(40, 40, 60)});
   return im;
 }
 
@@ -534,7 +539,7 @@ void gen_cards(const fs::path& out, const Fonts& fonts) {
   std::vector<Frame> rsp;
   for (bool high : {false, true})
     for (int v = 1; v <= 3; ++v)
-      rsp.push_back({"c_" + std::to_string(v) + (high ? "_high" : "") + ".png", rsp_face(fonts, v, high)});
+      rsp.push_back({"c_" + std::to_string(v) + (high ? "_high" : "") + ".png", rsp_face(v, high)});
   rsp.push_back({"back_blue.png", card_back(true, false)});
   rsp.push_back({"back_red.png", card_back(false, false)});
   write_sheet(out / "cards", "rsp", rsp, 1024);
@@ -1528,8 +1533,7 @@ void gen_store_tiles(const fs::path& out, const Fonts& fonts) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
   std::fclose(f);
   rapidjson::Document doc;
-  doc.Parse(text.c_str(), text.size());
-  if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("store") || !doc["store"].IsObject()) return;
+  if (!plat::parseJson(text, doc) || !doc.IsObject() || !doc.HasMember("store") || !doc["store"].IsObject()) return;
   const rapidjson::Value& store = doc["store"];
   if (!store.HasMember("products") || !store["products"].IsArray()) return;
   int k = 0;

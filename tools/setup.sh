@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libcurl4-openssl-dev libboost-dev libssl-dev ca-certificates
-  libstb-dev libfreetype-dev libtinyxml2-dev
+  libstb-dev libfreetype-dev libtinyxml2-dev libfribidi-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri
   xvfb xauth xdotool fonts-dejavu-core lame
 )

@@ -33,6 +33,7 @@ struct Job {
     std::size_t received = 0;
     bool tooBig = false;
     bool writeFailed = false;
+    bool loopback = false;   // the host is this machine: never through a proxy
 
     ~Job() {
         if (out) std::fclose(out);
@@ -184,6 +185,10 @@ struct HttpClient::Impl {
         }
         CURL* e = job.easy;
         curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+        // A proxy named by the environment (http_proxy and the like) would see a plain request
+        // to this machine, headers included: loopback goes direct. Other hosts keep the
+        // environment's proxy (https through it is tunnelled, so TLS stays end to end).
+        if (job.loopback) curl_easy_setopt(e, CURLOPT_PROXY, "");
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -239,8 +244,10 @@ HttpClient& HttpClient::getInstance() {
 
 void HttpClient::send(HttpRequest request, HttpCallback callback) {
     auto job = std::make_unique<Job>();
-    std::string refusal = checkTransportUrl(request.url, "http", "https");
+    Url parsed;
+    std::string refusal = checkTransportUrl(request.url, "http", "https", &parsed);
     if (refusal.empty()) refusal = checkHeaders(request.headers);
+    job->loopback = refusal.empty() && isLoopbackHost(parsed.host);
     job->request = std::move(request);
     job->callback = std::move(callback);
     ++impl_->pending;

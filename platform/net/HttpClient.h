@@ -5,6 +5,8 @@
 //
 // - Only http:// and https:// URLs; http:// only towards a loopback host. A refused URL is
 //   answered with status 0 (asynchronously, like every reply).
+// - Requests to a loopback host never go through a proxy; others follow the environment's
+//   proxy settings (http_proxy, https_proxy, no_proxy).
 // - TLS verifies the peer and the host name (against caFile when set, the system store
 //   otherwise). Redirects are not followed (a 3xx is handed back as it is).
 // - Status 0 means there was no reply: refused URL, resolve/connect failure, time-out,

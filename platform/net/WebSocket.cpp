@@ -42,6 +42,12 @@ struct Shared {
     bool ended = false;   // onClose reported or socket destroyed: nothing more is reported
     WebSocketDelegate* delegate = nullptr;
     WebSocket* socket = nullptr;
+    // Received messages posted to the engine thread and not yet delivered, and frames handed
+    // to send() and not yet written: counts and bytes.
+    std::size_t inboundMessages = 0;
+    std::size_t inboundBytes = 0;
+    std::size_t outboundMessages = 0;
+    std::size_t outboundBytes = 0;
 };
 
 enum class EventKind { Open, Message, Error, Close };
@@ -53,6 +59,10 @@ void deliver(const std::shared_ptr<Shared>& shared, EventKind kind, const std::s
     WebSocket* socket = nullptr;
     {
         std::lock_guard<std::mutex> lock(shared->mutex);
+        if (kind == EventKind::Message) {
+            --shared->inboundMessages;
+            shared->inboundBytes -= data.size();
+        }
         if (shared->ended || !shared->delegate) return;
         delegate = shared->delegate;
         socket = shared->socket;
@@ -86,6 +96,7 @@ public:
     virtual void queue(std::string text) = 0;
     virtual void closeGracefully() = 0;
     virtual void abort() = 0;
+    virtual void overflow() = 0;
 };
 
 template <class Stream>
@@ -122,7 +133,7 @@ public:
     }
 
     void queue(std::string text) override {
-        if (phase_ != Phase::Open || closeRequested_) return;
+        if (phase_ != Phase::Open || closeRequested_) return sent(text.size());
         outbox_.push_back(std::move(text));
         if (!writing_) writeNext();
     }
@@ -227,6 +238,26 @@ private:
         ws_.async_read(buffer_, [self](beast::error_code ec, std::size_t) {
             if (ec) return self->onReadError(ec);
             if (self->phase_ != Phase::Open || self->closeRequested_) return;
+            const std::size_t size = self->buffer_.size();
+            std::size_t waiting = 0, waitingBytes = 0;
+            bool full = false;
+            {
+                std::lock_guard<std::mutex> lock(self->shared_->mutex);
+                Shared& q = *self->shared_;
+                waiting = q.inboundMessages;
+                waitingBytes = q.inboundBytes;
+                full = waiting + 1 > self->options_.maxQueuedMessages ||
+                       waitingBytes + size > self->options_.maxQueuedBytes;
+                if (!full) {
+                    ++q.inboundMessages;
+                    q.inboundBytes += size;
+                }
+            }
+            if (full) {
+                netdetail::logLine("WebSocket: %zu received messages (%zu bytes) wait for the engine; closing",
+                                   waiting, waitingBytes);
+                return self->end(WebSocketError::QueueFull, true);
+            }
             post(self->shared_, EventKind::Message, beast::buffers_to_string(self->buffer_.data()));
             self->buffer_.consume(self->buffer_.size());
             self->readNext();
@@ -246,7 +277,10 @@ private:
         auto self = shared();
         ws_.async_write(asio::buffer(outbox_.front()), [self](beast::error_code ec, std::size_t) {
             self->writing_ = false;
-            if (!self->outbox_.empty()) self->outbox_.pop_front();
+            if (!self->outbox_.empty()) {
+                self->sent(self->outbox_.front().size());
+                self->outbox_.pop_front();
+            }
             if (ec) return self->end(WebSocketError::ConnectionLost, !self->closeRequested_);
             if (!self->outbox_.empty()) return self->writeNext();
             if (self->closeRequested_) self->startClose();
@@ -268,6 +302,15 @@ private:
     }
 
     void fail(WebSocketError error) { end(error, true); }
+
+    void overflow() override { end(WebSocketError::QueueFull, true); }
+
+    // One frame handed to send() has left the queue (written or dropped).
+    void sent(std::size_t bytes) {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        --shared_->outboundMessages;
+        shared_->outboundBytes -= bytes;
+    }
 
     // The connection is over: report it (unless the engine side already did) and let go.
     void end(std::optional<WebSocketError> error, bool report) {
@@ -389,9 +432,20 @@ WebSocket::State WebSocket::getReadyState() const {
 bool WebSocket::send(const std::string& text) {
     {
         std::lock_guard<std::mutex> lock(impl_->shared->mutex);
-        if (impl_->shared->state != State::Open) return false;
-        // Posting while holding the lock keeps a send that saw Open ordered before the close.
+        Shared& q = *impl_->shared;
+        if (q.state != State::Open) return false;
         auto session = impl_->session;
+        if (q.outboundMessages + 1 > impl_->options.maxQueuedMessages ||
+            q.outboundBytes + text.size() > impl_->options.maxQueuedBytes) {
+            netdetail::logLine("WebSocket: %zu frames (%zu bytes) wait to be sent; closing", q.outboundMessages,
+                               q.outboundBytes);
+            q.state = State::Closing;
+            asio::post(impl_->ioc, [session] { session->overflow(); });
+            return false;
+        }
+        ++q.outboundMessages;
+        q.outboundBytes += text.size();
+        // Posting while holding the lock keeps a send that saw Open ordered before the close.
         asio::post(impl_->ioc, [session, text] { session->queue(text); });
     }
     return true;

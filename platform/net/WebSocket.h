@@ -9,7 +9,11 @@
 // - After a successful open(), the attempt ends with exactly one onClose, always the last
 //   call for that socket. A failed attempt (connect, TLS, handshake, time-out) gives onError
 //   then onClose; an open socket that ends (server close, reset, TLS error, message over the
-//   size cap) gives onError where there was an error, then onClose.
+//   size cap, queues over their bounds) gives onError where there was an error, then onClose.
+// - Received messages wait for the engine thread, and sent frames for the network, in queues
+//   bounded by Options::maxQueuedMessages and maxQueuedBytes (each direction): a peer that sends
+//   faster than the engine takes, or a connection that does not drain, is logged and closed
+//   (onError QueueFull, then onClose); a send() that would go over the bound returns false.
 // - send() may be called from any thread; it queues one text frame and never calls the
 //   delegate synchronously. It returns false (nothing queued) unless the state is Open.
 // - close() must be called on the engine thread: it starts the closing handshake (code 1000),
@@ -34,6 +38,8 @@ enum class WebSocketError {
     TimedOut,               // the handshake did not finish in time
     ConnectionLost,         // reset, TLS or read error on an open socket
     MessageTooBig,          // a received message was over the size cap
+    QueueFull,              // received messages waiting for the engine thread, or frames
+                            // waiting to be sent, went over their bound
 };
 
 class WebSocketDelegate {
@@ -54,6 +60,8 @@ public:
         std::size_t maxMessageSize = 1 << 20;  // bytes of one received message
         double handshakeTimeout = 15.0;        // seconds from open() to the upgrade reply
         double closeTimeout = 2.0;             // seconds the closing handshake may take
+        std::size_t maxQueuedMessages = 1024;  // waiting messages, each direction
+        std::size_t maxQueuedBytes = 16u << 20;  // their bytes, each direction
     };
 
     WebSocket();

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "platform/Files.h"
+#include "platform/JsonReader.h"
 #include "platform/Log.h"
 
 namespace plat {
@@ -83,8 +84,12 @@ ServicesSettings ServicesSettings::defaults()
 bool ServicesSettings::parse(const std::string& json, ServicesSettings& out)
 {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string error;
+    if (!parseJson(json, doc, &error)) {
+        logError("services settings: not JSON (%s)", error.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) {
         logError("services settings: not a JSON object");
         return false;
     }

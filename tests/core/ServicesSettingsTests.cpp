@@ -22,6 +22,15 @@ TEST(ServicesSettings, DefaultsOfferTheTwoRewardedUnits)
     EXPECT_FALSE(s.gamesAuthorized);
 }
 
+TEST(ServicesSettings, DeeplyNestedSettingsAreRefused)
+{
+    plat::LogCapture logs;
+    ServicesSettings s = ServicesSettings::defaults();
+    EXPECT_FALSE(ServicesSettings::parse(R"({"ads":)" + std::string(200000, '['), s));
+    EXPECT_EQ(s.adUnits.size(), 2u);
+    EXPECT_TRUE(logs.contains("services settings: not JSON (nesting deeper than 64"));
+}
+
 TEST(ServicesSettings, ParseReadsEachSectionAndKeepsDefaultsForBadMembers)
 {
     plat::LogCapture logs;

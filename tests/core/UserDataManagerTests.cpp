@@ -237,6 +237,21 @@ TEST_F(UserDataManagerTest, ProfileLoad)
     EXPECT_EQ(coins(), 1200);
     EXPECT_EQ(ApplicationContext::Stats.xp, 850);
 
+    // Negative amounts in a reply leave an empty wallet, never a negative one.
+    data.loadCurrentUserData(done);
+    AccountProfile negative;
+    negative.Wallet["coin"] = -50;
+    negative.Wallet["token"] = INT_MIN;
+    backend->replyProfile(true, negative);
+    EXPECT_EQ(coins(), 0);
+    EXPECT_EQ(tokens(), 0);
+    EXPECT_EQ(stored("p2_alice_total_coin"), 0);
+    EXPECT_EQ(stored("p2_alice_total_token"), 0);
+    profile.Wallet["token"] = 9;
+    data.loadCurrentUserData(done);
+    backend->replyProfile(true, profile);
+    EXPECT_EQ(coins(), 1200);
+
     // A reply for an account that is no longer signed in is not applied.
     data.loadCurrentUserData(done);
     signIn(3, "bob");

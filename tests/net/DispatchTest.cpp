@@ -200,6 +200,56 @@ TEST_F(Dispatch, LobbyMembersComeAndGo)
     EXPECT_EQ(calls.size(), 3u);
 }
 
+std::string participantsJson(const std::vector<std::string>& names)
+{
+    std::string text = R"({"Participants":[)";
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i ? "," : "") + userJson(names[i]);
+    return text + "]}";
+}
+
+// A leave removes, for each name it lists, the first entry with that name still listed, and
+// keeps the order of the rest; the same name twice removes two entries.
+TEST_F(Dispatch, LeavesRemoveFirstEntriesInOnePass)
+{
+    struct Case {
+        std::vector<std::string> joined, leaving, kept;
+    } cases[] = {
+        {{"a", "b", "a", "c", "a"}, {"a"}, {"b", "a", "c", "a"}},
+        {{"a", "b", "a", "c", "a"}, {"a", "a"}, {"b", "c", "a"}},
+        {{"a", "b", "a", "c", "a"}, {"c", "a", "zz", "a", "a", "a"}, {"b"}},
+        {{"a", "b"}, {}, {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        enterLobby();
+        p.processMessage(env(22, "lobby-1", participantsJson(c.joined)));
+        const int before = p.currentLobby->NbParticipants;
+        p.processMessage(env(25, "lobby-1", participantsJson(c.leaving)));
+        std::vector<std::string> names;
+        for (const auto& u : p.participants)
+            names.push_back(u.Username);
+        EXPECT_EQ(names, c.kept);
+        EXPECT_EQ(p.currentLobby->NbParticipants, std::max(0, before - int(c.leaving.size())));
+    }
+}
+
+// The list never grows past its bound, whatever the server repeats; the count follows anyway.
+TEST_F(Dispatch, ParticipantListIsBounded)
+{
+    plat::LogCapture logs;
+    enterLobby();
+    const int before = p.currentLobby->NbParticipants;
+    std::vector<std::string> many(GameServerProxy::kMaxParticipants / 2 + 7, "same");
+    for (int i = 0; i < 2; ++i)
+        p.processMessage(env(22, "lobby-1", participantsJson(many)));
+    EXPECT_EQ(p.participants.size(), GameServerProxy::kMaxParticipants);
+    EXPECT_EQ(p.currentLobby->NbParticipants, before + int(2 * many.size()));
+    EXPECT_TRUE(logs.contains("joined users left out of a list already at 5000"));
+    // One leave naming every entry empties it in one pass.
+    p.processMessage(env(25, "lobby-1", participantsJson(std::vector<std::string>(GameServerProxy::kMaxParticipants, "same"))));
+    EXPECT_TRUE(p.participants.empty());
+}
+
 TEST_F(Dispatch, LobbyStatistics)
 {
     enterLobby();

@@ -91,8 +91,8 @@ TEST(Envelope, DeepNestingIsRejectedNotCrashedOn)
 {
     std::string deep = "{\"MessageType\":1,\"Data\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     WSMessage m;
-    // Valid but pathologically deep: the iterative parser copes; Data is not a string.
-    EXPECT_EQ(WSMessage::read(deep, m), WSMessage::ReadResult::Malformed);
+    // Well formed but nested far deeper than any message: refused by the reader.
+    EXPECT_EQ(WSMessage::read(deep, m), WSMessage::ReadResult::NotJson);
     EXPECT_EQ(WSMessage::read(std::string(100000, '['), m), WSMessage::ReadResult::NotJson);
 }
 
@@ -447,6 +447,28 @@ TEST(JsonHelper, RedactedCopyHidesTokensAndTruncates)
     std::string t = json::redacted(longText, 50);
     EXPECT_EQ(t, std::string(50, 'a') + "...");
     EXPECT_EQ(json::redacted("a\x01\xff"), "a??");
+
+    // The scan knows JSON white space and escapes: no spelling of a token member gets through.
+    const char* frames[] = {
+        "{\"Token\":\t\"secret-abc\"}",
+        "{\"Token\" \r\n:\n \"secret-abc\"}",
+        R"({"\u0054oken":"secret-abc"})",
+        R"({"\u0074\u006f\u006b\u0065\u006e":"secret-abc"})",
+        R"({"To\u006Ben":"secret\"-abc"})",
+        R"({"refresh_token":12345678})",
+        R"({"Data":"{\"access_token\":\t\"secret-abc\"}"})",
+        R"({"Data":"{\"\\u0054oken\":\"secret-abc\"}"})",
+        R"({"MessageType":2,"Token":"secret-ab)",
+        R"({"Token":"sec\"secret-abc\"ret"})",
+    };
+    for (const char* frame : frames) {
+        std::string r = json::redacted(frame);
+        EXPECT_EQ(r.find("secret"), std::string::npos) << frame << " -> " << r;
+        EXPECT_EQ(r.find("12345678"), std::string::npos) << frame << " -> " << r;
+        EXPECT_NE(r.find("***"), std::string::npos) << frame << " -> " << r;
+    }
+    EXPECT_EQ(json::redacted("{\"Token\":\t\"s\",\"MessageType\":3}"), "{\"Token\":?\"***\",\"MessageType\":3}");
+    EXPECT_EQ(json::redacted(R"({"Name":"Tokens are fine here","N":1})"), R"({"Name":"Tokens are fine here","N":1})");
 }
 
 TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
@@ -461,4 +483,6 @@ TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
     EXPECT_STREQ(doc["Data"].GetString(), "\xF0\x9F\x98\x80 \xC3\xA9");
     WSMessage m;
     EXPECT_NE(WSMessage::read(R"({"MessageType":51,"Token":"t","Data":"{\udcee\"Message\""})", m), WSMessage::ReadResult::Ok);
+    // A frame nested far too deep is not JSON to the envelope reader.
+    EXPECT_EQ(WSMessage::read(R"({"MessageType":51,"X":)" + std::string(300000, '['), m), WSMessage::ReadResult::NotJson);
 }

@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
+#include "platform/JsonReader.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Texture.h"
@@ -95,8 +96,11 @@ TEST_F(ServicesTest, StoreSurvivesACrashBeforeTheRename) {
 
 TEST_F(ServicesTest, UnreadableStoreIsMovedAsideAndStartsEmpty) {
   std::string file = path("bad.json");
-  for (std::string content : {std::string("{\"coins\": 1"), std::string("[1,2]"), std::string("\x01\x02garbage")}) {
-    SCOPED_TRACE(content);
+  std::string deepObject;
+  for (int i = 0; i < 100000; ++i) deepObject += "{\"a\":";
+  for (std::string content : {std::string("{\"coins\": 1"), std::string("[1,2]"), std::string("\x01\x02garbage"),
+                              std::string(200000, '['), deepObject}) {
+    SCOPED_TRACE(content.substr(0, 20));
     log().clear();
     writeRaw(file, content);
     KeyValueStore store(file);
@@ -104,9 +108,41 @@ TEST_F(ServicesTest, UnreadableStoreIsMovedAsideAndStartsEmpty) {
     EXPECT_TRUE(fs::exists(file + ".broken"));
     EXPECT_EQ(readRaw(file + ".broken"), content);
     EXPECT_TRUE(log().contains("cannot be read"));
+    if (content.size() > 1000) {
+      EXPECT_TRUE(log().contains("nesting deeper than 64"));
+    }
     store.setInt("fresh", 1);
     EXPECT_EQ(KeyValueStore(file).getInt("fresh", 0), 1);
   }
+}
+
+// Every JSON text goes through one reader: nesting is limited, strings must be UTF-8, and a
+// failure says why and where.
+TEST(JsonReader, DepthLimitStrictTextAndReasons) {
+  rapidjson::Document doc;
+  std::string error;
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(parseJson(nested(kJsonMaxDepth), doc, &error)) << error;
+  EXPECT_TRUE(doc.IsArray());
+  struct Case { std::string text; const char* reason; } cases[] = {
+      {nested(kJsonMaxDepth + 1), "nesting deeper than 64 at offset 64"},
+      {std::string(300000, '['), "nesting deeper than 64"},
+      {[] { std::string t; for (int i = 0; i < 1000; ++i) t += "{\"a\":"; return t; }(), "nesting deeper than 64"},
+      {"{\"a\":1", "Missing a comma or '}' after an object member. at offset 6"},
+      {"[1] [2]", "The document root must not be followed by other values."},
+      {"\"\xC0\xAF\"", "Invalid encoding in string."},
+      {"[\"\\udc00\"]", "a string escape that is not valid UTF-8"},
+      {"", "The document is empty."},
+  };
+  for (const auto& c : cases) {
+    error.clear();
+    EXPECT_FALSE(parseJson(c.text, doc, &error)) << c.text.substr(0, 20);
+    EXPECT_TRUE(doc.IsNull());
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  EXPECT_FALSE(parseJson(nested(5), doc, nullptr, 4));
+  EXPECT_TRUE(parseJson(R"({"k":[{"v":"\u00e9"}]})", doc));
+  EXPECT_STREQ(doc["k"][0]["v"].GetString(), "\xC3\xA9");
 }
 
 TEST_F(ServicesTest, DefaultStoreLivesInTheWritableFolder) {
@@ -220,9 +256,26 @@ TEST_F(ServicesTest, LogCapturesLevelsTagsAndArguments) {
   EXPECT_EQ(records[1].tag, "GameServerProxy");
   EXPECT_EQ(records[1].message, "status 503");
   EXPECT_EQ(records[2].level, LogLevel::Info);
-  std::string big(5000, 'x');
-  logInfo("%s", big.c_str());
-  EXPECT_EQ(log().records().back().message.size(), 5000u);
+}
+
+// Text arguments come from peers: each is cut after kLogArgumentLimit bytes (never inside a
+// UTF-8 sequence) and its control characters are escaped, so a line stays one short line.
+TEST_F(ServicesTest, LogArgumentsAreEscapedAndCapped) {
+  struct Case { std::string argument; std::string message; } cases[] = {
+      {"two\nlines\r\tand \x1b[2Jclear", "[two\\nlines\\r\\tand \\x1b[2Jclear]"},
+      {std::string(5000, 'x'), "[" + std::string(kLogArgumentLimit, 'x') + "...]"},
+      {std::string(kLogArgumentLimit - 1, 'x') + "\xD8\xA8tail", "[" + std::string(kLogArgumentLimit - 1, 'x') + "...]"},
+      {"\xD8\xA8 ok \x7f", "[\xD8\xA8 ok \\x7f]"},
+  };
+  for (const auto& c : cases) {
+    log().clear();
+    logInfo("[%s]", c.argument.c_str());
+    EXPECT_EQ(log().records().back().message, c.message);
+  }
+  log().clear();
+  logInfo("%d|%5.2f|%zu|%lld|%x|%c|%.3s|%*d|%%|%u", -7, 3.14159, size_t(9), 1LL << 40, 255, '\n', "abcdef", 4, 2,
+          42u);
+  EXPECT_EQ(log().records().back().message, "-7| 3.14|9|1099511627776|ff|\\n|abc|   2|%|42");
 }
 
 TEST_F(ServicesTest, RecordingAudioKeepsEveryCall) {

@@ -87,7 +87,7 @@ TEST(Cards, OtherDecks)
         EXPECT_TRUE(Croupier::GetCardDeck(GameType(type)).empty()) << type;
 }
 
-TEST(Cards, CloneCopiesIdentityAndValueButNotTheFixedFlag)
+TEST(Cards, CloneCopiesIdentityValueAndTheFixedFlag)
 {
     std::unique_ptr<Card> joker(Card::create(CardType::Clubs, CardValue::Joker, CardBackColor::Blue));
     joker->id = 54;
@@ -100,7 +100,9 @@ TEST(Cards, CloneCopiesIdentityAndValueButNotTheFixedFlag)
     EXPECT_EQ(copy->id, 54);
     EXPECT_EQ(copy->rank, 3);
     EXPECT_EQ(copy->gameValue, 7);
-    EXPECT_FALSE(copy->valueFixed);
+    // A joker whose place in a run is settled stays settled in its copy: copies of table
+    // melds are locked again, and an open value there could move the joker.
+    EXPECT_TRUE(copy->valueFixed);
     EXPECT_EQ(copy->originMeldId, 0);
     EXPECT_FALSE(copy->highlighted);
     EXPECT_EQ(copy->backColor, CardBackColor::Blue);

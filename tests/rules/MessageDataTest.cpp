@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Log.h"
+
 #include <stdexcept>
 
 #include "rules/ZeltoMessageData.h"
@@ -108,6 +110,28 @@ TEST(GameActionRecords, TolerantReading)
     EXPECT_THROW(ZeltoMessageData::parseValue(R"({"AS":[{"T":12,"SS":{"a1":[1]}}]})"), std::invalid_argument);
     EXPECT_THROW(ZeltoMessageData::parseValue(R"({"AS":[{"T":12,"PC":{"99999999999":[1]}}]})"), std::out_of_range);
     EXPECT_THROW(ZeltoMessageData::parseValue(R"({"AS":[{"T":13,"JV":{"":1}}]})"), std::invalid_argument);
+}
+
+// Nesting far deeper than any record (300,000 brackets fit in one frame) reads as the
+// defaults with a logged reason, without exhausting the stack.
+TEST(GameRecords, DeeplyNestedTextReadsAsDefaults)
+{
+    plat::LogCapture logs;
+    const std::string deep = std::string(300000, '[');
+    const std::string deepInside = R"({"U":"u","AS":[{"SS":{"1":)" + deep + "}]}";
+    const std::string deepState = R"({"P":[{"H":)" + deep + "}]}";
+    for (const std::string& text : {deep, deepInside}) {
+        ZeltoMessageData d = ZeltoMessageData::parseValue(text);
+        EXPECT_TRUE(d.U.empty());
+        EXPECT_TRUE(d.AS.empty());
+    }
+    for (const std::string& text : {deep, deepState}) {
+        ServerZeltoGameState s = ServerZeltoGameState::parse(text);
+        EXPECT_TRUE(s.P.empty());
+        EXPECT_TRUE(s.DID.empty());
+    }
+    EXPECT_TRUE(logs.contains("game action: not JSON (nesting deeper than 64"));
+    EXPECT_TRUE(logs.contains("game state: not JSON (nesting deeper than 64"));
 }
 
 TEST(GameStateRecords, ServerState)

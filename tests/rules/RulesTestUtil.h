@@ -93,17 +93,24 @@ inline void setHand(ZeltoGameManager* mgr, int playerId, const std::vector<int>&
 }
 
 // A game of the given size with every seat dealt, then hands replaced as the test wishes.
-class GameFixture : public ::testing::Test {
+// `Base` is the test fixture it extends (screens' tests put it on their headless fixture).
+template <class Base>
+class GameFixtureOn : public Base {
 protected:
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoGameState state;
 
     void SetUp() override
     {
+        Base::SetUp();
         ZeltoEventsDispatcher::getInstance()->stopAndWait();
         mgr->stopCurrentGame();
     }
-    void TearDown() override { mgr->stopCurrentGame(); }
+    void TearDown() override
+    {
+        mgr->stopCurrentGame();
+        Base::TearDown();
+    }
 
     // A started round with `players` seats (seed 1 unless given), events cleared.
     void startRound(int players = 4, uint32_t seed = 1)
@@ -180,5 +187,7 @@ protected:
         return t;
     }
 };
+
+class GameFixture : public GameFixtureOn<::testing::Test> {};
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include "tests/support/TestCertificate.h"
 
+#include "platform/JsonReader.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -43,8 +45,8 @@ std::chrono::milliseconds ms(double seconds) {
 // io_context + thread + listening socket on 127.0.0.1, with optional TLS.
 class ServerLoop {
 public:
-    explicit ServerLoop(const TlsOptions& tls) : acceptor_(ioc_) {
-        tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), 0);
+    explicit ServerLoop(const TlsOptions& tls, uint16_t port = 0) : acceptor_(ioc_) {
+        tcp::endpoint ep(asio::ip::make_address("127.0.0.1"), port);
         acceptor_.open(ep.protocol());
         acceptor_.set_option(tcp::acceptor::reuse_address(true));
         acceptor_.bind(ep);
@@ -105,9 +107,7 @@ private:
 
 std::optional<ServerFrame> parseEnvelope(const std::string& text) {
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.c_str(),
-                                                                                        text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
+    if (!plat::parseJson(text, doc) || !doc.IsObject()) return std::nullopt;
     auto type = doc.FindMember("MessageType");
     if (type == doc.MemberEnd() || !type->value.IsInt()) return std::nullopt;
     ServerFrame f;
@@ -152,10 +152,16 @@ struct ScriptedGameServer::Impl {
     std::vector<std::string> malformed;
     std::map<int, Replier> repliers;
     std::set<int> dropTypes;
+    std::shared_ptr<World> world;
     int nextId = 1;
     int connections = 0;
 
-    explicit Impl(Options o) : options(std::move(o)), loop(options.tls) {}
+    explicit Impl(Options o) : options(std::move(o)), loop(options.tls, options.port) {}
+
+    std::shared_ptr<World> currentWorld() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return world;
+    }
 
     void accept();
     std::shared_ptr<GameSessionBase> find(ClientId id) {
@@ -187,15 +193,24 @@ struct ScriptedGameServer::Impl {
             w.EndObject();
             s->send(envelope(2, "", sb.GetString()));
         }
+        if (auto w = currentWorld()) w->connected(s->id);
     }
     void onDisconnected(const GameSessionBase* s) {
-        std::lock_guard<std::mutex> lock(mutex);
-        sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                      [&](auto& e) { return e.first == s->id; }),
-                       sessions.end());
-        pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                     [&](auto& p) { return p.get() == s; }),
-                      pending.end());
+        bool wasConnected = false;
+        std::shared_ptr<World> w;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            auto before = sessions.size();
+            sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
+                                          [&](auto& e) { return e.first == s->id; }),
+                           sessions.end());
+            wasConnected = sessions.size() != before;
+            pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                         [&](auto& p) { return p.get() == s; }),
+                          pending.end());
+            w = world;
+        }
+        if (wasConnected && w) w->disconnected(s->id);
     }
     void onFrame(const std::shared_ptr<GameSessionBase>& s, const std::string& text);
 };
@@ -337,6 +352,7 @@ void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s
     auto frame = parseEnvelope(text);
     Request request;
     Replier replier;
+    std::shared_ptr<World> w;
     bool drop = false;
     std::vector<std::shared_ptr<GameSessionBase>> others;
     {
@@ -351,6 +367,7 @@ void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s
         drop = dropTypes.count(frame->messageType) > 0;
         auto it = repliers.find(frame->messageType);
         if (it != repliers.end()) replier = it->second;
+        w = world;
         for (auto& [cid, weak] : sessions)
             if (cid != s->id)
                 if (auto o = weak.lock()) others.push_back(o);
@@ -360,6 +377,7 @@ void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s
         for (auto& out : replier(request)) s->send(out);
         return;
     }
+    if (w && w->request(request)) return;
     int type = frame->messageType;
     if (type == 10) {
         bool ok = options.acceptedVersion.empty() || options.acceptedVersion == frame->referenceId;
@@ -435,6 +453,11 @@ void ScriptedGameServer::onRequest(int type, std::vector<std::string> cannedFram
 void ScriptedGameServer::dropOn(int type) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->dropTypes.insert(type);
+}
+
+void ScriptedGameServer::setWorld(std::shared_ptr<World> world) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->world = std::move(world);
 }
 
 void ScriptedGameServer::sendTo(ClientId client, const std::string& text) {

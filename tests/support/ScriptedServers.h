@@ -55,6 +55,20 @@ public:
         // false: accept connections but never answer the upgrade (handshake time-outs).
         bool answerUpgrade = true;
         TlsOptions tls;
+        // Port to listen on; 0 takes a free one (tests always do).
+        uint16_t port = 0;
+    };
+
+    // A stateful world behind the server (the lobby world of LobbyWorld.h). It hears every
+    // connection after its greeting, every request that no script took (dropOn, onRequest)
+    // and every connection that ended, on the server's thread. request() returns true when it
+    // handled the frame; the built-in handling of 10 and the relay then do nothing.
+    class World {
+    public:
+        virtual ~World() = default;
+        virtual void connected(ClientId) {}
+        virtual bool request(const Request& request) = 0;
+        virtual void disconnected(ClientId) {}
     };
 
     ScriptedGameServer();
@@ -79,6 +93,8 @@ public:
     // Drop the requesting client's connection (no closing handshake) when a request of this
     // type arrives; the request is still recorded.
     void dropOn(int type);
+    // Puts a world behind the scripts (replacing any earlier one).
+    void setWorld(std::shared_ptr<World> world);
 
     // Cues.
     void sendTo(ClientId client, const std::string& text);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -237,6 +238,64 @@ TEST(NetHttp, HttpsVerifiesTheServer) {
     ASSERT_TRUE(pumpUntil([&] { return replies.all(); }));
     EXPECT_EQ(replies.got[0]->status, 200);
     EXPECT_EQ(replies.got[1]->status, 0);
+}
+
+// Sets proxy variables for the life of the object and puts the old ones back afterwards.
+class ProxyEnvironment {
+public:
+    explicit ProxyEnvironment(const std::string& proxy) {
+        for (const char* name : kNames) {
+            const char* old = std::getenv(name);
+            saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            ::unsetenv(name);
+        }
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy"})
+            ::setenv(name, proxy.c_str(), 1);
+    }
+    ~ProxyEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                                             "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A proxy named by the environment never sees a request to this machine; a request to another
+// host still goes through it (https as a tunnel the proxy cannot read).
+TEST(NetHttp, LoopbackNeverGoesThroughTheEnvironmentsProxy) {
+    ScriptedRestServer server;
+    ScriptedRestServer proxy;
+    ProxyEnvironment env("http://127.0.0.1:" + std::to_string(proxy.port()));
+    HttpClient client;
+    Replies replies;
+    for (const std::string& host : {std::string("127.0.0.1"), std::string("localhost")}) {
+        HttpRequest direct;
+        direct.url = "http://" + host + ":" + std::to_string(server.port()) + "/token";
+        direct.headers = {"Authorization:Bearer secret"};
+        direct.method = HttpRequest::Method::Post;
+        client.send(direct, replies.slot());
+    }
+    HttpRequest elsewhere;
+    elsewhere.url = "https://zelto.invalid/userprofile";
+    elsewhere.connectTimeout = 5;
+    client.send(elsewhere, replies.slot());
+    ASSERT_TRUE(pumpUntil([&] { return replies.all(); }));
+    EXPECT_EQ(replies.got[0]->status, 200);
+    EXPECT_EQ(replies.got[1]->status, 200);
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(replies.got[2]->status, 0);   // the stand-in proxy refuses to tunnel
+    auto seen = proxy.requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "CONNECT");
+    EXPECT_EQ(seen[0].target, "zelto.invalid:443");
+    EXPECT_FALSE(seen[0].hasHeader("Authorization"));
 }
 
 TEST(NetDownloader, WritesTheFileOnlyForACompleteSuccessfulReply) {

@@ -144,7 +144,9 @@ TEST(NetScriptedGameServer, DropsOnCueAndRecordsMalformedFrames) {
     ASSERT_TRUE(pumpUntil([&] { return a.closes == 1; }));
     EXPECT_EQ(server.malformed(), (std::vector<std::string>{"{\"MessageType\":", "[1,2]"}));
     EXPECT_EQ(server.receivedOfType(36).size(), 1u);
-    EXPECT_TRUE(server.clients().empty());
+    // The server forgets the session once its last pending operation ends, which may come
+    // a moment after the client saw the close.
+    EXPECT_TRUE(pumpUntil([&] { return server.clients().empty(); }));
     EXPECT_EQ(server.connectionCount(), 1);
 }
 

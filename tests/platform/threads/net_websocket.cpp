@@ -203,6 +203,41 @@ TEST(NetWebSocket, MessageOverTheCapEndsTheConnection) {
     EXPECT_EQ(rec.closes, 1);
 }
 
+// A peer that sends faster than the engine thread takes its messages, or frames that cannot be
+// sent as fast as they are queued, end the connection once their queue is over its bound.
+TEST(NetWebSocket, QueuesOverTheirBoundsEndTheConnection) {
+    ScriptedGameServer server;
+    WebSocket::Options o;
+    o.maxQueuedMessages = 4;
+    o.maxQueuedBytes = 1000;
+    {
+        Recorder rec;
+        WebSocket ws(o);
+        ASSERT_TRUE(ws.open(&rec, server.url(), {}, ""));
+        ASSERT_TRUE(pumpUntil([&] { return rec.messages.size() == 1; }));
+        const int client = server.clients().at(0);
+        // The engine thread is not pumped: the messages wait in its queue.
+        for (int i = 0; i < 10; ++i) server.sendTo(client, "m" + std::to_string(i));
+        ASSERT_TRUE(ScriptedGameServer::waitFor([&] { return server.clients().empty(); }));
+        ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }));
+        ASSERT_EQ(rec.messages.size(), 5u);   // the greeting and the four that fitted
+        EXPECT_EQ(rec.messages[4], "m3");
+        EXPECT_EQ(rec.lastError, WebSocketError::QueueFull);
+        EXPECT_EQ(rec.events.back(), "close");
+    }
+    {
+        Recorder rec;
+        WebSocket ws(o);
+        ASSERT_TRUE(ws.open(&rec, server.url(), {}, ""));
+        ASSERT_TRUE(pumpUntil([&] { return rec.messages.size() == 1; }));
+        EXPECT_TRUE(ws.send(std::string(600, 's')));
+        EXPECT_FALSE(ws.send(std::string(1200, 't')));   // more bytes than may ever wait
+        ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }));
+        EXPECT_EQ(rec.lastError, WebSocketError::QueueFull);
+        EXPECT_FALSE(ws.send("after"));
+    }
+}
+
 TEST(NetWebSocket, BinaryAndEmbeddedNulBytesArriveWhole) {
     ScriptedGameServer server;
     Recorder rec;

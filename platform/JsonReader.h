@@ -1,0 +1,21 @@
+#pragma once
+// The one way every JSON text is read: RapidJSON's iterative parser (deep nesting cannot
+// exhaust the stack), strict UTF-8 (the bytes of the text and every decoded string, \u escapes
+// included) and a limit on the nesting of arrays and objects.
+#include <string>
+#include <string_view>
+
+#include <rapidjson/document.h>
+
+namespace plat {
+
+// Deepest nesting of arrays and objects a text may have. Every record, setting and table of
+// the system nests a few levels; anything far deeper is malformed input.
+constexpr unsigned kJsonMaxDepth = 64;
+
+// Parses `text` as one JSON value into `doc`. On failure `doc` is null, false is returned and
+// `error` (when given) says why and where, e.g. "nesting deeper than 64 at offset 65".
+bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* error = nullptr,
+               unsigned maxDepth = kJsonMaxDepth);
+
+}  // namespace plat
