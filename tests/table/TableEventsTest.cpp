@@ -12,7 +12,8 @@
 #include "platform/Sprite.h"
 #include "rules/CardSuit.h"
 #include "table/ScoreLayer.h"
-#include "tests/table/TableFixture.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TableHarness.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/GameLayout.h"
 
@@ -210,6 +211,50 @@ TEST_F(TableEvents, ARedealArrivingWhileAThrowAnimatesIsDealtAgain) {
     EXPECT_GT(secondsUntil([&] { return state->round == 1 && table->skipButton->isVisible(); }, 3), 0);
     EXPECT_TRUE(table->eventQueue.empty());
     EXPECT_TRUE(table->scoreBoard->sliding || table->scoreBoard->getPositionY() == 0);
+}
+
+TEST_F(TableEvents, ARefillStacksTheMainDeckAgainAndTheThrowFollowsAfterItsPause) {
+    ASSERT_TRUE(openIdle(2));
+    std::vector<Card*> pile;
+    Card* thrown = player(0)->hand.back();
+    {
+        // An empty main deck and ten cards on the discard pile: the throw refills the main deck.
+        auto lock = mgr->lock();
+        pile.assign(mgr->mainDeck.begin(), mgr->mainDeck.begin() + 10);
+        mgr->mainDeck.clear();
+        mgr->trash = pile;
+    }
+    table->discardTopZ = 140;
+    pacer->clearPosted();
+    audio().clear();
+    auto* a = new ZeltoActionData(ZeltoEvent::CardThrown, 0);
+    a->card = CardModel::fromCard(thrown);
+    a->ownsRecords = true;
+    ZeltoEventsDispatcher::getInstance()->processActions(a);
+    ASSERT_GT(secondsUntil([&] { return !postedAt("ANIMATE_CARD").empty(); }, 5), 0);
+    const auto refills = postedAt("REFILL_MAIN_DECK");
+    ASSERT_EQ(refills.size(), 1u);
+    EXPECT_EQ(postedAt("ANIMATE_CARD").front() - refills.front(), 3200);
+    EXPECT_EQ(table->discardTopZ, 100);  // counted again from its base
+    EXPECT_EQ(audio().effectsPlayed().front(), "sounds/refill.wav");
+    app().frames(1);  // the throw arrives and goes on top
+    EXPECT_EQ(table->discardTopZ, 101);
+    std::vector<Card*> refilled;
+    {
+        auto lock = mgr->lock();
+        refilled = mgr->mainDeck;
+    }
+    ASSERT_EQ(refilled.size(), 10u);  // the discard pile but the card just thrown
+    const plat::Vec2 base = table->mainDeckHolder->getPosition();
+    for (size_t k = 0; k < refilled.size(); ++k) {
+        plat::Sprite* s = refilled[k]->getSprite();
+        const int q = 5 * ((static_cast<int>(k) - 54) / 6);
+        EXPECT_EQ(s->getPosition(), plat::Vec2(static_cast<float>(static_cast<int>(base.x) + q), static_cast<float>(static_cast<int>(base.y) - q)))
+            << k;
+        EXPECT_TRUE(refilled[k]->hidden);
+        EXPECT_FLOAT_EQ(s->getRotation(), 45);
+        EXPECT_EQ(s->getLocalZOrder(), static_cast<int>(k));
+    }
 }
 
 TEST_F(TableEvents, RoundAndGameEndsWaitForTheAnimationsBeforeThem) {

@@ -10,7 +10,8 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Menu.h"
 #include "rules/CardSuit.h"
-#include "tests/table/TableFixture.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TableHarness.h"
 #include "ui/CardSuitHolder.h"
 
 using rt::cid;

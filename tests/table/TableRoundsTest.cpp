@@ -9,7 +9,8 @@
 #include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "table/ScoreLayer.h"
-#include "tests/table/TableFixture.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TableHarness.h"
 #include "ui/Dialogs.h"
 #include "ui/SmallWidgets.h"
 

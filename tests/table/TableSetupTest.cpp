@@ -11,7 +11,8 @@
 #include "platform/SpriteBatchNode.h"
 #include "table/HandSolutionPreview.h"
 #include "table/ScoreLayer.h"
-#include "tests/table/TableFixture.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TableHarness.h"
 #include "ui/GameLayout.h"
 #include "ui/GameTheme.h"
 

@@ -5,7 +5,8 @@
 #include "platform/Label.h"
 #include "platform/widgets/Button.h"
 #include "rules/CardSuit.h"
-#include "tests/table/TableFixture.h"
+#include "tests/rules/RulesTestUtil.h"
+#include "tests/support/TableHarness.h"
 #include "ui/CardSuitHolder.h"
 
 namespace {

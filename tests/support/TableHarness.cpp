@@ -1,4 +1,4 @@
-#include "tests/table/TableFixture.h"
+#include "tests/support/TableHarness.h"
 
 #include "core/ApplicationContext.h"
 #include "platform/SpriteFrameCache.h"
@@ -115,4 +115,11 @@ void TableFixture::layMelds(int playerId, const std::vector<std::vector<int>>& m
 plat::Vec2 TableFixture::centreOf(plat::Node* node) {
     const plat::Size s = node->getContentSize();
     return node->convertToWorldSpace(plat::Vec2(s.width / 2, s.height / 2));
+}
+
+Card* TableFixture::card(int id) {
+    auto lock = mgr->lock();
+    for (Card* c : mgr->deck)
+        if (c->id == id) return c;
+    return nullptr;
 }

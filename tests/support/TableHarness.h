@@ -1,7 +1,7 @@
 #pragma once
-// A headless offline table on the frame-paced dispatcher: the table scene plays on the
-// headless clock, with the dispatcher's real pauses, and the home screen is a stand-in that
-// counts how often the table left for it.
+// Test fixture of the offline table: the table scene on the headless backend, with the
+// dispatcher frame-paced on the headless clock (its real pauses, no thread), and a stand-in home
+// screen that counts how often the table left for it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +15,6 @@
 #include "rules/ZeltoGameManager.h"
 #include "rules/ZeltoGameState.h"
 #include "table/ZeltoGameScene.h"
-#include "tests/rules/RulesTestUtil.h"
 #include "tests/support/FramePacer.h"
 #include "tests/support/HeadlessHarness.h"
 
@@ -48,7 +47,8 @@ protected:
     // Table time, in 1/60 s frames, until `done` holds; -1 when not within `limit` seconds.
     double secondsUntil(const std::function<bool()>& done, double limit = 30);
     ZeltoPlayer* player(int id) { return mgr->getPlayer(id); }
-    Card* card(int id) { return rt::deckCard(mgr, id); }
+    // The card of the game's deck with that id, or null.
+    Card* card(int id);
     // Lays melds for a player through the unchecked path; the lay-down event goes to the table.
     // Each meld is a list of card ids; jokers stand for the values in `jokerValues`, in order.
     void layMelds(int playerId, const std::vector<std::vector<int>>& melds, std::vector<int> jokerValues = {});
