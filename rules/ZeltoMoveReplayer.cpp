@@ -40,6 +40,17 @@ void ZeltoMoveReplayer::receive(ZeltoMessageData message)
     pump();
 }
 
+std::vector<ZeltoActionItem> ZeltoMoveReplayer::replayNow(const ZeltoMessageData& message)
+{
+    std::vector<ZeltoActionItem> replayed;
+    if (message.AS.empty() || readiness(message) != Ready::Now)
+        return replayed;
+    replayed_ = &replayed;
+    apply(message);
+    replayed_ = nullptr;
+    return replayed;
+}
+
 void ZeltoMoveReplayer::clear(const char* reason)
 {
     if (!held_.empty())
@@ -130,6 +141,8 @@ void ZeltoMoveReplayer::apply(const ZeltoMessageData& message)
                 votes[name] = value != 0;
             if (listener_.votes)
                 listener_.votes(votes);
+            if (replayed_)
+                replayed_->push_back(item);
             if (!st->roundOver && !st->gameOver && ZeltoTableSeats::redealAgreed(votes)) {
                 zeltoLog("freesh accepted by all players");
                 mgr->freeshRound();
@@ -243,6 +256,8 @@ void ZeltoMoveReplayer::apply(const ZeltoMessageData& message)
             refuse("the engine refused it");
             return;
         }
+        if (replayed_)
+            replayed_->push_back(item);
         if (server) {
             playedByServer_ = false;
             if (listener_.serverMoveReplayed)

@@ -55,6 +55,9 @@ public:
     void receive(ZeltoMessageData message);
     // Replays the held messages that the engine can now take.
     void pump();
+    // For a server's own copy of the game: replays the message at once when the engine can
+    // take it now (nothing is held), and returns the items that were replayed.
+    std::vector<ZeltoActionItem> replayNow(const ZeltoMessageData& message);
     // Drops the held messages (logged with the reason): a state is loaded, the table leaves.
     void clear(const char* reason);
     size_t held() const { return held_.size(); }
@@ -71,5 +74,6 @@ private:
     std::deque<ZeltoMessageData> held_;
     bool playedByServer_ = false;
     bool pumping_ = false;
+    std::vector<ZeltoActionItem>* replayed_ = nullptr;  // collects what replayNow replayed
     Listener listener_;
 };
