@@ -248,8 +248,11 @@ private:
         replayer_->clear("state loaded");
         const ZeltoRestoreResult r = ZeltoStateRestore::restore(picture, R_);
         ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
-        for (auto& [id, p] : mgr->players)
-            p->type = id == 0 && p->userName == me_ ? PlayerType::Human : PlayerType::Remote;
+        {
+            auto lock = mgr->lock();  // the dispatcher thread reads the players' kinds
+            for (auto& [id, p] : mgr->players)
+                p->type = id == 0 && p->userName == me_ ? PlayerType::Human : PlayerType::Remote;
+        }
         started_ = true;
         waiting_ = false;
         host_.reloaded();
@@ -346,6 +349,7 @@ private:
             if (id != roomId_) return;
             const User* leaver = static_cast<const User*>(payload);
             ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+            auto lock = mgr->lock();  // the dispatcher thread reads the players' kinds
             if (started_ && leaver && mgr->state)
                 for (auto& [pid, p] : mgr->players)
                     if (p->userName == leaver->Username) {
