@@ -74,8 +74,7 @@ endfunction()
 # Tests of one folder: tests/<folder>/*.cpp make <folder>_tests; tests/<folder>/threads/*.cpp
 # make <folder>_thread_tests, which carry the "threads" label and also run under TSan.
 # Each SEPARATE filter (long tests; THREAD_SEPARATE for the threaded ones) becomes a ctest entry
-# of its own, so that they run beside
-# the rest; the main entry leaves them out.
+# of its own, so that they run beside the rest; the main entry leaves them out.
 function(zelto_test_dir folder)
   cmake_parse_arguments(ZT "" "" "LIBS;SEPARATE;THREAD_SEPARATE" ${ARGN})
   find_package(GTest REQUIRED)
