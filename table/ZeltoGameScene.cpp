@@ -1,5 +1,4 @@
-// The offline table: set-up, game start, the game events' listeners, the turn pointers and the
-// minimum label.
+// The offline table: set-up, game start and the game events' listeners.
 #include "table/ZeltoGameScene.h"
 
 #include <algorithm>
@@ -34,9 +33,6 @@ using namespace plat;
 
 namespace {
 
-constexpr float kCardWidth = 180;
-constexpr float kCardHeight = 251;
-
 ui::Button* imageButton(const std::string& file) {
     auto* b = ui::Button::create(file);
     b->setTouchEnabled(true);
@@ -44,15 +40,6 @@ ui::Button* imageButton(const std::string& file) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& ZeltoGameScene::tableEventNames() {
-    static const std::vector<std::string> names{"GAME_STARTED",   "ROUND_STARTED",     "EVENT_CARDS_DROPPED",
-                                                "ANIMATE_CARD",   "ROUND_OVER",        "GAME_OVER",
-                                                "PLAYER_OUT",     "SKIP_TURN",         "START_TIMER_THROW",
-                                                "STOP_TIMER",     "START_TIMER_GET",   "EVENT_CLOSE_DROP",
-                                                "REFILL_MAIN_DECK", "AUTO_PLAY_OFF"};
-    return names;
-}
 
 ZeltoGameScene::ZeltoGameScene() = default;
 
@@ -63,34 +50,10 @@ Scene* ZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state) {
 }
 
 ZeltoGameScene::~ZeltoGameScene() {
-    // Only this table's own listener objects: a later table has its own under the same names.
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (auto& listener : listeners_) events.removeEventListener(listener.get());
-    listeners_.clear();
-    if (touchListener) events.removeEventListener(touchListener.get());
-    eventQueue.clear();
-    discardMeldHolders();
-    // The cards may outlive the table (queued events keep their game alive): their sprites stop
-    // and leave the table's batch, so no action of theirs calls back into a freed table.
-    for (Card* card : deck) {
-        if (!card->hasSprite()) continue;
-        Sprite* sprite = card->getSprite();
-        sprite->stopAllActions();
-        if (sprite->getParent()) sprite->removeFromParentAndCleanup(true);
-    }
+    if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
 }
 
 void ZeltoGameScene::onExit() { Layer::onExit(); }
-
-ZeltoPlayer* ZeltoGameScene::playerById(int id) const {
-    auto it = players.find(id);
-    return it == players.end() ? nullptr : it->second;
-}
-
-Vec2 ZeltoGameScene::seatPoint(const ZeltoPlayer* player) const {
-    if (!player) return Vec2();
-    return Vec2(visibleSize.width * player->seatAnchor.x, visibleSize.height * player->seatAnchor.y);
-}
 
 // ---------------------------------------------------------------------------------------------
 // init
@@ -366,12 +329,6 @@ void ZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
         1.5f, "delayed_start");
 }
 
-void ZeltoGameScene::addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler) {
-    auto* listener = Director::getInstance().getEventDispatcher().addCustomEventListener(
-        name, [handler](EventCustom* e) { handler(static_cast<ZeltoCustomEventData*>(e->getUserData())); });
-    listeners_.emplace_back(listener);
-}
-
 void ZeltoGameScene::initCustomEvents() {
     EventDispatcher& events = Director::getInstance().getEventDispatcher();
     for (const std::string& name : tableEventNames()) events.removeCustomEventListeners(name);
@@ -402,103 +359,4 @@ void ZeltoGameScene::onGameStarted(const ZeltoCustomEventData& event) {
     marksLayer->removeAllChildren();
     scoreBoard->refreshPlayers();
     if (event.callback) event.callback();
-}
-
-void ZeltoGameScene::onPlayerOut(const ZeltoCustomEventData& event) {
-    ZeltoPlayer* player = event.player;
-    if (!player) return;
-    auto offset = [](float anchor) { return anchor <= 0 ? 32.0f : anchor >= 1 ? -32.0f : 0.0f; };
-    auto* skull = Sprite::create("icons/skull-64.png");
-    skull->setAnchorPoint(Vec2(0.5f, 0.5f));
-    Vec2 at(visibleSize.width * player->seatAnchor.x + offset(player->seatAnchor.x),
-            visibleSize.height * player->seatAnchor.y + offset(player->seatAnchor.y));
-    if (player->id == gameState->localPlayerId) {
-        skull->setScale(2);
-        at.y += 60;
-    }
-    skull->setPosition(at);
-    marksLayer->addChild(skull);
-}
-
-void ZeltoGameScene::onSkipTurn() { refreshTurnPointer(playerById(gameState->currentPlayerId)); }
-
-// ---------------------------------------------------------------------------------------------
-// Turn pointers
-
-PlayerStatus ZeltoGameScene::statusOf(const ZeltoPlayer* p) const {
-    if (p->isOut) return PlayerStatus::Out;
-    if (p->penaltyTurns >= 1) return PlayerStatus::Penalized;
-    if (p->canDraw || p->hasDrawn) return PlayerStatus::Active;
-    return PlayerStatus::Idle;
-}
-
-Size ZeltoGameScene::pointerSize(int playerId) const {
-    const float factor = seatFactor(playerId);
-    return Size(pointerWidthFactor * kCardWidth * factor, pointerHeightFactor * kCardHeight * factor);
-}
-
-void ZeltoGameScene::prepareTurnPointers() {
-    localPlayer = playerById(0);
-    for (const auto& [id, p] : players) {
-        const Size size = pointerSize(id);
-        DrawNode* pointer = theme->buildTurnPointer(size.width, size.height);
-        pointer->setPosition(seatPoint(p));
-        pointer->setRotation(p->seatRotation);
-        tableLayer->addChild(pointer);
-        turnPointers[id] = pointer;
-    }
-}
-
-void ZeltoGameScene::resetTurnPointers() {
-    for (const auto& [id, p] : players) {
-        auto it = turnPointers.find(id);
-        if (it == turnPointers.end()) continue;
-        const Size size = pointerSize(id);
-        const PlayerStatus status = id == gameState->starterId ? PlayerStatus::Active : statusOf(p);
-        theme->toggleTurnPointer(it->second, size.width, size.height, status);
-    }
-}
-
-void ZeltoGameScene::refreshTurnPointer(ZeltoPlayer* player) {
-    if (!player) return;
-    auto toggle = [this](ZeltoPlayer* p) {
-        auto it = turnPointers.find(p->id);
-        if (it == turnPointers.end()) return PlayerStatus::Idle;
-        const Size size = pointerSize(p->id);
-        const PlayerStatus status = statusOf(p);
-        theme->toggleTurnPointer(it->second, size.width, size.height, status);
-        return status;
-    };
-    const PlayerStatus status = toggle(player);
-    if (vibrationOn && player->id == 0 && status == PlayerStatus::Active) Device::vibrate(0.4f);
-    if (player->previous) toggle(player->previous);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The minimum label
-
-void ZeltoGameScene::refreshMinDrop(int value, bool animate) {
-    if (!animate) {
-        minimumLabel->setString(std::to_string(value));
-        return;
-    }
-    const int shown = std::atoi(minimumLabel->getString().c_str());
-    const int m = gameState->currentMinimum;
-    if (shown >= m) return;
-    minimumLabel->stopAllActions();
-    minimumLabel->setTextColor(Color4B(200, 20, 20, 255));
-    minimumLabel->setScale(1.5f);
-    Label* label = minimumLabel;
-    std::vector<FiniteTimeAction*> steps;
-    for (int n = shown + 1; n <= m; ++n) {
-        steps.push_back(DelayTime::create(0.05f));
-        steps.push_back(CallFunc::create([label, n] { label->setString(std::to_string(n)); }));
-    }
-    steps.push_back(DelayTime::create(0.05f));
-    steps.push_back(ScaleTo::create(0.2f, 1));
-    steps.push_back(CallFunc::create([label, m] {
-        label->setTextColor(Color4B(255, 255, 255, 255));
-        label->setString(std::to_string(m));
-    }));
-    minimumLabel->runAction(Sequence::create(steps));
 }

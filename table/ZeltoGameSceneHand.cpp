@@ -1,5 +1,5 @@
-// The offline table: every hand laid out as a fan, the sorting of the local hand, the enlarged
-// view of one meld, and the table menu (music, vibration, back to the home screen).
+// The offline table: the sorting of the local hand, the enlarged view of one meld, and the table
+// menu (music, vibration, back to the home screen).
 #include <algorithm>
 #include <cmath>
 
@@ -29,64 +29,8 @@
 
 using namespace plat;
 
-namespace {
-constexpr float kPi = 3.14159265358979323846f;
-float radians(float degrees) { return degrees * kPi / 180.0f; }
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
-// Hands
-
-void ZeltoGameScene::refreshHand(ZeltoPlayer* player) {
-    if (!player) {
-        plat::log("player null");
-        return;
-    }
-    std::vector<Card*> hand;
-    {
-        auto lock = gameManager->lock();
-        std::sort(player->hand.begin(), player->hand.end(), Croupier::RankComparer());
-        hand = player->hand;
-    }
-    if (hand.empty()) return;
-    const float s = player->seatRotation;
-    const Vec2 seat = seatPoint(player);
-    const float w = visibleSize.width;
-    Vec2 centre;
-    float R = opponentFanRadius, g = -4;
-    const int rotation = static_cast<int>(s) % 360;
-    if (rotation == 0) {
-        R = fanRadiusFactor * w;
-        centre = Vec2(seat.x + 25, fanLift + seat.y - R);
-        g = fanAngleStep;
-    } else if (rotation == 270) {
-        centre = Vec2(seat.x + R, seat.y);
-        g = 4;
-    } else if (rotation == 90) {
-        centre = Vec2(seat.x - R, seat.y);
-    } else {
-        centre = Vec2(seat.x, seat.y + R);
-    }
-    const float n = static_cast<float>(hand.size());
-    for (size_t l = 0; l < hand.size(); ++l) {
-        Card* card = hand[l];
-        Sprite* sprite = card->getSprite();
-        if (!sprite) continue;
-        sprite->stopAllActions();
-        const float angle = s + g * (static_cast<float>(l) - n / 2);
-        card->updatePosition(centre.x + R * std::sin(radians(angle)), centre.y + R * std::cos(radians(angle)), true);
-        card->setRank(10 * static_cast<int>(l));
-        card->hide(player->isOpponent);
-        sprite->setScale(player->seatScale);
-        sprite->setRotation(angle);
-        sprite->setLocalZOrder(handBaseZ + static_cast<int>(l));
-    }
-    cardBatch->sortAllChildren();
-}
-
-void ZeltoGameScene::refreshAllHands() {
-    for (const auto& [id, p] : players) refreshHand(p);
-}
+// The sort of the local hand
 
 void ZeltoGameScene::menuSortCardsCallback() {
     UICommonUtil::playClick();

@@ -47,20 +47,6 @@ Vec2 towardsTable(float seatRotation) {
 // ---------------------------------------------------------------------------------------------
 // Round start and the deal
 
-void ZeltoGameScene::discardMeldHolders() {
-    for (CardSuitHolder* holder : meldHolders) {
-        if (!holder) continue;
-        holder->discarded = true;
-        if (holder->cardSuit) {
-            holder->cardSuit->cards.clear();
-            delete holder->cardSuit;
-            holder->cardSuit = nullptr;
-        }
-    }
-    // Cancels each holder's pending "refresh_holder_" + index timer and frees the holders.
-    CardSuitHolder::discardAll(meldHolders, this);
-}
-
 void ZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
     resetTurnPointers();
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
@@ -196,6 +182,13 @@ void ZeltoGameScene::finishRound(const ZeltoCustomEventData& event) {
 
 // ---------------------------------------------------------------------------------------------
 // Game end
+
+void ZeltoGameScene::endGame(const ZeltoCustomEventData& event, bool held) {
+    // A game end that waited behind other events does not call its continuation.
+    const std::function<void()> continuation = held ? nullptr : event.callback;
+    finishGame();
+    if (continuation) continuation();
+}
 
 void ZeltoGameScene::finishGame() {
     clearGame();

@@ -1,17 +1,25 @@
-// The offline table: the animation queue and the animations of draws, lay-downs, placements,
-// joker swaps, throws and refills of the main deck.
+// The shared part of the card tables: the event queue, the card and meld animations, the
+// refill of the main deck, the hands' fans, the out marks, the turn pointers and the minimum
+// label.
+#include "table/CardTable.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Action.h"
+#include "platform/Device.h"
+#include "platform/Director.h"
 #include "platform/DrawNode.h"
+#include "platform/EventDispatcher.h"
+#include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
 #include "rules/CardSuit.h"
+#include "rules/Croupier.h"
 #include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameManager.h"
-#include "table/ZeltoGameScene.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/GameLayout.h"
 #include "ui/UICommonUtil.h"
@@ -19,6 +27,12 @@
 using namespace plat;
 
 namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kCardWidth = 180;
+constexpr float kCardHeight = 251;
+
+float radians(float degrees) { return degrees * kPi / 180.0f; }
 
 void playCardPlace(float gain = 0.1f) { UICommonUtil::playEffect("sounds/card-place.wav", gain); }
 
@@ -37,16 +51,232 @@ std::shared_ptr<ZeltoCustomEventData> onceCopy(const ZeltoCustomEventData& event
     return copy;
 }
 
-bool actsByItself(const ZeltoPlayer* p) {
+}  // namespace
+
+const std::vector<std::string>& CardTable::tableEventNames() {
+    static const std::vector<std::string> names{"GAME_STARTED",   "ROUND_STARTED",     "EVENT_CARDS_DROPPED",
+                                                "ANIMATE_CARD",   "ROUND_OVER",        "GAME_OVER",
+                                                "PLAYER_OUT",     "SKIP_TURN",         "START_TIMER_THROW",
+                                                "STOP_TIMER",     "START_TIMER_GET",   "EVENT_CLOSE_DROP",
+                                                "REFILL_MAIN_DECK", "AUTO_PLAY_OFF"};
+    return names;
+}
+
+CardTable::CardTable() = default;
+
+CardTable::~CardTable() {
+    // Only this table's own listener objects: a later table has its own under the same names.
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    for (auto& listener : listeners_) events.removeEventListener(listener.get());
+    listeners_.clear();
+    eventQueue.clear();
+    discardMeldHolders();
+    // The cards may outlive the table (queued events keep their game alive): their sprites stop
+    // and leave the table's batch, so no action of theirs calls back into a freed table.
+    for (Card* card : deck) {
+        if (!card->hasSprite()) continue;
+        Sprite* sprite = card->getSprite();
+        sprite->stopAllActions();
+        if (sprite->getParent()) sprite->removeFromParentAndCleanup(true);
+    }
+}
+
+ZeltoPlayer* CardTable::playerById(int id) const {
+    auto it = players.find(id);
+    return it == players.end() ? nullptr : it->second;
+}
+
+Vec2 CardTable::seatPoint(const ZeltoPlayer* player) const {
+    if (!player) return Vec2();
+    return Vec2(visibleSize.width * player->seatAnchor.x, visibleSize.height * player->seatAnchor.y);
+}
+
+void CardTable::addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler) {
+    auto* listener = Director::getInstance().getEventDispatcher().addCustomEventListener(
+        name, [handler](EventCustom* e) { handler(static_cast<ZeltoCustomEventData*>(e->getUserData())); });
+    listeners_.emplace_back(listener);
+}
+
+bool CardTable::handFaceDown(const ZeltoPlayer* player) const { return player && player->isOpponent; }
+
+bool CardTable::replaysMove(const ZeltoCustomEventData& event) const {
+    const ZeltoPlayer* p = event.player;
     return p && (p->type == PlayerType::Computer || p->type == PlayerType::Remote || p->autoPlay);
 }
 
-}  // namespace
+bool CardTable::vibratesFor(const ZeltoPlayer* player) const { return player && player->id == 0; }
+
+void CardTable::onPlayerOut(const ZeltoCustomEventData& event) {
+    ZeltoPlayer* player = event.player;
+    if (!player) return;
+    auto offset = [](float anchor) { return anchor <= 0 ? 32.0f : anchor >= 1 ? -32.0f : 0.0f; };
+    auto* skull = Sprite::create("icons/skull-64.png");
+    skull->setAnchorPoint(Vec2(0.5f, 0.5f));
+    Vec2 at(visibleSize.width * player->seatAnchor.x + offset(player->seatAnchor.x),
+            visibleSize.height * player->seatAnchor.y + offset(player->seatAnchor.y));
+    if (player->id == gameState->localPlayerId) {
+        skull->setScale(2);
+        at.y += 60;
+    }
+    skull->setPosition(at);
+    marksLayer->addChild(skull);
+}
+
+void CardTable::onSkipTurn() { refreshTurnPointer(playerById(gameState->currentPlayerId)); }
+
+// ---------------------------------------------------------------------------------------------
+// Turn pointers
+
+PlayerStatus CardTable::statusOf(const ZeltoPlayer* p) const {
+    if (p->isOut) return PlayerStatus::Out;
+    if (p->penaltyTurns >= 1) return PlayerStatus::Penalized;
+    if (p->canDraw || p->hasDrawn) return PlayerStatus::Active;
+    return PlayerStatus::Idle;
+}
+
+Size CardTable::pointerSize(int playerId) const {
+    const float factor = seatFactor(playerId);
+    return Size(pointerWidthFactor * kCardWidth * factor, pointerHeightFactor * kCardHeight * factor);
+}
+
+void CardTable::prepareTurnPointers() {
+    localPlayer = playerById(0);
+    for (const auto& [id, p] : players) {
+        const Size size = pointerSize(id);
+        DrawNode* pointer = theme->buildTurnPointer(size.width, size.height);
+        pointer->setPosition(seatPoint(p));
+        pointer->setRotation(p->seatRotation);
+        tableLayer->addChild(pointer);
+        turnPointers[id] = pointer;
+    }
+}
+
+void CardTable::resetTurnPointers() {
+    for (const auto& [id, p] : players) {
+        auto it = turnPointers.find(id);
+        if (it == turnPointers.end()) continue;
+        const Size size = pointerSize(id);
+        const PlayerStatus status = id == gameState->starterId ? PlayerStatus::Active : statusOf(p);
+        theme->toggleTurnPointer(it->second, size.width, size.height, status);
+    }
+}
+
+void CardTable::refreshTurnPointer(ZeltoPlayer* player) {
+    if (!player) return;
+    auto toggle = [this](ZeltoPlayer* p) {
+        auto it = turnPointers.find(p->id);
+        if (it == turnPointers.end()) return PlayerStatus::Idle;
+        const Size size = pointerSize(p->id);
+        const PlayerStatus status = statusOf(p);
+        theme->toggleTurnPointer(it->second, size.width, size.height, status);
+        return status;
+    };
+    const PlayerStatus status = toggle(player);
+    if (vibrationOn && vibratesFor(player) && status == PlayerStatus::Active) Device::vibrate(0.4f);
+    if (player->previous) toggle(player->previous);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The minimum label
+
+void CardTable::refreshMinDrop(int value, bool animate) {
+    if (!animate) {
+        minimumLabel->setString(std::to_string(value));
+        return;
+    }
+    const int shown = std::atoi(minimumLabel->getString().c_str());
+    const int m = gameState->currentMinimum;
+    if (shown >= m) return;
+    minimumLabel->stopAllActions();
+    minimumLabel->setTextColor(Color4B(200, 20, 20, 255));
+    minimumLabel->setScale(1.5f);
+    Label* label = minimumLabel;
+    std::vector<FiniteTimeAction*> steps;
+    for (int n = shown + 1; n <= m; ++n) {
+        steps.push_back(DelayTime::create(0.05f));
+        steps.push_back(CallFunc::create([label, n] { label->setString(std::to_string(n)); }));
+    }
+    steps.push_back(DelayTime::create(0.05f));
+    steps.push_back(ScaleTo::create(0.2f, 1));
+    steps.push_back(CallFunc::create([label, m] {
+        label->setTextColor(Color4B(255, 255, 255, 255));
+        label->setString(std::to_string(m));
+    }));
+    minimumLabel->runAction(Sequence::create(steps));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hands
+
+void CardTable::refreshHand(ZeltoPlayer* player) {
+    if (!player) {
+        plat::log("player null");
+        return;
+    }
+    std::vector<Card*> hand;
+    {
+        auto lock = gameManager->lock();
+        std::sort(player->hand.begin(), player->hand.end(), Croupier::RankComparer());
+        hand = player->hand;
+    }
+    if (hand.empty()) return;
+    const float s = player->seatRotation;
+    const Vec2 seat = seatPoint(player);
+    const float w = visibleSize.width;
+    Vec2 centre;
+    float R = opponentFanRadius, g = -4;
+    const int rotation = static_cast<int>(s) % 360;
+    if (rotation == 0) {
+        R = fanRadiusFactor * w;
+        centre = Vec2(seat.x + 25, fanLift + seat.y - R);
+        g = fanAngleStep;
+    } else if (rotation == 270) {
+        centre = Vec2(seat.x + R, seat.y);
+        g = 4;
+    } else if (rotation == 90) {
+        centre = Vec2(seat.x - R, seat.y);
+    } else {
+        centre = Vec2(seat.x, seat.y + R);
+    }
+    const float n = static_cast<float>(hand.size());
+    for (size_t l = 0; l < hand.size(); ++l) {
+        Card* card = hand[l];
+        Sprite* sprite = card->getSprite();
+        if (!sprite) continue;
+        sprite->stopAllActions();
+        const float angle = s + g * (static_cast<float>(l) - n / 2);
+        card->updatePosition(centre.x + R * std::sin(radians(angle)), centre.y + R * std::cos(radians(angle)), true);
+        card->setRank(10 * static_cast<int>(l));
+        card->hide(handFaceDown(player));
+        sprite->setScale(player->seatScale);
+        sprite->setRotation(angle);
+        sprite->setLocalZOrder(handBaseZ + static_cast<int>(l));
+    }
+    cardBatch->sortAllChildren();
+}
+
+void CardTable::refreshAllHands() {
+    for (const auto& [id, p] : players) refreshHand(p);
+}
+
+void CardTable::discardMeldHolders() {
+    for (CardSuitHolder* holder : meldHolders) {
+        if (!holder) continue;
+        holder->discarded = true;
+        if (holder->cardSuit) {
+            holder->cardSuit->cards.clear();
+            delete holder->cardSuit;
+            holder->cardSuit = nullptr;
+        }
+    }
+    // Cancels each holder's pending "refresh_holder_" + index timer and frees the holders.
+    CardSuitHolder::discardAll(meldHolders, this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The queue
 
-void ZeltoGameScene::onAnimateCard(const ZeltoCustomEventData& event) {
+void CardTable::onAnimateCard(const ZeltoCustomEventData& event) {
     if (animating) {
         eventQueue.push_back(event);
         return;
@@ -54,7 +284,7 @@ void ZeltoGameScene::onAnimateCard(const ZeltoCustomEventData& event) {
     playCardAnimation(event);
 }
 
-void ZeltoGameScene::onCardsDropped(const ZeltoCustomEventData& event) {
+void CardTable::onCardsDropped(const ZeltoCustomEventData& event) {
     if (animating) {
         eventQueue.push_back(event);
         return;
@@ -62,7 +292,7 @@ void ZeltoGameScene::onCardsDropped(const ZeltoCustomEventData& event) {
     playDropAnimation(event);
 }
 
-void ZeltoGameScene::onRoundOver(const ZeltoCustomEventData& event) {
+void CardTable::onRoundOver(const ZeltoCustomEventData& event) {
     if (animating || !eventQueue.empty()) {
         eventQueue.push_back(event);
         return;
@@ -70,17 +300,16 @@ void ZeltoGameScene::onRoundOver(const ZeltoCustomEventData& event) {
     finishRound(event);
 }
 
-void ZeltoGameScene::onGameOver(const ZeltoCustomEventData& event) {
+void CardTable::onGameOver(const ZeltoCustomEventData& event) {
     if (animating || !eventQueue.empty()) {
         eventQueue.push_back(event);
         return;
     }
-    const std::function<void()> continuation = event.callback;
-    finishGame();
-    if (continuation) continuation();
+    endGame(event, false);
 }
 
-void ZeltoGameScene::onCardAnimationDone(const ZeltoCustomEventData& event, bool refresh, bool reorder) {
+void CardTable::onCardAnimationDone(const ZeltoCustomEventData& event, bool refresh, bool reorder) {
+    onAnimationEnded();
     if (reorder) cardBatch->sortAllChildren();
     if (event.callback) event.callback();  // no-op once the animation has called it
     if (eventQueue.empty()) {
@@ -94,7 +323,7 @@ void ZeltoGameScene::onCardAnimationDone(const ZeltoCustomEventData& event, bool
     switch (next.type) {
         case ZeltoEvent::GameOver:
             animating = false;
-            finishGame();
+            endGame(next, true);
             break;
         case ZeltoEvent::CardsDropped:
             animating = false;
@@ -114,13 +343,13 @@ void ZeltoGameScene::onCardAnimationDone(const ZeltoCustomEventData& event, bool
 // ---------------------------------------------------------------------------------------------
 // Draws, placements, joker swaps and throws
 
-CardSuitHolder* ZeltoGameScene::holderForMeld(int meldId) const {
+CardSuitHolder* CardTable::holderForMeld(int meldId) const {
     for (CardSuitHolder* h : meldHolders)
         if (h && h->cardSuit && h->cardSuit->id == meldId) return h;
     return nullptr;
 }
 
-void ZeltoGameScene::swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* card) {
+void CardTable::swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* card) {
     CardSuit* shown = holder->cardSuit;
     auto it = std::find(shown->cards.begin(), shown->cards.end(), joker);
     if (it != shown->cards.end()) {
@@ -131,14 +360,14 @@ void ZeltoGameScene::swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Ca
     shown->lock(true);
 }
 
-void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
+void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
     animating = true;
     auto event = onceCopy(source);
     const float f = animationTimeFactor;
     ZeltoPlayer* player = event->player;
     Card* card = event->card;
     Sprite* sprite = card ? card->getSprite() : nullptr;
-    const bool self = actsByItself(player);
+    const bool self = replaysMove(*event);
     auto continuation = [event] {
         if (event->callback) event->callback();
     };
@@ -147,6 +376,7 @@ void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
     switch (event->type) {
         case ZeltoEvent::TakeFromMainDeck:
         case ZeltoEvent::TakeFromTrash: {
+            onDrawOrThrowShown();
             if (!sprite || !player) {
                 animating = false;
                 continuation();
@@ -160,7 +390,7 @@ void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
             };
             if (self) {
                 // The local seat on auto-play sees its own card as it arrives.
-                if (!player->isOpponent) card->hide(false);
+                if (!handFaceDown(player)) card->hide(false);
                 sprite->runAction(Sequence::create(DelayTime::create(0.5f * f), moves(), DelayTime::create(0.5f * f),
                                                    CallFunc::create(continuation)));
                 t = f + 0.6f;
@@ -169,7 +399,7 @@ void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
             const Vec2 pile = event->type == ZeltoEvent::TakeFromMainDeck ? mainDeckPosition : discardPilePosition;
             const Vec2 at = sprite->getPosition();
             if (std::fabs(at.x - pile.x) <= 30 && std::fabs(at.y - pile.y) <= 30) {
-                card->hide(player->isOpponent);
+                card->hide(handFaceDown(player));
                 sprite->runAction(Sequence::create(moves(), CallFunc::create(continuation)));
                 t = 0.6f;
             } else {
@@ -246,6 +476,7 @@ void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
             if (!sprite) break;
             discardTopZ += 1;
             cardBatch->reorderChild(sprite, discardTopZ);
+            onDrawOrThrowShown();
             const Vec2 at = sprite->getPosition();
             const Vec2 pile = discardPilePosition;
             if (self || at.x < pile.x - 30 || at.y < pile.y - 30) {
@@ -273,7 +504,7 @@ void ZeltoGameScene::playCardAnimation(const ZeltoCustomEventData& source) {
 // ---------------------------------------------------------------------------------------------
 // Lay-downs
 
-void ZeltoGameScene::playDropAnimation(const ZeltoCustomEventData& source) {
+void CardTable::playDropAnimation(const ZeltoCustomEventData& source) {
     animating = true;
     auto event = onceCopy(source);
     const float f = animationTimeFactor;
@@ -360,7 +591,7 @@ void ZeltoGameScene::playDropAnimation(const ZeltoCustomEventData& source) {
         B * f, "delayed_animation");
 }
 
-void ZeltoGameScene::refreshCardSuitHolders(ZeltoPlayer* player) {
+void CardTable::refreshCardSuitHolders(ZeltoPlayer* player) {
     if (!player) return;
     layout->refreshSuitHolders(meldHolders, player);
 }
@@ -368,7 +599,7 @@ void ZeltoGameScene::refreshCardSuitHolders(ZeltoPlayer* player) {
 // ---------------------------------------------------------------------------------------------
 // Refill of the main deck
 
-void ZeltoGameScene::onRefillMainDeck(const ZeltoCustomEventData&) {
+void CardTable::onRefillMainDeck(const ZeltoCustomEventData&) {
     UICommonUtil::playEffect("sounds/refill.wav", 1.0f);
     discardTopZ = discardBaseZ;
     std::vector<Card*> pile;

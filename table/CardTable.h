@@ -1,0 +1,154 @@
+#pragma once
+// What every card table scene shows the same way, offline and online: the table furniture it
+// keeps (the card batch, the two piles, the meld holders, the turn pointers, the minimum label,
+// the out marks), the queue of game events that wait while a card or meld animation runs, the
+// animations of draws, lay-downs, placements, joker swaps, throws and refills, the hands' fans
+// and the turn pointers' states.
+//
+// A table scene derives from it, builds the furniture in its own set-up and says, through the
+// hooks below, what differs at its table: how a round and a game end, which hands lie face
+// down, which moves the table replays (the card flies from the seat or the pile) rather than
+// shows where the local player's finger left it, and what else a draw, a throw or the end of
+// an animation closes.
+//
+// Ownership: the scene keeps its game state, the game's arena (cards, players, table melds),
+// its own map of the players and its own list of the deck's cards for its whole life, so that
+// nothing it reads goes away when the game manager lets the game go at a stop. Game events
+// wait in the queue as copies. The custom-event listeners are the scene's own objects and
+// leave with it. Engine thread only.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Layer.h"
+#include "platform/Ref.h"
+#include "rules/ZeltoCustomEventData.h"
+#include "ui/GameTheme.h"
+
+namespace plat {
+class DrawNode;
+class EventListenerCustom;
+class Label;
+class SpriteBatchNode;
+}  // namespace plat
+
+class Card;
+class CardSuitHolder;
+class GameLayout;
+class ZeltoGameArena;
+class ZeltoGameManager;
+class ZeltoGameState;
+class ZeltoPlayer;
+
+class CardTable : public plat::Layer {
+public:
+    CardTable();
+    ~CardTable() override;
+
+    // ---- fields -------------------------------------------------------------------------------
+    float animationTimeFactor = 1.0f;  // f: the waits of replayed moves and lay-downs are scaled by it
+    int discardBaseZ = 100;
+    int discardTopZ = 100;
+    int mainDeckBaseZ = 200;
+    int handBaseZ = 300;
+    bool vibrationOn = false;
+    float fanAngleStep = 1.0f;
+    float fanRadiusFactor = 1.8f;
+    float fanLift = 20;
+    float opponentFanRadius = 180;
+    float pointerWidthFactor = 4.0f;
+    float pointerHeightFactor = 1.3f;
+    std::unique_ptr<GameTheme> theme;
+    std::unique_ptr<GameLayout> layout;
+    std::map<int, plat::DrawNode*> turnPointers;
+    plat::Vec2 discardPilePosition;
+    plat::Vec2 mainDeckPosition;
+    std::shared_ptr<ZeltoGameState> gameState;
+    plat::Layer* marksLayer = nullptr;
+    plat::Layer* tableLayer = nullptr;
+    ZeltoGameManager* gameManager = nullptr;
+    plat::Size visibleSize;
+    plat::SpriteBatchNode* cardBatch = nullptr;
+    plat::DrawNode* mainDeckHolder = nullptr;
+    plat::DrawNode* discardPileHolder = nullptr;
+    std::vector<CardSuitHolder*> meldHolders;  // owned, with their display copies
+    plat::Label* minimumLabel = nullptr;
+    ZeltoPlayer* localPlayer = nullptr;
+    std::deque<ZeltoCustomEventData> eventQueue;  // copies, oldest first
+    bool animating = false;
+
+    // What the scene keeps of its game (see the ownership note above).
+    std::shared_ptr<ZeltoGameArena> arena;
+    std::map<int, ZeltoPlayer*> players;
+    std::vector<Card*> deck;
+
+    // The names of the custom events the table listens to or removes.
+    static const std::vector<std::string>& tableEventNames();
+    // The seat factor of a player's turn pointer and cards: 1.4 for the local seat, else 0.4.
+    static float seatFactor(int playerId) { return playerId == 0 ? 1.4f : 0.4f; }
+
+    // ---- the event queue and the animations ---------------------------------------------------
+    // "ANIMATE_CARD" and "EVENT_CARDS_DROPPED" wait while an animation runs; "ROUND_OVER" and
+    // "GAME_OVER" also while events wait.
+    void onAnimateCard(const ZeltoCustomEventData& event);
+    void onCardsDropped(const ZeltoCustomEventData& event);
+    void onRoundOver(const ZeltoCustomEventData& event);
+    void onGameOver(const ZeltoCustomEventData& event);
+    void onPlayerOut(const ZeltoCustomEventData& event);
+    void onSkipTurn();
+    void onRefillMainDeck(const ZeltoCustomEventData& event);
+    void playCardAnimation(const ZeltoCustomEventData& event);
+    void playDropAnimation(const ZeltoCustomEventData& event);
+    void onCardAnimationDone(const ZeltoCustomEventData& event, bool refresh, bool reorder);
+    void refreshCardSuitHolders(ZeltoPlayer* player);
+    void refreshMinDrop(int value, bool animate);
+
+    // ---- turn pointers ------------------------------------------------------------------------
+    void prepareTurnPointers();
+    void resetTurnPointers();
+    void refreshTurnPointer(ZeltoPlayer* player);
+    PlayerStatus statusOf(const ZeltoPlayer* player) const;
+
+    // ---- hands --------------------------------------------------------------------------------
+    void refreshHand(ZeltoPlayer* player);
+    void refreshAllHands();
+
+    // The seat point of a player: (w x anchor x, h x anchor y).
+    plat::Vec2 seatPoint(const ZeltoPlayer* player) const;
+    ZeltoPlayer* playerById(int id) const;
+
+protected:
+    // ---- what differs from table to table -----------------------------------------------------
+    // A round's end (a redeal included), once every event before it has been shown.
+    virtual void finishRound(const ZeltoCustomEventData& event) = 0;
+    // The game's end, once every event before it has been shown; `held` when it waited in the
+    // queue.
+    virtual void endGame(const ZeltoCustomEventData& event, bool held) = 0;
+    // Whether the player's hand lies face down.
+    virtual bool handFaceDown(const ZeltoPlayer* player) const;
+    // Whether the move is one the table replays (the card flies from the seat or the pile)
+    // rather than one the local player's finger made (the card lies where it was dropped):
+    // the computer players', the server's seats', and any move on auto-play.
+    virtual bool replaysMove(const ZeltoCustomEventData& event) const;
+    // Whether the player's seat turning active makes the device vibrate (with the switch on).
+    virtual bool vibratesFor(const ZeltoPlayer* player) const;
+    // Called as a draw or a throw starts to be shown.
+    virtual void onDrawOrThrowShown() {}
+    // Called as each card or meld animation ends.
+    virtual void onAnimationEnded() {}
+
+    void addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler);
+    // Frees the meld holders and their display copies; their pending timers are cancelled.
+    void discardMeldHolders();
+    plat::Size pointerSize(int playerId) const;
+    CardSuitHolder* holderForMeld(int meldId) const;
+    // Puts `card` where `joker` lies in the holder's display copy.
+    static void swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* card);
+
+private:
+    std::vector<plat::RefPtr<plat::EventListenerCustom>> listeners_;
+};
