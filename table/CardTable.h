@@ -5,6 +5,9 @@
 // animations of draws, lay-downs, placements, joker swaps, throws and refills, the hands' fans
 // and the turn pointers' states.
 //
+// It also builds the panels the tables share: the end-of-game panel, the score preview panel
+// in the top-right corner with the table menu's switches, and the music-track button.
+//
 // A table scene derives from it, builds the furniture in its own set-up and says, through the
 // hooks below, what differs at its table: how a round and a game end, which hands lie face
 // down, which moves the table replays (the card flies from the seat or the pile) rather than
@@ -33,12 +36,19 @@ namespace plat {
 class DrawNode;
 class EventListenerCustom;
 class Label;
+class LayerColor;
+class MenuItem;
+class MenuItemToggle;
 class SpriteBatchNode;
+namespace ui {
+class Button;
+}
 }  // namespace plat
 
 class Card;
 class CardSuitHolder;
 class GameLayout;
+class ScoreLayer;
 class ZeltoGameArena;
 class ZeltoGameManager;
 class ZeltoGameState;
@@ -77,6 +87,14 @@ public:
     plat::DrawNode* discardPileHolder = nullptr;
     std::vector<CardSuitHolder*> meldHolders;  // owned, with their display copies
     plat::Label* minimumLabel = nullptr;
+    plat::Label* scoreLabel = nullptr;
+    ScoreLayer* scoreBoard = nullptr;
+    plat::LayerColor* winLayer = nullptr;
+    plat::LayerColor* menuLayer = nullptr;
+    plat::ui::Button* musicButton = nullptr;
+    // The buttons the table turns on and off with its touch listener (the menu button is not
+    // one of them).
+    std::vector<plat::ui::Button*> touchToggledButtons;
     ZeltoPlayer* localPlayer = nullptr;
     std::deque<ZeltoCustomEventData> eventQueue;  // copies, oldest first
     bool animating = false;
@@ -117,6 +135,23 @@ public:
     void refreshHand(ZeltoPlayer* player);
     void refreshAllHands();
 
+    // ---- panels -------------------------------------------------------------------------------
+    // The hidden end-of-game panel: the user's badge, the result text, the coins and experience
+    // won, and the quit button (onQuitButton).
+    void initWinLayer(const std::string& quitTitle);
+    // Shows the panel with the result: for a win the coins too, fireworks, rays, the coin strip
+    // and applause; for a loss the experience alone, in the middle.
+    void showResultPanel(bool won, const std::string& text, int coins, int xp);
+    // The score preview panel: the scoreboard button, the minimum drop, the score limit and the
+    // menu button (the menu itself is initMenu's).
+    void initScorePreviewLayer();
+    void btnShowScoreCallback();
+    void initMusicButton();
+    void onMusicButton();
+    void toggleMenu();
+    void onMusicSwitch(int tag);
+    void onVibrationSwitch(int tag);
+
     // The seat point of a player: (w x anchor x, h x anchor y).
     plat::Vec2 seatPoint(const ZeltoPlayer* player) const;
     ZeltoPlayer* playerById(int id) const;
@@ -140,6 +175,22 @@ protected:
     virtual void onDrawOrThrowShown() {}
     // Called as each card or meld animation ends.
     virtual void onAnimationEnded() {}
+    // The table menu, built with the score preview panel (buildMenu and the switches below).
+    virtual void initMenu() = 0;
+    virtual void onHomeButton() = 0;
+    virtual void onQuitButton() = 0;
+
+    // The hidden menu "menuLayer" of `height` under the score preview panel: the switches in a
+    // column at normalised height switchesY and the home button at homeY.
+    void buildMenu(float height, const std::vector<plat::MenuItem*>& items, float switchesY, float homeY);
+    // A two-state item: an "on" picture tagged 1 and an "off" one tagged -1, in that order
+    // when onFirst; it shows `on` at first and reports the tag it then shows.
+    plat::MenuItemToggle* switchItem(const std::string& onPicture, const std::string& offPicture, bool onFirst, bool on,
+                                     std::function<void(int tag)> handler);
+    plat::MenuItemToggle* musicToggle();
+    // A button of one picture that takes touches.
+    static plat::ui::Button* imageButton(const std::string& file);
+    plat::MenuItemToggle* vibrationToggle();
 
     void addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler);
     // Frees the meld holders and their display copies; their pending timers are cancelled.

@@ -31,16 +31,6 @@
 
 using namespace plat;
 
-namespace {
-
-ui::Button* imageButton(const std::string& file) {
-    auto* b = ui::Button::create(file);
-    b->setTouchEnabled(true);
-    return b;
-}
-
-}  // namespace
-
 ZeltoGameScene::ZeltoGameScene() = default;
 
 Scene* ZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state) {
@@ -69,7 +59,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     visibleSize = Director::getInstance().getVisibleSize();
     const float w = visibleSize.width, h = visibleSize.height;
 
-    initWinLayer();
+    initWinLayer("Quit Table");
 
     zoomLayer = LayerColor::create(Color4B(64, 123, 135, 240));
     zoomLayer->setVisible(false);
@@ -97,11 +87,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     marksLayer = Layer::create();
     addChild(marksLayer);
 
-    musicButton = imageButton("icons/radio.png");
-    musicButton->setPosition(w - 75, 180);
-    musicButton->addClickEventListener([this](Ref*) { onMusicButton(); });
-    musicButton->setEnabled(Audio::getInstance().isBackgroundMusicPlaying());
-    addChild(musicButton);
+    initMusicButton();
 
     initScorePreviewLayer();
 
@@ -128,69 +114,6 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     return true;
 }
 
-void ZeltoGameScene::initWinLayer() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    winLayer = LayerColor::create(Color4B(0, 0, 0, 0), 0.6f * w, 0.6f * h);
-    winLayer->setPosition(0.2f * w, 0.2f * h);
-    winLayer->setVisible(false);
-    addChild(winLayer, 110);
-
-    auto* panel = DrawNode::create();
-    UICommonUtil::drawRoundedRect(panel, Vec2(0, 0), Vec2(0.6f * w, 0.6f * h), 15, 50, Color4F(Color4B(64, 123, 135, 240)), 2,
-                                  Color4F::WHITE);
-    winLayer->addChild(panel, -1);
-
-    const User& user = *ApplicationContext::CurrentUser;
-    auto* icon = new PlayerIcon();
-    icon->init();
-    icon->autorelease();
-    icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
-    icon->setVisible(true);
-    icon->nameLabel->setVisible(false);
-    icon->enableTimer(true);
-    icon->setNormalizedPosition(Vec2(0.5f, 0.5f));
-    winLayer->addChild(icon, 10);
-
-    auto* message = UICommonUtil::createLabel("", "title", 44);
-    message->setName("rewardMessage");
-    message->setTextColor(Color4B(255, 255, 0, 255));
-    message->setAnchorPoint(Vec2(0.5f, 0.5f));
-    message->setNormalizedPosition(Vec2(0.5f, 0.85f));
-    winLayer->addChild(message, 11);
-
-    // A row's picture and amount stand on the row's line, above the "Quit Table" button.
-    auto amountRow = [&](const char* layerName, const char* picture, const char* labelName, float x) {
-        auto* row = Layer::create();
-        row->setContentSize(Size(170, 70));
-        row->setName(layerName);
-        row->setPosition(x, 80);
-        auto* sprite = Sprite::create(picture);
-        sprite->setPosition(32, 70);
-        row->addChild(sprite);
-        auto* amount = UICommonUtil::createLabel("+0", "currency", 38);
-        amount->setName(labelName);
-        amount->setDimensions(100, 70);
-        amount->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
-        amount->setTextColor(Color4B(0, 255, 0, 255));
-        amount->setAnchorPoint(Vec2(0, 0.5f));
-        amount->setPosition(66, 70);
-        row->addChild(amount);
-        winLayer->addChild(row, 12);
-    };
-    amountRow("rewardCoinsLayer", "icons/coin-64.png", "rewardCoins", 0.3f * w - 125);
-    amountRow("rewardXpsLayer", "icons/xp-star-64.png", "rewardXps", 0.3f * w + 25);
-
-    auto* quit = ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png", "controls/btn-red-disabled.png");
-    quit->setTitleText("Quit Table");
-    quit->setTitleFontName(ApplicationContext::getFont("main").font_name);
-    quit->setTitleFontSize(UICommonUtil::fontSize("main", 2));
-    quit->setScale(1.5f);
-    quit->setAnchorPoint(Vec2(0.5f, 0.5f));
-    quit->setPosition(0.3f * w, 50);
-    quit->addClickEventListener([this](Ref*) { quitTable(); });
-    winLayer->addChild(quit, 10);
-}
-
 void ZeltoGameScene::prepareTable() {
     tableLayer = Layer::create();
     addChild(tableLayer, 0);
@@ -202,62 +125,6 @@ void ZeltoGameScene::prepareTable() {
     mainDeckHolder->setPosition(mainDeckPosition);
     tableLayer->addChild(mainDeckHolder, 2);
 }
-
-void ZeltoGameScene::initScorePreviewLayer() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    auto* panel = LayerColor::create(Color4B(30, 30, 30, 0), 350, 100);
-    panel->setPosition(w - 350, h - 100);
-    auto* frame = DrawNode::create();
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(400, 120), 12, 50, Color4F(Color4B(30, 30, 30, 120)), 1,
-                                  Color4F(Color4B(0, 141, 190, 255)));
-    panel->addChild(frame);
-
-    auto* scores = imageButton("icons/scoreboard.png");
-    scores->setPosition(50, 50);
-    scores->addClickEventListener([this](Ref*) { btnShowScoreCallback(); });
-    panel->addChild(scores);
-    touchToggledButtons.push_back(scores);
-
-    auto* menuButton = imageButton("icons/menu-64.png");
-    menuButton->setAnchorPoint(Vec2(1, 0.5f));
-    menuButton->setPosition(335, 50);
-    menuButton->addClickEventListener([this](Ref*) { toggleMenu(); });
-
-    // The texts lie between the scoreboard button and the menu button; a caption too long for
-    // the room left beside its number is shrunk to fit.
-    const float size = UICommonUtil::fontSize("main", 3);
-    const float room = 335 - menuButton->getContentSize().width - 8 - 100;
-    auto* caption =
-        UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("settings_min_drop_label"), "main", size);
-    const float numberWidth = UICommonUtil::createLabel("999", "main", size)->getContentSize().width;
-    const float captionRoom = room - 15 - numberWidth;
-    if (caption->getContentSize().width > captionRoom) {
-        caption->setDimensions(captionRoom, caption->getContentSize().height);
-        caption->setOverflow(LabelOverflow::Shrink);
-        caption->enableWrap(false);
-    }
-    caption->setAnchorPoint(Vec2(0, 0.5f));
-    caption->setPosition(100, 30);
-    panel->addChild(caption);
-
-    minimumLabel = UICommonUtil::createLabel(std::to_string(gameState->minDrop), "main", size);
-    minimumLabel->setAnchorPoint(Vec2(0, 0.5f));
-    minimumLabel->setPosition(caption->getTextSize().width + 115, 30);
-    panel->addChild(minimumLabel);
-
-    scoreLabel = UICommonUtil::createLabel("Score: " + std::to_string(gameState->score), "main", size);
-    scoreLabel->setAnchorPoint(Vec2(0, 0.5f));
-    scoreLabel->setPosition(100, 70);
-    panel->addChild(scoreLabel);
-
-    initMenu();
-
-    panel->addChild(menuButton);
-
-    addChild(panel, 11);
-}
-
-void ZeltoGameScene::btnShowScoreCallback() { scoreBoard->show(true); }
 
 void ZeltoGameScene::initButtons() {
     const float w = visibleSize.width, h = visibleSize.height;

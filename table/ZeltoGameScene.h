@@ -69,38 +69,29 @@ public:
     virtual bool init(std::shared_ptr<ZeltoGameState> state);
 
     // ---- fields -------------------------------------------------------------------------------
-    plat::ui::Button* musicButton = nullptr;
     int coinsWon = 0;
     int experienceWon = 0;
     int tapCount = 0;
     bool tapInProgress = false;
     plat::Vec2 grabOffset;
     plat::Rect handArea;
-    std::vector<plat::ui::Button*> touchToggledButtons;
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
     JokerPositionSelector* jokerChooser = nullptr;  // built with the touch input
     plat::RefPtr<HandSolutionPreview> handSolutionPreview;
-    plat::LayerColor* winLayer = nullptr;
     plat::LayerColor* zoomLayer = nullptr;
     plat::Layer* buttonsLayer = nullptr;
-    ScoreLayer* scoreBoard = nullptr;
     DroppingCards* meldPanel = nullptr;  // built with the touch input
     plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
     Card* heldCard = nullptr;
-    plat::Label* scoreLabel = nullptr;
     int dragSource = 0;  // 0 none, 1 the local hand, 2 the main deck, 3 the discard pile
-    plat::LayerColor* menuLayer = nullptr;
 
     // ---- set-up and game start ----------------------------------------------------------------
-    void initWinLayer();
     void prepareTable();
-    void initScorePreviewLayer();
     void initButtons();
     void initCards();
     void setGameState(std::shared_ptr<ZeltoGameState> state);
     void initCustomEvents();
-    void btnShowScoreCallback();
 
     // ---- game events and animations -----------------------------------------------------------
     void onGameStarted(const ZeltoCustomEventData& event);
@@ -124,12 +115,9 @@ public:
     void menuSortCardsCallback();
     void menuDropCardsCallback();
     void showZoomedSuitHolder(CardSuitHolder* holder);
-    void initMenu();
-    void toggleMenu();
-    void onMusicSwitch(int tag);
-    void onVibrationSwitch(int tag);
-    void onHomeButton();
-    void onMusicButton();
+    void initMenu() override;
+    void onHomeButton() override;
+    void onQuitButton() override { quitTable(); }
     // Touch listener and touch-toggled buttons together.
     void setTouchEnabled(bool enabled);
     // Switches the local player's auto-play (the computer plays the local seat).

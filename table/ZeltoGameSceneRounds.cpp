@@ -197,30 +197,8 @@ void ZeltoGameScene::finishGame() {
 }
 
 void ZeltoGameScene::showWinnerLayer() {
-    const float w = visibleSize.width, h = visibleSize.height;
     const bool won = gameState->winnerId == gameState->localPlayerId;
-    winLayer->setVisible(true);
-    if (auto* message = dynamic_cast<Label*>(winLayer->getChildByName("rewardMessage")))
-        message->setString(won ? "You win" : "You lose");
-    Node* coinsRow = winLayer->getChildByName("rewardCoinsLayer");
-    Node* xpRow = winLayer->getChildByName("rewardXpsLayer");
-    if (coinsRow) coinsRow->setVisible(won);
-    if (xpRow)
-        if (auto* xp = dynamic_cast<Label*>(xpRow->getChildByName("rewardXps"))) xp->setString("+" + std::to_string(experienceWon));
-    if (won) {
-        UICommonUtil::playFireworks(this, 109, 5, 10);
-        auto* rays = UICommonUtil::DrawRays(0.3f * w - 30, 0.3f * h - 30);
-        rays->setNormalizedPosition(Vec2(0.5f, 0.5f));
-        winLayer->addChild(rays, 5);
-        if (coinsRow)
-            if (auto* coins = dynamic_cast<Label*>(coinsRow->getChildByName("rewardCoins")))
-                coins->setString("+" + std::to_string(coinsWon));
-        UICommonUtil::ShowCoinsWon(ApplicationContext::Wallet.getTotalCoins(), 100);
-        UICommonUtil::playEffect("sounds/clapping.wav", 1.0f);
-    } else {
-        if (xpRow) xpRow->setPositionX(0.3f * w - 50);
-        UICommonUtil::playEffect("sounds/you-lose.wav", 1.0f);
-    }
+    showResultPanel(won, won ? "You win" : "You lose", coinsWon, experienceWon);
 }
 
 void ZeltoGameScene::stackDeck() {
