@@ -20,6 +20,8 @@
 #include "rules/Croupier.h"
 #include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameManager.h"
+#include "table/HandSolutionPreview.h"
+#include "table/ScoreLayer.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/GameLayout.h"
 #include "ui/UICommonUtil.h"
@@ -66,9 +68,7 @@ CardTable::CardTable() = default;
 
 CardTable::~CardTable() {
     // Only this table's own listener objects: a later table has its own under the same names.
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (auto& listener : listeners_) events.removeEventListener(listener.get());
-    listeners_.clear();
+    forgetListeners();
     eventQueue.clear();
     discardMeldHolders();
     // The cards may outlive the table (queued events keep their game alive): their sprites stop
@@ -95,6 +95,12 @@ void CardTable::addListener(const std::string& name, std::function<void(ZeltoCus
     auto* listener = Director::getInstance().getEventDispatcher().addCustomEventListener(
         name, [handler](EventCustom* e) { handler(static_cast<ZeltoCustomEventData*>(e->getUserData())); });
     listeners_.emplace_back(listener);
+}
+
+void CardTable::forgetListeners() {
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    for (auto& listener : listeners_) events.removeEventListener(listener.get());
+    listeners_.clear();
 }
 
 bool CardTable::handFaceDown(const ZeltoPlayer* player) const { return player && player->isOpponent; }
@@ -141,6 +147,9 @@ Size CardTable::pointerSize(int playerId) const {
 
 void CardTable::prepareTurnPointers() {
     localPlayer = playerById(0);
+    for (auto& [id, pointer] : turnPointers)
+        if (pointer) pointer->removeFromParentAndCleanup(true);
+    turnPointers.clear();
     for (const auto& [id, p] : players) {
         const Size size = pointerSize(id);
         DrawNode* pointer = theme->buildTurnPointer(size.width, size.height);
@@ -206,6 +215,151 @@ void CardTable::refreshMinDrop(int value, bool animate) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The table, the deck and the meld holders
+
+void CardTable::prepareTable(bool discardPileShown) {
+    tableLayer = Layer::create();
+    addChild(tableLayer, 0);
+    tableLayer->addChild(theme->getTableBackground(), 0);
+    discardPileHolder = theme->getTrashDeckHolder(layout->deckHolderSize);
+    discardPileHolder->setPosition(discardPilePosition);
+    discardPileHolder->setVisible(discardPileShown);
+    tableLayer->addChild(discardPileHolder, 1);
+    mainDeckHolder = theme->getMainDeckHolder();
+    mainDeckHolder->setPosition(mainDeckPosition);
+    tableLayer->addChild(mainDeckHolder, 2);
+}
+
+void CardTable::initCards(bool home) {
+    cardBatch = SpriteBatchNode::create("cards/zelto-def.png", 110);
+    addChild(cardBatch, 10);
+    gameManager = ZeltoGameManager::getInstance();
+    gameManager->initDeck();
+    for (Card* card : gameManager->deck) {
+        card->hide(true);
+        Sprite* sprite = card->getSprite();
+        sprite->setScale(0.6f);
+        card->updatePosition(mainDeckPosition.x, mainDeckPosition.y, home);
+        sprite->setRotation(static_cast<float>(layout->deckAngle));
+        cardBatch->addChild(sprite);
+    }
+}
+
+void CardTable::stackDeck(int zBase, int zStep) {
+    const Vec2 base = mainDeckHolder->getPosition();
+    const float a = static_cast<float>(layout->deckAngle);
+    const float ca = std::cos(radians(a)), sa = std::sin(radians(a));
+    for (size_t i = 0; i < deck.size(); ++i) {
+        Card* card = deck[i];
+        Sprite* sprite = card->getSprite();
+        if (!sprite) continue;
+        const int m = static_cast<int>(i) - 54;
+        const float q = static_cast<float>(5 * (m / 6));
+        sprite->stopAllActions();
+        sprite->setVisible(true);
+        sprite->setScale(0.6f);
+        sprite->setRotation(a);
+        card->hide(true);
+        card->updatePosition(std::trunc(base.x) + ca * q, std::trunc(base.y) - sa * q, true);
+        card->setRank(m);
+        sprite->setLocalZOrder(zBase + zStep * static_cast<int>(i));
+    }
+    cardBatch->sortAllChildren();
+}
+
+void CardTable::clearTable(int zBase, int zStep) {
+    resetTurnPointers();
+    minimumLabel->setString(std::to_string(gameState->currentMinimum));
+    scoreBoard->show(false);
+    scoreBoard->refreshScore();
+    discardMeldHolders();
+    eventQueue.clear();
+    animating = false;
+    stackDeck(zBase, zStep);
+    EventDispatcher& events = Director::getInstance().getEventDispatcher();
+    for (const std::string& name : tableEventNames()) events.removeCustomEventListeners(name);
+    forgetListeners();
+}
+
+void CardTable::initBoardAndCards(bool home) {
+    scoreBoard = ScoreLayer::create();
+    scoreBoard->setPosition(0, visibleSize.height + 10);
+    addChild(scoreBoard, 15);
+    initCards(home);
+    handSolutionPreview = HandSolutionPreview::create();
+    handSolutionPreview->setContentSize(visibleSize);
+    handSolutionPreview->setPosition(0, 0);
+    handSolutionPreview->setVisible(false);
+    addChild(handSolutionPreview.get(), 20);
+}
+
+int CardTable::countActivePlayers() const {
+    int active = 0;
+    for (const auto& [id, p] : players)
+        if (!p->isOut) ++active;
+    return active;
+}
+
+void CardTable::stackForDeal(int activePlayers, ZeltoPlayer* starter) {
+    // The deck in the order of this round's shuffle: each card goes where the game dealt it.
+    {
+        auto lock = gameManager->lock();
+        if (gameManager->deck.size() == deck.size()) deck = gameManager->deck;
+    }
+    discardTopZ = discardBaseZ;
+    const int total = static_cast<int>(deck.size());
+    const int dealt = 14 * activePlayers + 1;
+    const float a = static_cast<float>(layout->deckAngle);
+    const float ca = std::cos(radians(a)), sa = std::sin(radians(a));
+    const Vec2 base = mainDeckHolder->getPosition();
+    const float s = std::trunc((mainDeckHolder->getContentSize().width / 2 - 54) * ca);
+    // One step from the starter's seat towards the middle of the table.
+    Vec2 pileAt = base;
+    if (starter) {
+        const int r = static_cast<int>(starter->seatRotation) % 360;
+        const Vec2 towards = r == 180 ? Vec2(0, -1) : r == 90 ? Vec2(1, 0) : r == 270 ? Vec2(-1, 0) : Vec2(0, 1);
+        pileAt = seatPoint(starter) + towards * (starter->seatScale * kCardHeight + 40);
+    }
+    for (int i = 0; i < total; ++i) {
+        Card* card = deck[static_cast<size_t>(i)];
+        Sprite* sprite = card->getSprite();
+        if (!sprite) continue;
+        sprite->stopAllActions();
+        sprite->setVisible(true);
+        card->hide(true);
+        sprite->setScale(0.6f);
+        card->setRank(i);
+        if (i < total - dealt) {
+            const float step = static_cast<float>(5 * (i / 6));
+            card->updatePosition(std::trunc(base.x - s) + ca * step, std::trunc(base.y + s) - sa * step, true);
+            sprite->setRotation(a);
+            sprite->setLocalZOrder(mainDeckBaseZ + i);
+        } else {
+            card->updatePosition(pileAt.x, pileAt.y, true);
+            sprite->setRotation(starter ? starter->seatRotation : 0);
+            sprite->setLocalZOrder(handBaseZ + i);
+        }
+    }
+    cardBatch->sortAllChildren();
+}
+
+size_t CardTable::addMeldHolder(CardSuit* shown, const ZeltoPlayer* owner, const Vec2& spot) {
+    auto* holder = new CardSuitHolder();
+    holder->cardSuit = shown;
+    holder->cardSpacing = 30;
+    holder->frameMargin = 8;
+    holder->scale = layout->scale * 0.6f;
+    holder->rotation = (owner ? owner->seatRotation : 0) * static_cast<float>(layout->meldRotationFactor);
+    holder->minSlots = static_cast<int>(shown->cards.size());
+    holder->position = spot;
+    const size_t index = meldHolders.size();
+    meldHolders.push_back(holder);
+    holder->refresh();
+    tableLayer->addChild(holder->frame);
+    return index;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Hands
 
 void CardTable::refreshHand(ZeltoPlayer* player) {
@@ -257,6 +411,18 @@ void CardTable::refreshHand(ZeltoPlayer* player) {
 
 void CardTable::refreshAllHands() {
     for (const auto& [id, p] : players) refreshHand(p);
+}
+
+void CardTable::menuSortCardsCallback() {
+    UICommonUtil::playClick();
+    if (!localPlayer) return;
+    {
+        auto lock = gameManager->lock();
+        std::sort(localPlayer->hand.begin(), localPlayer->hand.end(), Croupier::CardValueComparerReverse1());
+        int rank = 1;
+        for (Card* c : localPlayer->hand) c->setRank(rank++);
+    }
+    refreshHand(localPlayer);
 }
 
 void CardTable::discardMeldHolders() {
@@ -536,18 +702,8 @@ void CardTable::playDropAnimation(const ZeltoCustomEventData& source) {
             shown->cards = tableMeld->cards;
             shown->lock(false);
 
-            auto* holder = new CardSuitHolder();
-            holder->cardSuit = shown;
-            holder->cardSpacing = 30;
-            holder->frameMargin = 8;
-            holder->scale = layout->scale * 0.6f;
-            holder->rotation = (player ? player->seatRotation : 0) * static_cast<float>(layout->meldRotationFactor);
-            holder->minSlots = static_cast<int>(shown->cards.size());
-            holder->position = spots[j];
-            const size_t index = meldHolders.size();
-            meldHolders.push_back(holder);
-            holder->refresh();
-            tableLayer->addChild(holder->frame);
+            const size_t index = addMeldHolder(shown, player, spots[j]);
+            CardSuitHolder* holder = meldHolders[index];
 
             int c = 0;
             for (Card* card : shown->cards) {

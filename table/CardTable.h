@@ -46,8 +46,10 @@ class Button;
 }  // namespace plat
 
 class Card;
+class CardSuit;
 class CardSuitHolder;
 class GameLayout;
+class HandSolutionPreview;
 class ScoreLayer;
 class ZeltoGameArena;
 class ZeltoGameManager;
@@ -95,6 +97,7 @@ public:
     // The buttons the table turns on and off with its touch listener (the menu button is not
     // one of them).
     std::vector<plat::ui::Button*> touchToggledButtons;
+    plat::RefPtr<HandSolutionPreview> handSolutionPreview;
     ZeltoPlayer* localPlayer = nullptr;
     std::deque<ZeltoCustomEventData> eventQueue;  // copies, oldest first
     bool animating = false;
@@ -131,9 +134,31 @@ public:
     void refreshTurnPointer(ZeltoPlayer* player);
     PlayerStatus statusOf(const ZeltoPlayer* player) const;
 
-    // ---- hands --------------------------------------------------------------------------------
+    // ---- hands and the deck ---------------------------------------------------------------------
     void refreshHand(ZeltoPlayer* player);
     void refreshAllHands();
+    // Sorts the local hand, highest face value first (an ace high), and lays it out.
+    void menuSortCardsCallback();
+    // The table layer with the theme's background and the two pile holders (the discard pile's
+    // shown or not).
+    void prepareTable(bool discardPileShown);
+    // The card batch and the game manager's new deck, face down on the main deck; `home` makes
+    // the main deck each card's initial position.
+    void initCards(bool home);
+    // Every card of the deck face down on the main deck, along its line, 5 points apart for
+    // every six cards, the z-order of card i zBase + zStep x i.
+    void stackDeck(int zBase, int zStep);
+    // The table after a game: the turn pointers as at a round start, the minimum label, the
+    // scoreboard out and refreshed, no meld holders, nothing held back, every card stacked on
+    // the main deck (stackDeck) and the game events' listeners gone.
+    void clearTable(int zBase, int zStep);
+    // The scoreboard (above the top edge), the cards (initCards) and the hidden hand-solution
+    // preview over the whole screen.
+    void initBoardAndCards(bool home);
+    int countActivePlayers() const;
+    // The first step of a deal: the cards not dealt stacked on the main deck, the dealt ones in
+    // a pile before the starter's seat, from where they fly to the seats.
+    void stackForDeal(int activePlayers, ZeltoPlayer* starter);
 
     // ---- panels -------------------------------------------------------------------------------
     // The hidden end-of-game panel: the user's badge, the result text, the coins and experience
@@ -193,10 +218,15 @@ protected:
     plat::MenuItemToggle* vibrationToggle();
 
     void addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler);
+    // Removes this table's own custom-event listeners (another table's under the same names stay).
+    void forgetListeners();
     // Frees the meld holders and their display copies; their pending timers are cancelled.
     void discardMeldHolders();
     plat::Size pointerSize(int playerId) const;
     CardSuitHolder* holderForMeld(int meldId) const;
+    // A holder for a display copy of one of the owner's melds at a spot of the layout: added to
+    // the meld holders, its frame drawn on the table layer. Its index in the list is returned.
+    size_t addMeldHolder(CardSuit* shown, const ZeltoPlayer* owner, const plat::Vec2& spot);
     // Puts `card` where `joker` lies in the holder's display copy.
     static void swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* card);
 

@@ -57,7 +57,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
 
     gameState = state;
     visibleSize = Director::getInstance().getVisibleSize();
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize.width;
 
     initWinLayer("Quit Table");
 
@@ -82,7 +82,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
 
     // The joker chooser (z 21) is made with the touch input.
 
-    prepareTable();
+    prepareTable(true);
 
     marksLayer = Layer::create();
     addChild(marksLayer);
@@ -95,35 +95,13 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
 
     initButtons();
 
-    scoreBoard = ScoreLayer::create();
-    scoreBoard->setPosition(0, h + 10);
-    addChild(scoreBoard, 15);
-
-    initCards();
-
-    handSolutionPreview = HandSolutionPreview::create();
-    handSolutionPreview->setContentSize(visibleSize);
-    handSolutionPreview->setPosition(0, 0);
-    handSolutionPreview->setVisible(false);
-    addChild(handSolutionPreview.get(), 20);
+    initBoardAndCards(true);
 
     setGameState(state);
     initCustomEvents();
 
     // The meld panel (z 100) is made with the touch input.
     return true;
-}
-
-void ZeltoGameScene::prepareTable() {
-    tableLayer = Layer::create();
-    addChild(tableLayer, 0);
-    tableLayer->addChild(theme->getTableBackground(), 0);
-    discardPileHolder = theme->getTrashDeckHolder(layout->deckHolderSize);
-    discardPileHolder->setPosition(discardPilePosition);
-    tableLayer->addChild(discardPileHolder, 1);
-    mainDeckHolder = theme->getMainDeckHolder();
-    mainDeckHolder->setPosition(mainDeckPosition);
-    tableLayer->addChild(mainDeckHolder, 2);
 }
 
 void ZeltoGameScene::initButtons() {
@@ -147,21 +125,6 @@ void ZeltoGameScene::initButtons() {
     skipButton->setVisible(false);
     skipButton->addClickEventListener([this](Ref*) { skipDistribution(); });
     addChild(skipButton, 14);
-}
-
-void ZeltoGameScene::initCards() {
-    cardBatch = SpriteBatchNode::create("cards/zelto-def.png", 110);
-    addChild(cardBatch, 10);
-    gameManager = ZeltoGameManager::getInstance();
-    gameManager->initDeck();
-    for (Card* card : gameManager->deck) {
-        card->hide(true);
-        Sprite* sprite = card->getSprite();
-        sprite->setScale(0.6f);
-        card->updatePosition(mainDeckPosition.x, mainDeckPosition.y, true);
-        sprite->setRotation(static_cast<float>(layout->deckAngle));
-        cardBatch->addChild(sprite);
-    }
 }
 
 void ZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {

@@ -78,7 +78,6 @@ public:
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
     JokerPositionSelector* jokerChooser = nullptr;  // built with the touch input
-    plat::RefPtr<HandSolutionPreview> handSolutionPreview;
     plat::LayerColor* zoomLayer = nullptr;
     plat::Layer* buttonsLayer = nullptr;
     DroppingCards* meldPanel = nullptr;  // built with the touch input
@@ -87,9 +86,7 @@ public:
     int dragSource = 0;  // 0 none, 1 the local hand, 2 the main deck, 3 the discard pile
 
     // ---- set-up and game start ----------------------------------------------------------------
-    void prepareTable();
     void initButtons();
-    void initCards();
     void setGameState(std::shared_ptr<ZeltoGameState> state);
     void initCustomEvents();
 
@@ -112,7 +109,6 @@ public:
     void endGame(const ZeltoCustomEventData& event, bool held) override;
 
     // ---- hands, enlarged meld and menu --------------------------------------------------------
-    void menuSortCardsCallback();
     void menuDropCardsCallback();
     void showZoomedSuitHolder(CardSuitHolder* holder);
     void initMenu() override;
@@ -132,8 +128,6 @@ public:
 private:
     // Leaves the table after the game was stopped: timers, children, the scene, the home screen.
     void leaveTable(bool removeChildren);
-    // Stacks every card of the deck on the main deck as clearGame does.
-    void stackDeck();
     // The enlarged meld: its clones, its display copy and its holder.
     std::vector<std::unique_ptr<Card>> zoomCards_;
     std::unique_ptr<CardSuit> zoomMeld_;

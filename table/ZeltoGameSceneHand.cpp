@@ -29,21 +29,6 @@
 
 using namespace plat;
 
-// ---------------------------------------------------------------------------------------------
-// The sort of the local hand
-
-void ZeltoGameScene::menuSortCardsCallback() {
-    UICommonUtil::playClick();
-    if (!localPlayer) return;
-    {
-        auto lock = gameManager->lock();
-        std::sort(localPlayer->hand.begin(), localPlayer->hand.end(), Croupier::CardValueComparerReverse1());
-        int rank = 1;
-        for (Card* c : localPlayer->hand) c->setRank(rank++);
-    }
-    refreshHand(localPlayer);
-}
-
 void ZeltoGameScene::menuDropCardsCallback() {
     if (!localPlayer || !localPlayer->canDrop) return;
     // The meld panel comes with the touch input; without it the button does nothing.

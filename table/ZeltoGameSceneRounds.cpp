@@ -26,24 +26,6 @@
 
 using namespace plat;
 
-namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kCardHeight = 251;
-
-float radians(float degrees) { return degrees * kPi / 180.0f; }
-
-// One step from a seat towards the middle of the table.
-Vec2 towardsTable(float seatRotation) {
-    const int r = static_cast<int>(seatRotation) % 360;
-    if (r == 180) return Vec2(0, -1);
-    if (r == 90) return Vec2(1, 0);
-    if (r == 270) return Vec2(-1, 0);
-    return Vec2(0, 1);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Round start and the deal
 
@@ -57,48 +39,11 @@ void ZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
 
 void ZeltoGameScene::distributeCards(std::function<void()> callback) {
     setTouchEnabled(false);
-    // The deck in the order of this round's shuffle: the deal shows each card going where the
-    // game dealt it.
-    {
-        auto lock = gameManager->lock();
-        if (gameManager->deck.size() == deck.size()) deck = gameManager->deck;
-    }
-    int active = 0;
-    for (const auto& [id, p] : players)
-        if (!p->isOut) ++active;
+    const int active = countActivePlayers();
     ZeltoPlayer* starter = playerById(gameState->starterId);
-    discardTopZ = discardBaseZ;
-
+    stackForDeal(active, starter);
     const int total = static_cast<int>(deck.size());
     const int dealt = 14 * active + 1;
-    const float a = static_cast<float>(layout->deckAngle);
-    const float ca = std::cos(radians(a)), sa = std::sin(radians(a));
-    const Vec2 base = mainDeckHolder->getPosition();
-    const float s = static_cast<float>(static_cast<int>((mainDeckHolder->getContentSize().width / 2 - 54) * ca));
-    const Vec2 pileAt = starter ? seatPoint(starter) + towardsTable(starter->seatRotation) * (starter->seatScale * kCardHeight + 40)
-                                : base;
-    for (int i = 0; i < total; ++i) {
-        Card* card = deck[static_cast<size_t>(i)];
-        Sprite* sprite = card->getSprite();
-        if (!sprite) continue;
-        sprite->stopAllActions();
-        sprite->setVisible(true);
-        card->hide(true);
-        sprite->setScale(0.6f);
-        card->setRank(i);
-        if (i < total - dealt) {
-            const float step = static_cast<float>(5 * (i / 6));
-            card->updatePosition(static_cast<float>(static_cast<int>(base.x - s)) + ca * step,
-                                 static_cast<float>(static_cast<int>(base.y + s)) - sa * step, true);
-            sprite->setRotation(a);
-            sprite->setLocalZOrder(mainDeckBaseZ + i);
-        } else {
-            card->updatePosition(pileAt.x, pileAt.y, true);
-            sprite->setRotation(starter ? starter->seatRotation : 0);
-            sprite->setLocalZOrder(handBaseZ + i);
-        }
-    }
-    cardBatch->sortAllChildren();
     skipButton->setVisible(true);
 
     float R = 0.3f;
@@ -201,41 +146,9 @@ void ZeltoGameScene::showWinnerLayer() {
     showResultPanel(won, won ? "You win" : "You lose", coinsWon, experienceWon);
 }
 
-void ZeltoGameScene::stackDeck() {
-    const Vec2 base = mainDeckHolder->getPosition();
-    const float a = static_cast<float>(layout->deckAngle);
-    const float ca = std::cos(radians(a)), sa = std::sin(radians(a));
-    for (size_t i = 0; i < deck.size(); ++i) {
-        Card* card = deck[i];
-        Sprite* sprite = card->getSprite();
-        if (!sprite) continue;
-        const int m = static_cast<int>(i) - 54;
-        const float q = static_cast<float>(5 * (m / 6));
-        sprite->stopAllActions();
-        sprite->setVisible(true);
-        sprite->setScale(0.6f);
-        sprite->setRotation(a);
-        card->hide(true);
-        card->updatePosition(static_cast<float>(static_cast<int>(base.x)) + ca * q, static_cast<float>(static_cast<int>(base.y)) - sa * q,
-                             true);
-        card->setRank(m);
-        sprite->setLocalZOrder(mainDeckBaseZ + static_cast<int>(i));
-    }
-    cardBatch->sortAllChildren();
-}
-
 void ZeltoGameScene::clearGame() {
-    resetTurnPointers();
     setTouchEnabled(false);
-    minimumLabel->setString(std::to_string(gameState->currentMinimum));
-    scoreBoard->show(false);
-    scoreBoard->refreshScore();
-    discardMeldHolders();
-    eventQueue.clear();
-    animating = false;
-    stackDeck();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (const std::string& name : tableEventNames()) events.removeCustomEventListeners(name);
+    clearTable(mainDeckBaseZ, 1);
 }
 
 void ZeltoGameScene::stopGame() {
