@@ -55,6 +55,7 @@ class ZeltoGameManager;
 class ZeltoGameState;
 class ZeltoPlayer;
 struct HandSolution;
+struct ZeltoActionData;
 
 class ZeltoGameScene : public plat::Layer {
 public:
@@ -68,6 +69,9 @@ public:
     bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
     void onTouchMoved(plat::Touch* touch, plat::Event* event) override;
     void onTouchEnded(plat::Touch* touch, plat::Event* event) override;
+    // A touch the system took away (scene change, focus lost) ends like a release that
+    // accepts nothing: the held card goes back.
+    void onTouchCancelled(plat::Touch* touch, plat::Event* event) override;
     // Builds the table and starts the game; false only when the layer itself cannot be made.
     virtual bool init(std::shared_ptr<ZeltoGameState> state);
 
@@ -97,7 +101,7 @@ public:
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
     std::map<int, plat::DrawNode*> turnPointers;
-    JokerPositionSelector* jokerChooser = nullptr;  // built with the touch input
+    JokerPositionSelector* jokerChooser = nullptr;
     plat::RefPtr<HandSolutionPreview> handSolutionPreview;
     plat::Vec2 discardPilePosition;
     plat::Vec2 mainDeckPosition;
@@ -111,7 +115,7 @@ public:
     plat::Size visibleSize;
     ScoreLayer* scoreBoard = nullptr;
     plat::SpriteBatchNode* cardBatch = nullptr;
-    DroppingCards* meldPanel = nullptr;  // built with the touch input
+    DroppingCards* meldPanel = nullptr;
     plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
     plat::DrawNode* mainDeckHolder = nullptr;
     plat::DrawNode* discardPileHolder = nullptr;
@@ -198,8 +202,14 @@ public:
     // or hides the hand-solution preview of the local hand.
     void btnAssistCallback();
 
-    // ---- touch input ----------------------------------------------------------------------------
+    // ---- touch input and the overlays ---------------------------------------------------------
     void onJokerPositionSelected(CardSuit* meld, Card* card);
+    // Moves a card of the local hand to a slot of the fan of `handSize` cards in 0.1 s (the
+    // cards that make room for a card dragged through the hand).
+    void moveCardInHand(Card* card, int slot, int handSize);
+    // The overlays the table shows over itself: the joker chooser (z 21) and the meld panel
+    // (z 100), both hidden.
+    void initOverlays();
 
     // The seat point of a player: (w x anchor x, h x anchor y).
     plat::Vec2 seatPoint(const ZeltoPlayer* player) const;
@@ -224,4 +234,26 @@ private:
     std::unique_ptr<CardSuit> zoomMeld_;
     std::unique_ptr<CardSuitHolder> zoomHolder_;
     std::unique_ptr<HandSolution> assistSolution_;
+
+    // Touch input (ZeltoGameSceneTouch.cpp).
+    // The held card leaves the hand: it moves to its place in 0.3 s, then a main-deck card turns
+    // to the deck's angle and a hand card makes the hand be laid out again.
+    void sendCardBack(Card* card, int source);
+    void releaseHeldCard();
+    // Hands a take, a placement or a throw to the rules engine; afterwards a card the engine did
+    // not move goes back to where it came from.
+    void sendTake(Card* card, int source);
+    // True when the engine took the card out of the hand.
+    bool sendMove(ZeltoActionData* action, Card* card);
+    // The throw's checks; false (with the refusal's feedback) when the card may not be thrown.
+    bool mayThrow(Card* card);
+    // Tries the holders under the point in order; true when one took the card (or the joker
+    // chooser now asks where it goes).
+    bool placeOnMeld(Card* card, const plat::Vec2& at);
+    void makeRoomInHand(Card* held);
+    CardSuitHolder* holderTaking(Card* card) const;
+    static void pulse(plat::Node* frame, float scale);
+    bool inLocalHand(const Card* card) const;
+    // The fan slot each card of the local hand stands in while a card is dragged through it.
+    std::map<const Card*, int> fanSlots_;
 };
