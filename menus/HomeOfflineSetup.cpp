@@ -1,7 +1,9 @@
 // The home screen's view 2, the offline game settings form, and the start of the offline game.
 #include "menus/HomeScene.h"
+#include "platform/Director.h"
 #include "platform/Log.h"
 #include "rules/ZeltoGameState.h"
+#include "table/ZeltoGameScene.h"
 #include "table/ZeltoSettingsLayer.h"
 
 using namespace plat;
@@ -25,6 +27,11 @@ void HomeScene::initOfflineSetup()
 
 void HomeScene::startOfflineGame()
 {
-    // The offline table is not part of the application yet.
+    // A second Start before the table takes over (two clicks in one frame) starts nothing more.
+    if (offlineGameStarted)
+        return;
+    offlineGameStarted = true;
     logInfo("HomeScene: offline game with %d players at level %d", gameState->nbPlayers, gameState->level);
+    // The table shares the state the form edited.
+    Director::getInstance().replaceScene(ZeltoGameScene::createScene(gameState));
 }

@@ -70,6 +70,7 @@ public:
     static float entriesGap(float screenWidth, int tiles, float tileWidth);
 
     bool switching = false;
+    bool offlineGameStarted = false;  // Start was pressed: the offline table is on its way
     HomeView currentView = HomeView::Main;
     int lastCoinReward = 0;
     int lastTokenReward = 0;

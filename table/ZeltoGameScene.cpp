@@ -74,13 +74,12 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     touchListener->setEnabled(false);
 
     SpriteFrameCache::getInstance().removeSpriteFramesFromFile("cards/rsp.plist");
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("cards/zelto-def.plist");
-
-    // The joker chooser (z 21) is made with the touch input.
 
     prepareTable(true);
 
@@ -100,7 +99,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     setGameState(state);
     initCustomEvents();
 
-    // The meld panel (z 100) is made with the touch input.
+    initOverlays();
     return true;
 }
 
@@ -110,6 +109,7 @@ void ZeltoGameScene::initButtons() {
     addChild(buttonsLayer);
 
     auto* meld = imageButton("controls/btn-meld-128.png");
+    meld->setName("meldButton");
     const Size ms = meld->getContentSize();
     meld->setPosition(w - static_cast<float>(static_cast<int>(ms.width / 2 * meld->getScale() + 40)), ms.height / 2);
     meld->addClickEventListener([this](Ref*) { menuDropCardsCallback(); });

@@ -52,6 +52,7 @@ class ZeltoGameManager;
 class ZeltoGameState;
 class ZeltoPlayer;
 struct HandSolution;
+struct ZeltoActionData;
 
 class ZeltoGameScene : public CardTable {
 public:
@@ -65,6 +66,9 @@ public:
     bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
     void onTouchMoved(plat::Touch* touch, plat::Event* event) override;
     void onTouchEnded(plat::Touch* touch, plat::Event* event) override;
+    // A touch the system took away (scene change, focus lost) ends like a release that
+    // accepts nothing: the held card goes back.
+    void onTouchCancelled(plat::Touch* touch, plat::Event* event) override;
     // Builds the table and starts the game; false only when the layer itself cannot be made.
     virtual bool init(std::shared_ptr<ZeltoGameState> state);
 
@@ -77,10 +81,10 @@ public:
     plat::Rect handArea;
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
-    JokerPositionSelector* jokerChooser = nullptr;  // built with the touch input
+    JokerPositionSelector* jokerChooser = nullptr;
     plat::LayerColor* zoomLayer = nullptr;
     plat::Layer* buttonsLayer = nullptr;
-    DroppingCards* meldPanel = nullptr;  // built with the touch input
+    DroppingCards* meldPanel = nullptr;
     plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
     Card* heldCard = nullptr;
     int dragSource = 0;  // 0 none, 1 the local hand, 2 the main deck, 3 the discard pile
@@ -122,8 +126,14 @@ public:
     // or hides the hand-solution preview of the local hand.
     void btnAssistCallback();
 
-    // ---- touch input ----------------------------------------------------------------------------
+    // ---- touch input and the overlays ---------------------------------------------------------
     void onJokerPositionSelected(CardSuit* meld, Card* card);
+    // Moves a card of the local hand to a slot of the fan of `handSize` cards in 0.1 s (the
+    // cards that make room for a card dragged through the hand).
+    void moveCardInHand(Card* card, int slot, int handSize);
+    // The overlays the table shows over itself: the joker chooser (z 21) and the meld panel
+    // (z 100), both hidden.
+    void initOverlays();
 
 private:
     // Leaves the table after the game was stopped: timers, children, the scene, the home screen.
@@ -133,4 +143,26 @@ private:
     std::unique_ptr<CardSuit> zoomMeld_;
     std::unique_ptr<CardSuitHolder> zoomHolder_;
     std::unique_ptr<HandSolution> assistSolution_;
+
+    // Touch input (ZeltoGameSceneTouch.cpp).
+    // The held card leaves the hand: it moves to its place in 0.3 s, then a main-deck card turns
+    // to the deck's angle and a hand card makes the hand be laid out again.
+    void sendCardBack(Card* card, int source);
+    void releaseHeldCard();
+    // Hands a take, a placement or a throw to the rules engine; afterwards a card the engine did
+    // not move goes back to where it came from.
+    void sendTake(Card* card, int source);
+    // True when the engine took the card out of the hand.
+    bool sendMove(ZeltoActionData* action, Card* card);
+    // The throw's checks; false (with the refusal's feedback) when the card may not be thrown.
+    bool mayThrow(Card* card);
+    // Tries the holders under the point in order; true when one took the card (or the joker
+    // chooser now asks where it goes).
+    bool placeOnMeld(Card* card, const plat::Vec2& at);
+    void makeRoomInHand(Card* held);
+    CardSuitHolder* holderTaking(Card* card) const;
+    static void pulse(plat::Node* frame, float scale);
+    bool inLocalHand(const Card* card) const;
+    // The fan slot each card of the local hand stands in while a card is dragged through it.
+    std::map<const Card*, int> fanSlots_;
 };

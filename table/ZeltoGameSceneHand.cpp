@@ -29,21 +29,11 @@
 
 using namespace plat;
 
-void ZeltoGameScene::menuDropCardsCallback() {
-    if (!localPlayer || !localPlayer->canDrop) return;
-    // The meld panel comes with the touch input; without it the button does nothing.
-    if (!meldPanel) return;
-}
-
-void ZeltoGameScene::onCloseDrop() {
-    setTouchEnabled(true);
-    // The meld panel, which raises this event when it closes, hides itself here once it is
-    // part of the table (with the touch input).
-}
-
 void ZeltoGameScene::setTouchEnabled(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
     for (ui::Button* b : touchToggledButtons) b->setEnabled(enabled);
+    // A disabled listener hears nothing more of the touch in progress: its card goes back now.
+    if (!enabled && heldCard) onTouchCancelled(nullptr, nullptr);
 }
 
 void ZeltoGameScene::autoPlay(bool on) {

@@ -24,9 +24,12 @@
 #include "platform/Texture.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
+#include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameState.h"
+#include "table/ZeltoGameScene.h"
 #include "table/ZeltoSettingsLayer.h"
 #include "tests/menus/MenusFixture.h"
+#include "tests/support/FramePacer.h"
 #include "ui/Dialogs.h"
 #include "ui/SmallWidgets.h"
 
@@ -518,10 +521,30 @@ TEST_F(Home, TheOfflineGameStartsWithTheDefaultState)
     EXPECT_EQ(h->currentView, HomeView::Main);
     h->changeHomeView(HomeView::OfflineSetup);
     app().advance(1.2);
-    tapNode(form->startButton);
-    EXPECT_EQ(state.cost, ZeltoSettingsLayer::kStartCost);
-    EXPECT_TRUE(log().contains("offline game with 4 players at level 2"));
+    // Start opens the offline table on the very state the form edited; the home screen goes.
+    const std::shared_ptr<ZeltoGameState> shared = h->gameState;
+    FramePacer pacer(app());
+    const Vec2 start = worldCentre(form->startButton);
+    app().tap(start);
+    app().tap(start);  // a second Start within the same frame opens nothing more
+    app().step();
+    EXPECT_EQ(shared->cost, ZeltoSettingsLayer::kStartCost);
+    EXPECT_EQ(log().count("offline game with 4 players at level 2"), 1u);
+    Scene* running = Director::getInstance().getRunningScene();
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    auto* table = dynamic_cast<ZeltoGameScene*>(running->getChildren().front());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->gameState, shared);
+    EXPECT_EQ(table->gameState->nbPlayers, 4);
+    Director::getInstance().end();
+    ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
+}
 
+TEST_F(Home, TheOfflineStateGoesWithAHomeScreenLeftWithoutAGame)
+{
+    signInAsGuest();
+    HomeScene* h = runHome();
     // The state has one owner: it goes with the screen when nothing else holds it.
     std::weak_ptr<ZeltoGameState> held = h->gameState;
     app().show(Scene::create());

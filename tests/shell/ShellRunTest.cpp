@@ -191,9 +191,10 @@ TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
 
 TEST_F(ShellRun, TheTableDealsInTheWindow) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-  // 1.5 s before the game starts, then the deal: 4 s in, cards fly to all four seats.
+  // The settings form first; its Start (at 1025,210) opens the table. 1.5 s before the game
+  // starts, then the deal: 4.5 s in, cards fly to all four seats.
   ASSERT_EQ(runShell("--table --seed 5 --players 4 --layout 0 --theme 0 --language en --size 960x540 "
-                     "--screenshot table.png --after 4",
+                     "--tap 1025,210@0.5 --screenshot table.png --after 4.5",
                      true),
             0)
       << lastLog();
@@ -204,6 +205,7 @@ TEST_F(ShellRun, TheTableDealsInTheWindow) {
   EXPECT_GT(s.red, 2000u) << "the carpet and the card backs are missing";
   const std::string log = lastLog();
   EXPECT_NE(log.find("shell: offline table, 4 players, layout 0, theme 0, language en"), std::string::npos) << log;
+  EXPECT_NE(log.find("shell: offline table from the settings form, 4 players"), std::string::npos) << log;
   EXPECT_NE(log.find("ZeltoGameManager startNewRound"), std::string::npos) << log;
   EXPECT_NE(log.find("GameEventsDispatcher stop Dispatching"), std::string::npos) << "the game was not stopped";
 }

@@ -14,6 +14,7 @@
 #include "table/ScoreLayer.h"
 #include "tests/rules/RulesTestUtil.h"
 #include "tests/support/TableHarness.h"
+#include "tests/table/RecordingTheme.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/GameLayout.h"
 
@@ -338,26 +339,11 @@ TEST_F(TableEvents, APlayerOutGetsASkullAtItsSeat) {
     EXPECT_TRUE(table->marksLayer->getChildren().empty());
 }
 
-// Records the statuses the table gives the turn pointers.
-class RecordingTheme : public DefaultGameTheme {
-public:
-    using DefaultGameTheme::DefaultGameTheme;
-    std::vector<std::pair<plat::Node*, PlayerStatus>> toggles;
-    void toggleTurnPointer(plat::Node* pointer, float width, float height, PlayerStatus status) override {
-        toggles.emplace_back(pointer, status);
-        DefaultGameTheme::toggleTurnPointer(pointer, width, height, status);
-    }
-};
-
 TEST_F(TableEvents, TurnPointersFollowThePlayersStatus) {
     ASSERT_TRUE(openIdle(4));
     auto* theme = new RecordingTheme(table->visibleSize);
     table->theme.reset(theme);
-    auto statusShown = [&](int id) {
-        for (auto it = theme->toggles.rbegin(); it != theme->toggles.rend(); ++it)
-            if (it->first == table->turnPointers.at(id)) return it->second;
-        return PlayerStatus::Idle;
-    };
+    auto statusShown = [&](int id) { return theme->lastShown(table->turnPointers.at(id)); };
     ZeltoPlayer* p1 = player(1);
     p1->canDraw = true;
     player(0)->canDraw = player(0)->hasDrawn = false;
