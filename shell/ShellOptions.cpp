@@ -90,6 +90,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       }
     } else if (a == "--assets") {
       if (!value(assets)) return false;
+    } else if (a == "--data") {
+      if (!value(data)) return false;
+      if (data.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -115,5 +121,7 @@ const char* ShellOptions::usage() {
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"
          "  --assets DIR          asset folder searched before the built-in one\n"
+         "  --data DIR            writable folder (preferences, avatars, services.json); each\n"
+         "                        window of its own folder plays as its own player\n"
          "  --help                this text\n";
 }

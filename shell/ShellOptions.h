@@ -14,6 +14,7 @@ struct ShellOptions {
   double after = -1;             // --after SECONDS: when to take the screenshot (or quit)
   int width = 1280, height = 720;  // --size WxH: window size
   std::string assets;            // --assets DIR: asset folder searched before the built-in one
+  std::string data;              // --data DIR: the writable folder (preferences, avatars, services.json)
   bool help = false;
 
   // Parses argv[1..]; false with `error` set on a bad command line.

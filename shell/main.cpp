@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     plat::Files::getInstance().addSearchPath(dir, true);
+  }
+  if (!options.data.empty()) {
+    // Made when missing; everything the application keeps goes there.
+    std::error_code ec;
+    std::filesystem::create_directories(options.data, ec);
+    if (!std::filesystem::is_directory(options.data)) {
+      std::fprintf(stderr, "zelto: cannot use %s as the writable folder\n", options.data.c_str());
+      return 2;
+    }
+    plat::Files::getInstance().setWritablePath(std::filesystem::absolute(options.data).string());
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -130,6 +130,16 @@ TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
   EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << lastLog();
 }
 
+TEST_F(ShellRun, TheWritableFolderIsTheOneGivenAndIsMadeWhenMissing) {
+  EXPECT_EQ(runShell("--headless --after 0.2 --data player-a/zelto", false), 0) << lastLog();
+  EXPECT_TRUE(fs::is_directory("player-a/zelto"));
+  std::FILE* f = std::fopen("not-a-folder", "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(runShell("--headless --after 0.2 --data not-a-folder", false), 2) << lastLog();
+  EXPECT_NE(lastLog().find("cannot use not-a-folder as the writable folder"), std::string::npos) << lastLog();
+}
+
 TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
   // The developer wallet's changes stay in this test's folder.
   const char* home = std::getenv("HOME");
@@ -156,7 +166,7 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
                            "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
                            "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
-                           "--overlay panel,de"}) {
+                           "--overlay panel,de", "--data"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }

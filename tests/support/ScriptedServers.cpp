@@ -559,7 +559,7 @@ struct ScriptedRestServer::Impl {
     std::vector<Request> requests;
     std::vector<std::weak_ptr<RestSessionBase>> sessions;
 
-    explicit Impl(const Options& o) : loop(o.tls) {}
+    explicit Impl(const Options& o) : loop(o.tls, o.port) {}
     void accept();
 
     Reply handle(const Request& r) {

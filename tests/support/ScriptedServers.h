@@ -154,6 +154,8 @@ public:
 
     struct Options {
         TlsOptions tls;
+        // Port to listen on; 0 takes a free one (tests always do).
+        uint16_t port = 0;
     };
 
     // Default script: "token" and "register" answer 200 with a token reply

@@ -1,0 +1,443 @@
+// zelto-test-server: a game server and account back end on 127.0.0.1 for trying the online
+// screens on a desktop, with a few virtual players, tables and chat lines already there. It runs
+// the same lobby world the tests drive (tests/support): a test server, not the product's server.
+// It keeps everything in memory (accounts, wallets, tables, every frame) until it stops; it
+// checks no password and no token, and listens on the loopback address only.
+//
+//   zelto-test-server [--assets DIR] [--ws-port N] [--api-port N] [--verbose]
+//
+// Ports default to those of "configs/server.json" (the shell's own configuration); 0 takes a
+// free port. Once listening it prints the two addresses and "zelto-test-server: ready", then
+// runs until SIGINT or SIGTERM.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "core/ApplicationContext.h"
+#include "platform/Files.h"
+#include "platform/JsonReader.h"
+#include "platform/Log.h"
+#include "platform/net/Url.h"
+#include "tests/support/LobbyWorld.h"
+#include "tests/support/ScriptedServers.h"
+
+using testsupport::LobbyWorld;
+using testsupport::ScriptedGameServer;
+using testsupport::ScriptedRestServer;
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+void onSignal(int) { g_stop = true; }
+
+struct Options {
+    std::string assets;
+    int wsPort = -1;    // -1: the port of ws_url
+    int apiPort = -1;   // -1: the port of api_url
+    bool verbose = false;
+    bool help = false;
+};
+
+const char* kUsage =
+    "usage: zelto-test-server [options]\n"
+    "  A test game server and account back end on 127.0.0.1, with virtual players and tables.\n"
+    "  Not the product's server: it checks no password or token and keeps everything in memory.\n"
+    "  --assets DIR   asset folder searched first for configs/server.json\n"
+    "  --ws-port N    game-server port (default: the port of ws_url; 0: a free port)\n"
+    "  --api-port N   account back-end port (default: the port of api_url; 0: a free port)\n"
+    "  --verbose      print each request's type, sender and reference id\n"
+    "  --help         this text\n";
+
+bool parsePort(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    const int v = std::atoi(text.c_str());
+    if (v > 65535) return false;
+    out = v;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--ws-port" || a == "--api-port") {
+            if (!value(v)) return false;
+            if (!parsePort(v, a == "--ws-port" ? o.wsPort : o.apiPort)) {
+                error = a + " needs a port number from 0 to 65535, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The configured address of one back end: its port and the path the clients use.
+struct Endpoint {
+    uint16_t port = 0;
+    std::string target = "/";
+};
+
+std::optional<Endpoint> endpointOf(const char* name, const std::string& url) {
+    auto parsed = plat::parseUrl(url);
+    if (!parsed) {
+        std::fprintf(stderr, "zelto-test-server: %s '%s' is not a URL\n", name, url.c_str());
+        return std::nullopt;
+    }
+    if (!plat::isLoopbackHost(parsed->host))
+        std::fprintf(stderr, "zelto-test-server: %s names %s; this server listens on 127.0.0.1 only\n", name,
+                     parsed->host.c_str());
+    if (parsed->secure())
+        std::fprintf(stderr, "zelto-test-server: %s is secure; this server speaks plain %s only\n", name,
+                     parsed->scheme == "wss" ? "ws" : "http");
+    return Endpoint{parsed->port, parsed->target};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accounts: a token for anyone, a profile and a wallet per user id, kept while the server runs.
+
+std::string percentDecoded(const std::string& text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i] == '+' ? ' ' : text[i]);
+        }
+    }
+    return out;
+}
+
+// The value of `name` in a query text ("id=a%20b&x=1"), decoded; empty when absent.
+std::string queryValue(const std::string& query, const std::string& name) {
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        const std::string pair = query.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (pair.substr(0, eq) == name) return eq == std::string::npos ? "" : percentDecoded(pair.substr(eq + 1));
+        start = end + 1;
+    }
+    return {};
+}
+
+class Accounts {
+public:
+    static constexpr int kStartCoins = 5000;
+    static constexpr int kStartTokens = 20;
+
+    void install(ScriptedRestServer& rest, const std::string& prefix) {
+        auto token = [this](const ScriptedRestServer::Request& r) { return tokenReply(r); };
+        rest.on("POST", prefix + "token", token);
+        rest.on("POST", prefix + "register", token);
+        rest.on("GET", prefix + "userprofile", [this](const ScriptedRestServer::Request& r) {
+            return ScriptedRestServer::Reply::with(200, profile(queryValue(r.query, "id")));
+        });
+        rest.on("POST", prefix + "wallets/increment",
+                [this](const ScriptedRestServer::Request& r) { return increment(r); });
+    }
+
+private:
+    using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+    struct Wallet {
+        int coin = kStartCoins;
+        int token = kStartTokens;
+    };
+
+    static std::string member(const rapidjson::Document& doc, const char* name) {
+        if (!doc.IsObject()) return {};
+        auto it = doc.FindMember(name);
+        return it != doc.MemberEnd() && it->value.IsString() ? it->value.GetString() : std::string();
+    }
+
+    ScriptedRestServer::Reply tokenReply(const ScriptedRestServer::Request& r) {
+        rapidjson::Document doc;
+        plat::parseJson(r.body, doc);
+        std::string user = member(doc, "Username");
+        if (user.empty()) user = member(doc, "Id");
+        rapidjson::StringBuffer sb;
+        Writer w(sb);
+        w.StartObject();
+        w.Key("access_token");
+        w.String(("test-token-" + user).c_str());
+        w.Key("expires_in");
+        w.String("86400");
+        w.Key("token_type");
+        w.String("Bearer");
+        w.Key("refresh_token");
+        w.String("test-refresh");
+        w.EndObject();
+        return ScriptedRestServer::Reply::with(200, sb.GetString());
+    }
+
+    std::string profile(const std::string& id) {
+        Wallet wallet;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            wallet = wallets_[id];
+        }
+        rapidjson::StringBuffer sb;
+        Writer w(sb);
+        w.StartObject();
+        w.Key("Id");
+        w.String(id.c_str(), static_cast<rapidjson::SizeType>(id.size()));
+        w.Key("Wallet");
+        w.StartObject();
+        w.Key("coin");
+        w.Int(wallet.coin);
+        w.Key("token");
+        w.Int(wallet.token);
+        w.EndObject();
+        w.Key("Stats");
+        w.StartArray();
+        w.StartObject();
+        w.Key("Game");
+        w.String("");
+        w.Key("Stats");
+        w.StartObject();
+        w.Key("XP");
+        w.Int(350);
+        w.Key("RANK");
+        w.Int(12);
+        w.EndObject();
+        w.EndObject();
+        w.StartObject();
+        w.Key("Game");
+        w.String("zelto");
+        w.Key("Stats");
+        w.StartObject();
+        w.Key("WIN");
+        w.Int(3);
+        w.Key("GAMES");
+        w.Int(8);
+        w.Key("QUITS");
+        w.Int(0);
+        w.EndObject();
+        w.EndObject();
+        w.EndArray();
+        w.Key("Friends");
+        w.StartArray();
+        w.EndArray();
+        w.EndObject();
+        return sb.GetString();
+    }
+
+    ScriptedRestServer::Reply increment(const ScriptedRestServer::Request& r) {
+        rapidjson::Document doc;
+        if (!plat::parseJson(r.body, doc) || !doc.IsObject())
+            return ScriptedRestServer::Reply::with(400, R"({"error":"not a wallet change"})");
+        auto amount = doc.FindMember("Amount");
+        const std::string user = member(doc, "Username"), currency = member(doc, "Currency");
+        if (user.empty() || amount == doc.MemberEnd() || !amount->value.IsInt())
+            return ScriptedRestServer::Reply::with(400, R"({"error":"not a wallet change"})");
+        std::lock_guard<std::mutex> lock(mutex_);
+        Wallet& wallet = wallets_[user];
+        int* total = currency == "coin" ? &wallet.coin : currency == "token" ? &wallet.token : nullptr;
+        if (!total) return ScriptedRestServer::Reply::with(400, R"({"error":"unknown currency"})");
+        const long long sum = static_cast<long long>(*total) + amount->value.GetInt();
+        *total = sum < 0 ? 0 : sum > 1000000000 ? 1000000000 : static_cast<int>(sum);
+        return ScriptedRestServer::Reply::with(200, "");
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Wallet> wallets_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The virtual lobby: players who are there, tables they sit at, chat lines already said.
+
+std::string chatLine(const std::string& username, const std::string& displayName, const std::string& message,
+                     int type) {
+    rapidjson::StringBuffer sb;
+    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
+    w.StartObject();
+    w.Key("Username");
+    w.String(username.c_str());
+    w.Key("DisplayName");
+    w.String(displayName.c_str());
+    w.Key("Message");
+    w.String(message.c_str());
+    w.Key("Type");
+    w.Int(type);
+    w.EndObject();
+    return sb.GetString();
+}
+
+LobbyWorld::Options worldOptions(uint16_t wsPort) {
+    LobbyWorld::Options o;
+    o.server.port = wsPort;
+    o.lobbies = {LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}},
+                 LobbyWorld::Lobby{"lobby-2", "Beginners", 100, {}, {}}};
+    return o;
+}
+
+void populate(LobbyWorld& world) {
+    struct Virtual {
+        const char* username;
+        const char* displayName;
+        const char* lobby;
+    };
+    const Virtual people[] = {
+        {"amel", "Amel", "lobby-1"},     {"karim", "Karim", "lobby-1"}, {"sofia", "Sofia", "lobby-1"},
+        {"yassine", "Yassine", "lobby-1"}, {"lina", "Lina", "lobby-2"}, {"nour", "Nour", "lobby-2"},
+    };
+    for (const Virtual& v : people) world.peer(v.username, v.displayName).joinLobby(v.lobby);
+    world.makeFriends("amel", "karim");
+
+    LobbyWorld::Table classic;   // four seats, two taken
+    classic.speed = 1;
+    classic.ownerId = "amel";
+    classic.players = {{0, "amel"}, {2, "karim"}};
+    classic.settings = {{"Level", "2"}, {"MinDrop", "61"}, {"NbPlayers", "4"}, {"Score", "301"}};
+    world.addTable(classic);
+
+    LobbyWorld::Table duel;      // two seats, safe turn and a round-win bonus
+    duel.maxParticipants = 2;
+    duel.speed = 2;
+    duel.cost = 500;
+    duel.ownerId = "sofia";
+    duel.players = {{0, "sofia"}};
+    duel.settings = {{"Level", "3"},     {"MinDrop", "71"},      {"NbPlayers", "2"},
+                     {"Score", "501"},   {"RoundWinScore", "-20"}, {"SafeTurn", "true"}};
+    world.addTable(duel);
+
+    LobbyWorld::Table fast;      // four seats, one taken, the fastest turns
+    fast.speed = 3;
+    fast.cost = 1000;
+    fast.ownerId = "yassine";
+    fast.players = {{1, "yassine"}};
+    fast.settings = {{"Level", "1"}, {"MinDrop", "51"}, {"NbPlayers", "4"}, {"Score", "201"}};
+    world.addTable(fast);
+
+    LobbyWorld::Table beginners;
+    beginners.lobbyId = "lobby-2";
+    beginners.ownerId = "lina";
+    beginners.players = {{0, "lina"}};
+    world.addTable(beginners);
+
+    world.addHistory("lobby-1", chatLine("amel", "Amel", "lobby_chat_1", 1));
+    world.addHistory("lobby-1", chatLine("karim", "Karim", "Anyone up for a game of 301?", 4));
+    world.addHistory("lobby-1", chatLine("sofia", "Sofia", "lobby_chat_3", 1));
+    world.addHistory("lobby-2", chatLine("lina", "Lina", "lobby_chat_2", 1));
+}
+
+// A client's text as printed: control characters shown as '?', at most 80 bytes.
+std::string printable(const std::string& text) {
+    std::string out = text.substr(0, 80);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
+// Prints the requests received since the last call (type, sender's connection, reference id).
+void printRequests(ScriptedGameServer& server, size_t& printed) {
+    const auto all = server.received();
+    for (; printed < all.size(); ++printed) {
+        const auto& r = all[printed];
+        std::printf("zelto-test-server: client %d sent %d ref '%s' (%zu bytes of data)\n", r.client,
+                    r.frame.messageType, printable(r.frame.referenceId).c_str(), r.frame.data.size());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "zelto-test-server: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options.assets.empty()) {
+        std::string dir = options.assets;
+        if (dir.back() != '/') dir += '/';
+        plat::Files::getInstance().addSearchPath(dir, true);
+    }
+    if (!ApplicationContext::loadServerConfig()) {
+        std::fprintf(stderr, "zelto-test-server: configs/server.json could not be read\n");
+        return 1;
+    }
+    auto ws = endpointOf("ws_url", ApplicationContext::OnlineState.ws_url);
+    auto api = endpointOf("api_url", ApplicationContext::OnlineState.api_url);
+    if (!ws || !api) return 1;
+    if (options.wsPort >= 0) ws->port = static_cast<uint16_t>(options.wsPort);
+    if (options.apiPort >= 0) api->port = static_cast<uint16_t>(options.apiPort);
+
+    std::unique_ptr<LobbyWorld> world;
+    std::unique_ptr<ScriptedRestServer> rest;
+    Accounts accounts;
+    try {
+        world = std::make_unique<LobbyWorld>(worldOptions(ws->port));
+        ScriptedRestServer::Options restOptions;
+        restOptions.port = api->port;
+        rest = std::make_unique<ScriptedRestServer>(restOptions);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zelto-test-server: cannot listen (%s); is another server on these ports?\n", e.what());
+        return 1;
+    }
+    // Requests go to the configured path: "http://127.0.0.1:5080/api/" + "token".
+    std::string prefix = api->target.substr(0, api->target.find('?'));
+    while (!prefix.empty() && prefix.front() == '/') prefix.erase(0, 1);
+    if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+    accounts.install(*rest, prefix);
+    populate(*world);
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("zelto-test-server: game server on ws://127.0.0.1:%u%s\n", world->server().port(), ws->target.c_str());
+    std::printf("zelto-test-server: accounts on http://127.0.0.1:%u/%s\n", rest->port(), prefix.c_str());
+    std::printf("zelto-test-server: ready\n");
+    size_t printed = 0;
+    while (!g_stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (options.verbose) printRequests(world->server(), printed);
+    }
+    std::printf("zelto-test-server: stopping\n");
+    rest.reset();
+    world.reset();
+    return 0;
+}
