@@ -19,6 +19,16 @@ Director::Director()
       actions_(std::make_unique<ActionManager>()),
       events_(std::make_unique<EventDispatcher>()) {}
 
+namespace {
+GLContextAttrs& contextAttrs() {
+  static GLContextAttrs attrs;
+  return attrs;
+}
+}  // namespace
+
+void Director::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
+GLContextAttrs Director::getGLContextAttrs() { return contextAttrs(); }
+
 EventDispatcher& EventDispatcher::getInstance() { return Director::getInstance().getEventDispatcher(); }
 
 void Director::runWithScene(Scene* scene) {

@@ -25,6 +25,13 @@ namespace plat {
 class Renderer;
 class Scene;
 
+// Bits of the drawing surface the window is created with.
+struct GLContextAttrs {
+  int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+  int depthBits = 24, stencilBits = 8;
+  int multisamplingCount = 0;
+};
+
 class Director {
  public:
   static Director& getInstance();
@@ -54,6 +61,10 @@ class Director {
   // Frame pixel (origin top left, y down, as windows report) to design point.
   Vec2 frameToDesign(const Vec2& framePixel) const;
   Vec2 designToFrame(const Vec2& designPoint) const;
+
+  // ---- drawing surface: read by the backend when it creates its window
+  static void setGLContextAttrs(const GLContextAttrs& attrs);
+  static GLContextAttrs getGLContextAttrs();
 
   // ---- frame loop
   void setAnimationInterval(double seconds) { interval_ = seconds; }

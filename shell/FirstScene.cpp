@@ -1,13 +1,30 @@
 #include "shell/FirstScene.h"
 
+#include <any>
+
+#include "menus/HomeScene.h"
+#include "menus/SplashScene.h"
+#include "platform/Log.h"
 #include "shell/OverlayShowcase.h"
 #include "shell/Showcase.h"
 #include "shell/UiKitShowcase.h"
+#include "ui/SceneFactories.h"
 #include "ui/UICommonUtil.h"
 
-plat::Scene* createFirstScene(bool showcase, bool uikit, const std::string& overlay) {
+void installShellServices() {
   UICommonUtil::installServerNotices();
+  SceneFactories::install(SceneNames::Home, [](const std::any&) { return HomeScene::createScene(); });
+  if (!SceneFactories::has(SceneNames::Lobby)) {
+    SceneFactories::install(SceneNames::Lobby, [](const std::any&) -> plat::Scene* {
+      plat::logInfo("shell: the online lobby is not part of the application yet");
+      return nullptr;
+    });
+  }
+}
+
+plat::Scene* createFirstScene(bool showcase, bool uikit, const std::string& overlay) {
   if (!overlay.empty() && !showcase) return createOverlayShowcaseScene(overlay);
   if (uikit && !showcase) return createUiKitShowcaseScene();
-  return createShowcaseScene();
+  if (showcase) return createShowcaseScene();
+  return SplashScene::createScene();
 }

@@ -1,5 +1,6 @@
 #include "shell/ShellOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "shell/MiniGameEntry.h"
@@ -27,6 +28,25 @@ bool parseSize(const std::string& text, int& w, int& h) {
   if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
   w = int(pw);
   h = int(ph);
+  return true;
+}
+
+// "X,Y@SECONDS" with X and Y inside the design area.
+bool parseTap(const std::string& text, ShellOptions::Tap& tap) {
+  const size_t comma = text.find(',');
+  const size_t at = text.find('@');
+  if (comma == std::string::npos || at == std::string::npos || comma > at) return false;
+  char* end = nullptr;
+  const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1, at - comma - 1);
+  if (xs.empty() || ys.empty()) return false;
+  const double x = std::strtod(xs.c_str(), &end);
+  if (*end != '\0') return false;
+  const double y = std::strtod(ys.c_str(), &end);
+  if (*end != '\0') return false;
+  if (!(x >= 0 && x <= 1600 && y >= 0 && y <= 900)) return false;
+  if (!parseSeconds(text.substr(at + 1), tap.at)) return false;
+  tap.x = float(x);
+  tap.y = float(y);
   return true;
 }
 
@@ -96,6 +116,14 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         error = "--data needs a folder";
         return false;
       }
+    } else if (a == "--tap") {
+      if (!value(v)) return false;
+      Tap tap;
+      if (!parseTap(v, tap)) {
+        error = "--tap needs X,Y@SECONDS inside the 1600 x 900 design area, not '" + v + "'";
+        return false;
+      }
+      taps.push_back(tap);
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -106,6 +134,7 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
     return false;
   }
   if (!screenshot.empty() && after < 0) after = 1;  // one second of frames by default
+  std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.at < b.at; });
   return true;
 }
 
@@ -123,5 +152,7 @@ const char* ShellOptions::usage() {
          "  --assets DIR          asset folder searched before the built-in one\n"
          "  --data DIR            writable folder (preferences, avatars, services.json); each\n"
          "                        window of its own folder plays as its own player\n"
+         "  --tap X,Y@SECONDS     touch the design point (x right, y up, 1600x900) at that time;\n"
+         "                        repeatable (scripted screenshots)\n"
          "  --help                this text\n";
 }

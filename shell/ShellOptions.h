@@ -4,6 +4,12 @@
 #include <vector>
 
 struct ShellOptions {
+  // A touch at a design point (x right, y up, 1600 x 900) at a time of the run.
+  struct Tap {
+    float x = 0, y = 0;
+    double at = 0;
+  };
+
   bool headless = false;         // --headless: no window, the headless backend
   bool showcase = false;         // --showcase: the developer showcase instead of the first scene
   bool uikit = false;            // --uikit: the developer scene of the shared UI kit
@@ -15,6 +21,7 @@ struct ShellOptions {
   int width = 1280, height = 720;  // --size WxH: window size
   std::string assets;            // --assets DIR: asset folder searched before the built-in one
   std::string data;              // --data DIR: the writable folder (preferences, avatars, services.json)
+  std::vector<Tap> taps;         // --tap X,Y@SECONDS (repeatable), in time order
   bool help = false;
 
   // Parses argv[1..]; false with `error` set on a bad command line.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "menus/AppDelegate.h"
 #include "platform/Director.h"
 #include "platform/Files.h"
 #include "platform/Layer.h"
@@ -26,19 +27,62 @@ namespace {
 std::atomic<bool> g_stop{false};
 void onSignal(int) { g_stop = true; }
 
-plat::Scene* firstScene(const ShellOptions& o) {
-  if (!o.minigame.empty()) return createMiniGameEntryScene(o.minigame, o.hiloClock);
-  return createFirstScene(o.showcase, o.uikit, o.overlay);
+const auto g_start = std::chrono::steady_clock::now();
+
+// Logged once, when the first frame of the first scene has been drawn.
+void noteFirstFrame() {
+  static bool noted = false;
+  if (noted) return;
+  noted = true;
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
+  plat::logInfo("shell: first frame drawn %.1f ms after start", ms);
+}
+
+// Plays the --tap touches whose time has come.
+class TapPlayer {
+ public:
+  explicit TapPlayer(const std::vector<ShellOptions::Tap>& taps) : taps_(taps) {}
+  void update(double elapsed) {
+    while (next_ < taps_.size() && taps_[next_].at <= elapsed) {
+      const ShellOptions::Tap& t = taps_[next_++];
+      auto& events = plat::Director::getInstance().getEventDispatcher();
+      events.touchBegan(0, plat::Vec2(t.x, t.y));
+      events.touchEnded(0, plat::Vec2(t.x, t.y));
+      plat::logInfo("shell: tap at %.0f,%.0f after %.2f s", t.x, t.y, elapsed);
+    }
+  }
+
+ private:
+  std::vector<ShellOptions::Tap> taps_;
+  size_t next_ = 0;
+};
+
+// The delegate of this process, with the first scene the command line asks for.
+AppDelegate* makeDelegate(const ShellOptions& o) {
+  AppDelegate* delegate = AppDelegate::startHook();
+  delegate->initGLContextAttrs();
+  installShellServices();
+  const ShellOptions options = o;
+  delegate->firstScene = [options] {
+    if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
+    return createFirstScene(options.showcase, options.uikit, options.overlay);
+  };
+  return delegate;
 }
 
 // Without a window: frames at the director's pace until --after or a signal.
 int runHeadless(const ShellOptions& o) {
   plat::HeadlessApp app(plat::Size(float(o.width), float(o.height)));
-  app.show(firstScene(o));
+  AppDelegate* delegate = makeDelegate(o);
+  delegate->window.hasWindow = [] { return true; };
+  if (!delegate->applicationDidFinishLaunching()) return 1;
+  TapPlayer taps(o.taps);
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
+    taps.update(app.elapsed());
     app.step();
+    noteFirstFrame();
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
     std::this_thread::sleep_until(next);
   }
@@ -52,10 +96,20 @@ int runWindow(const ShellOptions& o) {
   plat::desktop::DesktopOptions d;
   d.width = o.width;
   d.height = o.height;
-  if (!app.open(d)) return 1;
-  plat::Director::getInstance().runWithScene(firstScene(o));
+  AppDelegate* delegate = makeDelegate(o);
+  delegate->window.hasWindow = [&app] { return app.isOpen(); };
+  delegate->window.createWindow = [&app, d](const std::string& title) mutable {
+    d.title = title;
+    return app.open(d);
+  };
+  app.onEnterBackground = [delegate] { delegate->applicationDidEnterBackground(); };
+  app.onEnterForeground = [delegate] { delegate->applicationWillEnterForeground(); };
+  if (!delegate->applicationDidFinishLaunching()) return 1;
+  TapPlayer taps(o.taps);
   int rc = 0;
   app.run([&](double elapsed) {
+    noteFirstFrame();
+    taps.update(elapsed);
     if (g_stop) return false;
     if (o.after < 0 || elapsed < o.after) return true;
     if (!o.screenshot.empty() && !app.saveScreenshot(o.screenshot)) rc = 1;
@@ -101,7 +155,6 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);
-  plat::Director::getInstance().setAnimationInterval(1.0 / 60);
   if (options.headless) return runHeadless(options);
 #ifdef ZELTO_HAS_DESKTOP
   return runWindow(options);

@@ -58,6 +58,16 @@ bool DesktopApp::open(const DesktopOptions& options) {
   if (TextInput::getInstance().isActive()) window_.startTextInput();
   events_.resized = [this](int, int) { syncFrameSize(); };
   events_.quit = [this]() { running_ = false; };
+  events_.hidden = [this]() {
+    logInfo("desktop: window minimised");
+    if (onEnterBackground) onEnterBackground();
+    else Director::getInstance().stopAnimation();
+  };
+  events_.shown = [this]() {
+    logInfo("desktop: window restored");
+    if (onEnterForeground) onEnterForeground();
+    else Director::getInstance().startAnimation();
+  };
   open_ = true;
   logInfo("desktop: window %dx%d, drawable %dx%d", options.width, options.height, window_.drawableWidth(),
           window_.drawableHeight());

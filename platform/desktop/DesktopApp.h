@@ -48,6 +48,10 @@ class DesktopApp {
   // The frame just drawn as RGBA rows from the top.
   bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
+  // Minimising (or hiding) the window sends the application to the background, restoring it
+  // brings it back. Unset hooks stop and start the director's animation themselves.
+  std::function<void()> onEnterBackground, onEnterForeground;
+
   Window& window() { return window_; }
   GlRenderer& renderer() { return renderer_; }
 

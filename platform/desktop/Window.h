@@ -15,6 +15,8 @@ struct WindowEvents {
   std::function<void()> backspace, enter, escape;
   std::function<void()> quit;
   std::function<void(int w, int h)> resized;  // drawable pixels
+  // The window was minimised or hidden, and shown again (each reported once per change).
+  std::function<void()> hidden, shown;
 };
 
 class Window {
@@ -46,6 +48,7 @@ class Window {
   bool ownsVideo_ = false;
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   bool mouseDown_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace plat::desktop

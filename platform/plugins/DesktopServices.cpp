@@ -128,8 +128,13 @@ void DesktopIapPlugin::init()
     const bool ok = settings_.storeAvailable;
     thread_.post([this, ok]() {
         {
+            // The product list is there before init is answered: a store built on that answer
+            // is never empty.
             std::lock_guard<std::mutex> lock(mutex_);
             initialized_ = ok;
+            if (ok) {
+                products_ = settings_.products;
+            }
         }
         if (IapListener* l = listener_.get()) {
             l->onInitialized(ok);

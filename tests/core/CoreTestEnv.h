@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Scheduler.h"
+#include "tests/support/AppContextReset.h"
 
 class CoreTest : public ::testing::Test {
 protected:
@@ -45,17 +46,7 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    static void resetContext()
-    {
-        ApplicationContext::GameServices.reset();
-        ApplicationContext::Provider = 0;
-        ApplicationContext::CurrentUser = std::make_unique<User>();
-        ApplicationContext::OnlineState = OnlineContext();
-        ApplicationContext::Wallet.amounts.clear();
-        ApplicationContext::Stats = StatsContext();
-        ApplicationContext::CurrentFonts.clear();
-        ApplicationContext::CurrentLanguage.clear();
-    }
+    static void resetContext() { resetApplicationContext(); }
 
     static void pump() { plat::Scheduler::getInstance().runQueuedFunctions(); }
 

@@ -117,12 +117,71 @@ TEST_F(ShellRun, ScreenshotOfTheUiKitSceneShowsTheTable) {
 TEST_F(ShellRun, AWindowOfAnotherShapeShowsTheWholeDesignAreaLetterboxed) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   // 1000 x 400 is wider than 16:9: the design area is 400 high and 711 wide, bars beside it.
-  ASSERT_EQ(runShell("--size 1000x400 --screenshot wide.png --after 0.3", true), 0) << lastLog();
+  ASSERT_EQ(runShell("--showcase --size 1000x400 --screenshot wide.png --after 0.3", true), 0) << lastLog();
   plat::Image img;
   ASSERT_TRUE(img.initWithFile((dir_ / "wide.png").string())) << lastLog();
   EXPECT_EQ(img.getHeight(), 400);
   EXPECT_NEAR(img.getWidth(), 711, 1);
   EXPECT_GT(measure(img).colours, 50u);
+}
+
+TEST_F(ShellRun, TheApplicationStartsOnTheSplash) {
+  EXPECT_EQ(runShell("--headless --after 0.3", false), 0) << lastLog();
+  const std::string log = lastLog();
+  EXPECT_NE(log.find("analytics screen SplashScene"), std::string::npos) << log;
+  EXPECT_NE(log.find("shell: first frame drawn"), std::string::npos) << log;
+  EXPECT_EQ(log.find("analytics screen HomeScene"), std::string::npos) << log;
+}
+
+// The title wall takes touches after 11 s; a first start offers the providers, guest signs in.
+TEST_F(ShellRun, ATouchOnTheTitleWallAndTheGuestButtonReachTheHomeScreen) {
+  setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+  const int rc = runShell("--headless --after 12.4 --tap 800,450@11.3 --tap 800,292@11.6", false);
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_EQ(rc, 0) << lastLog();
+  const std::string log = lastLog();
+  EXPECT_NE(log.find("shell: tap at 800,292"), std::string::npos) << log;
+  EXPECT_NE(log.find("analytics screen HomeScene"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(dir_ / "zelto" / "preferences.json"));
+}
+
+// Minimising (here: unmapping, as a virtual X server has no window manager) sends the
+// application to the background, where no frame is stepped; restoring brings it back.
+TEST_F(ShellRun, MinimisingTheWindowStopsTheAnimationAndRestoringStartsIt) {
+  if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run or xdotool";
+  FILE* f = std::fopen("minimise.sh", "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(
+      "\"$1\" --size 640x360 --after 60 > shell_run.log 2>&1 &\n"
+      "pid=$!\n"
+      "wid=$(timeout 20 xdotool search --sync --name ZeltoTN | head -1)\n"
+      "[ -n \"$wid\" ] || { kill $pid; exit 3; }\n"
+      "for i in $(seq 1 200); do grep -q 'first frame drawn' shell_run.log && break; sleep 0.05; done\n"
+      "xdotool windowunmap --sync \"$wid\"\n"
+      "for i in $(seq 1 200); do grep -q 'animation stopped' shell_run.log && break; sleep 0.05; done\n"
+      "sleep 0.5\n"
+      "xdotool windowmap --sync \"$wid\"\n"
+      "for i in $(seq 1 200); do grep -q 'animation started' shell_run.log && break; sleep 0.05; done\n"
+      "kill $pid; wait $pid\n",
+      f);
+  std::fclose(f);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string cmd = std::string("xvfb-run -a -s '-screen 0 1920x1080x24' sh minimise.sh '") + ZELTO_SHELL_EXE +
+                          "' >xvfb.log 2>&1";
+  std::system(cmd.c_str());
+  const std::string log = lastLog();
+  const auto stopped = log.find("animation stopped at frame ");
+  const auto started = log.find("animation started at frame ");
+  ASSERT_NE(stopped, std::string::npos) << log;
+  ASSERT_NE(started, std::string::npos) << log;
+  EXPECT_LT(stopped, started);
+  // No frame was stepped in between.
+  const long long atStop = std::atoll(log.c_str() + stopped + 27);
+  const long long atStart = std::atoll(log.c_str() + started + 27);
+  EXPECT_EQ(atStop, atStart) << log;
+  EXPECT_NE(log.find("window minimised"), std::string::npos);
+  EXPECT_NE(log.find("window restored"), std::string::npos);
 }
 
 TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
@@ -166,7 +225,8 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
                            "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
                            "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
-                           "--overlay panel,de", "--data"}) {
+                           "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
+                           "--tap 10,10@soon", "--data"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }

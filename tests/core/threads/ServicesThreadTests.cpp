@@ -1,6 +1,7 @@
 // Service results that arrive on threads of their own, as on the device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "core/AdsManager.h"
@@ -121,6 +122,26 @@ TEST(ServicesThreads, DesktopStoreThroughThePurchaseManager)
     plugin->setListener(nullptr);
     plugin->drain();
     plat::Scheduler::getInstance().runQueuedFunctions();
+}
+
+// A store built from the answer to init (the splash initialises the store, then the home
+// screen builds its tiles at once) sees the product list.
+TEST(ServicesThreads, DesktopStoreHoldsItsProductsWhenItAnswersInit)
+{
+    plat::ServicesSettings settings = plat::ServicesSettings::defaults();
+    settings.products.resize(3);
+    struct Listener : plat::IapListener {
+        plat::DesktopIapPlugin* plugin = nullptr;
+        std::atomic<int> productsAtInit{-1};
+        void onInitialized(bool) override { productsAtInit = static_cast<int>(plugin->getProducts().size()); }
+    } listener;
+    plat::DesktopIapPlugin plugin(settings);
+    listener.plugin = &plugin;
+    plugin.setListener(&listener);
+    plugin.init();
+    plugin.drain();
+    EXPECT_EQ(listener.productsAtInit.load(), 3);
+    plugin.setListener(nullptr);
 }
 
 struct RecordingFacebook : plat::FacebookListener {

@@ -1,0 +1,21 @@
+#include "menus/AfterLogin.h"
+
+#include "menus/HomeScene.h"
+#include "platform/Director.h"
+#include "platform/Scheduler.h"
+
+namespace afterlogin {
+
+void postHomeScene(const void* owner)
+{
+    // Never from inside a callback: the replacement runs on the next pass of the engine loop.
+    plat::Scheduler::getInstance().runOnEngineThread(
+        [] {
+            if (plat::Scene* home = HomeScene::createScene()) {
+                plat::Director::getInstance().replaceScene(home);
+            }
+        },
+        owner);
+}
+
+} // namespace afterlogin
