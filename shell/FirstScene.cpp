@@ -5,6 +5,7 @@
 #include "menus/HomeScene.h"
 #include "menus/SplashScene.h"
 #include "platform/Log.h"
+#include "shell/LobbyEntry.h"
 #include "shell/OverlayShowcase.h"
 #include "shell/Showcase.h"
 #include "shell/UiKitShowcase.h"
@@ -14,12 +15,7 @@
 void installShellServices() {
   UICommonUtil::installServerNotices();
   SceneFactories::install(SceneNames::Home, [](const std::any&) { return HomeScene::createScene(); });
-  if (!SceneFactories::has(SceneNames::Lobby)) {
-    SceneFactories::install(SceneNames::Lobby, [](const std::any&) -> plat::Scene* {
-      plat::logInfo("shell: the online lobby is not part of the application yet");
-      return nullptr;
-    });
-  }
+  installShellSceneFactories();
 }
 
 plat::Scene* createFirstScene(bool showcase, bool uikit, const std::string& overlay) {

@@ -124,6 +124,28 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         return false;
       }
       taps.push_back(tap);
+    } else if (a == "--lobby") {
+      lobby = true;
+    } else if (a == "--lobby-view") {
+      if (!value(lobbyView)) return false;
+      if (lobbyView != "tables" && lobbyView != "create" && lobbyView != "find" && lobbyView != "friends" &&
+          lobbyView != "chat") {
+        error = "--lobby-view needs tables, create, find, friends or chat, not '" + lobbyView + "'";
+        return false;
+      }
+      lobby = true;
+    } else if (a == "--user") {
+      if (!value(user)) return false;
+      if (user.empty()) {
+        error = "--user needs a name";
+        return false;
+      }
+    } else if (a == "--language") {
+      if (!value(language)) return false;
+      if (language != "en" && language != "fr" && language != "ar") {
+        error = "--language needs en, fr or ar, not '" + language + "'";
+        return false;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -154,5 +176,10 @@ const char* ShellOptions::usage() {
          "                        window of its own folder plays as its own player\n"
          "  --tap X,Y@SECONDS     touch the design point (x right, y up, 1600x900) at that time;\n"
          "                        repeatable (scripted screenshots)\n"
+         "  --lobby               the online lobby, signed in as a developer player (the game\n"
+         "                        server of configs/server.json, e.g. zelto-test-server)\n"
+         "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
+         "  --user NAME           the developer player's user name (default dev-player)\n"
+         "  --language LANG       interface language: en, fr or ar\n"
          "  --help                this text\n";
 }

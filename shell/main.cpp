@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
+#include "shell/LobbyEntry.h"
 #include "shell/MiniGameEntry.h"
 #include "shell/ShellOptions.h"
 
@@ -64,6 +65,7 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   installShellServices();
   const ShellOptions options = o;
   delegate->firstScene = [options] {
+    if (options.lobby && !options.showcase && !options.uikit) return createLobbyEntryScene(options);
     if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
     return createFirstScene(options.showcase, options.uikit, options.overlay);
   };

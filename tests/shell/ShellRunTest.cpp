@@ -233,4 +233,14 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   EXPECT_FALSE(fs::exists("a.png"));
 }
 
+TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {
+  ASSERT_EQ(runShell("--lobby --user tester --language fr --headless --after 0.3", false), 0) << lastLog();
+  EXPECT_NE(lastLog().find("shell: the lobby as developer player tester"), std::string::npos) << lastLog();
+  EXPECT_NE(lastLog().find("analytics screen OnlineMainLobbyScene"), std::string::npos) << lastLog();
+  for (const char* args : {"--lobby-view nowhere", "--language de", "--user", "--lobby-view"}) {
+    EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
+    EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
+  }
+}
+
 }  // namespace

@@ -101,6 +101,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     std::map<ScriptedGameServer::ClientId, std::string> connections;
     std::map<int, Handler> handlers;
     std::map<int, std::deque<std::string>> refusals;
+    std::map<int, int> ignored;   // requests of a type left unanswered, by type
     std::map<std::string, std::vector<ServerFrame>> from, to;
     int32_t seed = 0;
     int tableCount = 0;
@@ -117,11 +118,16 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     bool request(const ScriptedGameServer::Request& request) override {
         std::lock_guard<std::recursive_mutex> lock(mutex);
         if (stopping) return true;
+        auto it = connections.find(request.client);
+        if (int& left = ignored[request.frame.messageType]; left > 0) {
+            --left;
+            if (it != connections.end()) from[it->second].push_back(request.frame);
+            return true;
+        }
         if (request.frame.messageType == 10) {
             joinServer(request);
             return true;
         }
-        auto it = connections.find(request.client);
         if (it == connections.end()) return true;   // not joined: nothing is answered
         handleFrame(Sender{it->second, request.client}, request.frame);
         return true;
@@ -718,6 +724,12 @@ void LobbyWorld::on(int type, Handler handler) {
     state_->handlers[type] = std::move(handler);
 }
 
+LobbyWorld::Handler LobbyWorld::handler(int type) const {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+    auto it = state_->handlers.find(type);
+    return it == state_->handlers.end() ? Handler() : it->second;
+}
+
 void LobbyWorld::withState(const std::function<void(Context&)>& fn) {
     std::lock_guard<std::recursive_mutex> lock(state_->mutex);
     Context ctx(*this);
@@ -778,6 +790,10 @@ void LobbyWorld::addHistory(const std::string& lobbyId, const std::string& chatJ
 
 void LobbyWorld::refuseNext(int type, const std::string& errorCode) {
     withState([&](Context&) { state_->refusals[type].push_back(errorCode); });
+}
+
+void LobbyWorld::ignoreNext(int type) {
+    withState([&](Context&) { ++state_->ignored[type]; });
 }
 
 void LobbyWorld::notice(const std::string& username, const std::string& text) {
@@ -849,19 +865,24 @@ void LobbyWorld::Peer::leaveLobby() {
     world_.withState([&](Context& ctx) { ctx.leaveLobby(username_); });
 }
 
+std::string LobbyWorld::chatLine(const std::string& username, const std::string& displayName,
+                                 const std::string& message, int type) {
+    return json([&](Writer& w) {
+        w.StartObject();
+        put(w, "Username", username);
+        put(w, "DisplayName", displayName);
+        put(w, "Message", message);
+        put(w, "Type", type);
+        w.EndObject();
+    });
+}
+
 void LobbyWorld::Peer::chat(const std::string& message, int type) {
     std::string lobbyId, data;
     world_.withState([&](Context& ctx) {
         Account& a = ctx.accountOf(username_);
         lobbyId = a.lobby;
-        data = json([&](Writer& w) {
-            w.StartObject();
-            put(w, "Username", a.username);
-            put(w, "DisplayName", a.displayName);
-            put(w, "Message", message);
-            put(w, "Type", type);
-            w.EndObject();
-        });
+        data = chatLine(a.username, a.displayName, message, type);
     });
     send(50, lobbyId, data);
 }

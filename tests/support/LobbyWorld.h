@@ -21,7 +21,7 @@
 //   53 -> 53 with the history of earlier 50s
 //   kBarrier -> kBarrier back to the sender (tests: the server has read everything before it)
 //
-// and on cue: refusals of the next request of a type, server notices (12), friend messages
+// and on cue: refusals or silence for the next request of a type, server notices (12), friend messages
 // (48), rewards (55) and dropped connections. Users without a socket (virtual users, Peer)
 // act through the same handling as connected clients; what the world sends them is kept in
 // their inbox.
@@ -120,6 +120,8 @@ public:
 
     // Adds (or replaces) the handler of a request type.
     void on(int type, Handler handler);
+    // The handler of a request type (empty when none), to wrap it in a new one.
+    Handler handler(int type) const;
     // Runs fn with the world locked (state changes and cues from tests and extensions).
     void withState(const std::function<void(Context&)>& fn);
 
@@ -132,10 +134,15 @@ public:
     void addInvitation(const std::string& username, const std::string& tableId);
     // A chat line kept in the lobby's history (not sent).
     void addHistory(const std::string& lobbyId, const std::string& chatJson);
+    // The JSON text of a chat line as clients send it.
+    static std::string chatLine(const std::string& username, const std::string& displayName,
+                                const std::string& message, int type);
 
     // ---- cues
     // The next request of `type` (10, 20, 30, 33, 36 or 40) is refused with `errorCode`.
     void refuseNext(int type, const std::string& errorCode);
+    // The next request of `type` is read and recorded but never answered.
+    void ignoreNext(int type);
     void notice(const std::string& username, const std::string& text);                 // 12
     void reward(const std::string& username, const std::map<std::string, std::string>& items);  // 55
     void friendMessage(const std::string& to, const std::string& friendName, bool accepted,

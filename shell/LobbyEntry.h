@@ -1,0 +1,15 @@
+#pragma once
+// The shell's developer entry to the online lobby (--lobby) and the scene factories the shell
+// installs at start-up for screens that open one of a higher library.
+struct ShellOptions;
+
+namespace plat {
+class Scene;
+}
+
+// The lobby factory, and stand-ins for the screens that are not built yet.
+void installShellSceneFactories();
+// Signs a developer player in (online, with a token and a small wallet) and opens the lobby,
+// which connects to the game server of configs/server.json; --lobby-view picks a view once
+// the lobby is joined.
+plat::Scene* createLobbyEntryScene(const ShellOptions& options);
