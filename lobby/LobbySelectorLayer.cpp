@@ -33,15 +33,7 @@ ui::Button* makeButton(Node* panel, const char* colour, const char* title, Vec2 
 
 }  // namespace
 
-LobbySelectorLayer* LobbySelectorLayer::create() {
-    auto* layer = new LobbySelectorLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LobbySelectorLayer* LobbySelectorLayer::create() { return createAutoreleased<LobbySelectorLayer>(); }
 
 bool LobbySelectorLayer::init() {
     const Size vs = Director::getInstance().getVisibleSize();

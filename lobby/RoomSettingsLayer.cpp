@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/LanguageManager.h"
+#include "lobby/LobbyKit.h"
 #include "net/Room.h"
 #include "platform/Director.h"
 #include "platform/Label.h"
@@ -26,16 +27,11 @@ std::string text(const char* key) { return LanguageManager::getInstance()->getSt
 }  // namespace
 
 RoomSettingsLayer* RoomSettingsLayer::create(Room* room, ConfirmCallback onConfirm, BackCallback onBack) {
-    auto* form = new RoomSettingsLayer();
-    form->room = room;
-    form->confirmCallback = std::move(onConfirm);
-    form->backCallback = std::move(onBack);
-    if (!form->init()) {
-        delete form;
-        return nullptr;
-    }
-    form->autorelease();
-    return form;
+    return lobbykit::createConfigured<RoomSettingsLayer>([&](RoomSettingsLayer& form) {
+        form.room = room;
+        form.confirmCallback = std::move(onConfirm);
+        form.backCallback = std::move(onBack);
+    });
 }
 
 bool RoomSettingsLayer::init() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/MiniGameEntry.h"
+#include "shell/OlderLobbyEntry.h"
 #include "shell/OverlayShowcase.h"
 
 namespace {
@@ -134,6 +135,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         return false;
       }
       lobby = true;
+    } else if (a == "--older-lobby") {
+      if (!value(olderLobby)) return false;
+      if (!isOlderLobbyView(olderLobby)) {
+        error = "--older-lobby needs selector, players, chat, rooms or settings, not '" + olderLobby + "'";
+        return false;
+      }
     } else if (a == "--user") {
       if (!value(user)) return false;
       if (user.empty()) {
@@ -179,6 +186,8 @@ const char* ShellOptions::usage() {
          "  --lobby               the online lobby, signed in as a developer player (the game\n"
          "                        server of configs/server.json, e.g. zelto-test-server)\n"
          "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
+         "  --older-lobby VIEW    the older lobby scene as a developer player: selector, players,\n"
+         "                        chat, rooms or settings (the room settings form)\n"
          "  --user NAME           the developer player's user name (default dev-player)\n"
          "  --language LANG       interface language: en, fr or ar\n"
          "  --help                this text\n";

@@ -17,6 +17,7 @@
 #include "shell/FirstScene.h"
 #include "shell/LobbyEntry.h"
 #include "shell/MiniGameEntry.h"
+#include "shell/OlderLobbyEntry.h"
 #include "shell/ShellOptions.h"
 
 #ifdef ZELTO_HAS_DESKTOP
@@ -65,6 +66,7 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   installShellServices();
   const ShellOptions options = o;
   delegate->firstScene = [options] {
+    if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
     if (options.lobby && !options.showcase && !options.uikit) return createLobbyEntryScene(options);
     if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
     return createFirstScene(options.showcase, options.uikit, options.overlay);

@@ -1,14 +1,19 @@
 // zelto-test-server: a game server and account back end on 127.0.0.1 for trying the online
-// screens on a desktop, with a few virtual players, tables and chat lines already there. It runs
-// the same lobby world the tests drive (tests/support): a test server, not the product's server.
-// It keeps everything in memory (accounts, wallets, tables, every frame) until it stops; it
-// checks no password and no token, and listens on the loopback address only.
+// screens on a desktop, with virtual players, tables and chat lines already there. It runs the
+// lobby world the tests drive (tests/support): a test server, not the product's server. It keeps
+// everything in memory (accounts, wallets, tables, every frame) until it stops; it checks no
+// password and no token, and listens on the loopback address only.
 //
-//   zelto-test-server [--assets DIR] [--ws-port N] [--api-port N] [--verbose]
+//   zelto-test-server [--assets DIR] [--ws-port N] [--api-port N] [--player NAME] [--empty]
+//                     [--version V] [--for SECONDS] [--verbose]
 //
 // Ports default to those of "configs/server.json" (the shell's own configuration); 0 takes a
-// free port. Once listening it prints the two addresses and "zelto-test-server: ready", then
-// runs until SIGINT or SIGTERM.
+// free port. Unless --empty, the world is seeded: virtual players in two lobbies, tables, chat
+// lines, and for the player NAME (default dev-player, the shell's --lobby player) friends online
+// and offline and friend requests both ways; that player's friends are told to the client with
+// friend messages when it joins a lobby, as a profile would have brought them. Once listening it
+// prints the two addresses and "zelto-test-server: ready", then runs until SIGINT or SIGTERM (or
+// for --for SECONDS).
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -46,6 +51,10 @@ struct Options {
     std::string assets;
     int wsPort = -1;    // -1: the port of ws_url
     int apiPort = -1;   // -1: the port of api_url
+    std::string player = "dev-player";
+    bool empty = false;
+    std::string acceptedVersion;   // empty: every client version
+    double seconds = -1;           // -1: until a signal
     bool verbose = false;
     bool help = false;
 };
@@ -55,8 +64,12 @@ const char* kUsage =
     "  A test game server and account back end on 127.0.0.1, with virtual players and tables.\n"
     "  Not the product's server: it checks no password or token and keeps everything in memory.\n"
     "  --assets DIR   asset folder searched first for configs/server.json\n"
-    "  --ws-port N    game-server port (default: the port of ws_url; 0: a free port)\n"
+    "  --ws-port N    game-server port (default: the port of ws_url; 0: a free port); --port N too\n"
     "  --api-port N   account back-end port (default: the port of api_url; 0: a free port)\n"
+    "  --player NAME  the player seeded with friends and friend requests (default dev-player)\n"
+    "  --empty        no virtual players, tables or chat\n"
+    "  --version V    refuse clients whose version is not V\n"
+    "  --for SECONDS  stop after that time\n"
     "  --verbose      print each request's type, sender and reference id\n"
     "  --help         this text\n";
 
@@ -84,10 +97,28 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         if (a == "--assets") {
             if (!value(o.assets)) return false;
-        } else if (a == "--ws-port" || a == "--api-port") {
+        } else if (a == "--ws-port" || a == "--port" || a == "--api-port") {
             if (!value(v)) return false;
-            if (!parsePort(v, a == "--ws-port" ? o.wsPort : o.apiPort)) {
+            if (!parsePort(v, a == "--api-port" ? o.apiPort : o.wsPort)) {
                 error = a + " needs a port number from 0 to 65535, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--player") {
+            if (!value(o.player)) return false;
+            if (o.player.empty()) {
+                error = "--player needs a name";
+                return false;
+            }
+        } else if (a == "--empty") {
+            o.empty = true;
+        } else if (a == "--version") {
+            if (!value(o.acceptedVersion)) return false;
+        } else if (a == "--for") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(o.seconds >= 0)) {
+                error = "--for needs a number of seconds, not '" + v + "'";
                 return false;
             }
         } else if (a == "--verbose") {
@@ -285,79 +316,79 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The virtual lobby: players who are there, tables they sit at, chat lines already said.
 
-std::string chatLine(const std::string& username, const std::string& displayName, const std::string& message,
-                     int type) {
-    rapidjson::StringBuffer sb;
-    rapidjson::Writer<rapidjson::StringBuffer> w(sb);
-    w.StartObject();
-    w.Key("Username");
-    w.String(username.c_str());
-    w.Key("DisplayName");
-    w.String(displayName.c_str());
-    w.Key("Message");
-    w.String(message.c_str());
-    w.Key("Type");
-    w.Int(type);
-    w.EndObject();
-    return sb.GetString();
-}
-
-LobbyWorld::Options worldOptions(uint16_t wsPort) {
+LobbyWorld::Options worldOptions(const Options& options, uint16_t wsPort) {
     LobbyWorld::Options o;
     o.server.port = wsPort;
+    o.acceptedVersion = options.acceptedVersion;
     o.lobbies = {LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}},
                  LobbyWorld::Lobby{"lobby-2", "Beginners", 100, {}, {}}};
     return o;
 }
 
-void populate(LobbyWorld& world) {
-    struct Virtual {
-        const char* username;
-        const char* displayName;
-        const char* lobby;
-    };
-    const Virtual people[] = {
-        {"amel", "Amel", "lobby-1"},     {"karim", "Karim", "lobby-1"}, {"sofia", "Sofia", "lobby-1"},
-        {"yassine", "Yassine", "lobby-1"}, {"lina", "Lina", "lobby-2"}, {"nour", "Nour", "lobby-2"},
-    };
-    for (const Virtual& v : people) world.peer(v.username, v.displayName).joinLobby(v.lobby);
-    world.makeFriends("amel", "karim");
+void populate(LobbyWorld& world, const std::string& player) {
+    // The player's friends: two in the lobby, one away.
+    auto amel = world.peer("amel", "Amel");
+    auto karim = world.peer("karim", "كريم");
+    world.addUser("sofia", "Sofia");
+    for (const char* f : {"amel", "karim", "sofia"}) world.makeFriends(player, f);
+    amel.joinLobby();
+    karim.joinLobby();
+    world.peer("yassine", "Yassine").joinLobby();
+    // Requests: one sent, two received.
+    world.addUser("nadia", "Nadia");
+    world.addFriendRequest(player, "nadia");
+    world.addUser("youssef", "يوسف");
+    world.addUser("lea", "Léa");
+    world.addFriendRequest("youssef", player);
+    world.addFriendRequest("lea", player);
 
-    LobbyWorld::Table classic;   // four seats, two taken
-    classic.speed = 1;
-    classic.ownerId = "amel";
-    classic.players = {{0, "amel"}, {2, "karim"}};
-    classic.settings = {{"Level", "2"}, {"MinDrop", "61"}, {"NbPlayers", "4"}, {"Score", "301"}};
-    world.addTable(classic);
+    LobbyWorld::Table four;   // four seats, one free, a code, the fastest turns
+    four.id = "table-four";
+    four.code = "C4";
+    four.cost = 500;
+    four.speed = 3;
+    four.settings = {{"Level", "3"},     {"MinDrop", "71"},  {"NbPlayers", "4"}, {"RoundWinScore", "-20"},
+                     {"SafeTurn", "1"}, {"Score", "501"}};
+    four.players = {{0, "amel"}, {1, "karim"}, {3, "sofia"}};
+    four.ownerId = "amel";
+    world.addTable(four);
+    LobbyWorld::Table two;
+    two.id = "table-two";
+    two.maxParticipants = 2;
+    two.settings = {{"Level", "1"}, {"MinDrop", "51"}, {"NbPlayers", "2"}, {"Score", "201"}};
+    two.players = {{0, "lea"}};
+    world.addTable(two);
+    LobbyWorld::Table open;
+    open.id = "table-open";
+    world.addTable(open);
 
-    LobbyWorld::Table duel;      // two seats, safe turn and a round-win bonus
-    duel.maxParticipants = 2;
-    duel.speed = 2;
-    duel.cost = 500;
-    duel.ownerId = "sofia";
-    duel.players = {{0, "sofia"}};
-    duel.settings = {{"Level", "3"},     {"MinDrop", "71"},      {"NbPlayers", "2"},
-                     {"Score", "501"},   {"RoundWinScore", "-20"}, {"SafeTurn", "true"}};
-    world.addTable(duel);
+    world.addHistory("lobby-1", LobbyWorld::chatLine("amel", "Amel", "lobby_chat_1", 1));
+    world.addHistory("lobby-1", LobbyWorld::chatLine("karim", "كريم", "مرحبا بالجميع", 4));
+    world.addHistory("lobby-1", LobbyWorld::chatLine("sofia", "Sofia", "Who wants a quick game?", 4));
+    world.addHistory("lobby-1", LobbyWorld::chatLine(player, player, "lobby_chat_4", 1));
 
-    LobbyWorld::Table fast;      // four seats, one taken, the fastest turns
-    fast.speed = 3;
-    fast.cost = 1000;
-    fast.ownerId = "yassine";
-    fast.players = {{1, "yassine"}};
-    fast.settings = {{"Level", "1"}, {"MinDrop", "51"}, {"NbPlayers", "4"}, {"Score", "201"}};
-    world.addTable(fast);
-
+    // The second lobby: two players and a table of their own.
+    world.peer("lina", "Lina").joinLobby("lobby-2");
+    world.peer("nour", "Nour").joinLobby("lobby-2");
     LobbyWorld::Table beginners;
+    beginners.id = "table-beginners";
     beginners.lobbyId = "lobby-2";
     beginners.ownerId = "lina";
     beginners.players = {{0, "lina"}};
     world.addTable(beginners);
+    world.addHistory("lobby-2", LobbyWorld::chatLine("lina", "Lina", "lobby_chat_2", 1));
 
-    world.addHistory("lobby-1", chatLine("amel", "Amel", "lobby_chat_1", 1));
-    world.addHistory("lobby-1", chatLine("karim", "Karim", "Anyone up for a game of 301?", 4));
-    world.addHistory("lobby-1", chatLine("sofia", "Sofia", "lobby_chat_3", 1));
-    world.addHistory("lobby-2", chatLine("lina", "Lina", "lobby_chat_2", 1));
+    // A client without a profile learns the player's friends as they are accepted.
+    auto join = world.handler(20);
+    world.on(20, [join](LobbyWorld::Context& ctx, const LobbyWorld::Sender& sender, const testsupport::ServerFrame& f) {
+        join(ctx, sender, f);
+        LobbyWorld::Account* me = ctx.find(sender.username);
+        if (!me) return;
+        for (const std::string& name : std::vector<std::string>(me->friends))
+            ctx.deliver(sender.username, 48, "",
+                        R"({"Id":")" + name + R"(","Descision":true,"IsOnline":)" +
+                            (ctx.isOnline(name) ? "true" : "false") + R"(,"User":)" + ctx.userJson(name) + "}");
+    });
 }
 
 // A client's text as printed: control characters shown as '?', at most 80 bytes.
@@ -411,7 +442,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<ScriptedRestServer> rest;
     Accounts accounts;
     try {
-        world = std::make_unique<LobbyWorld>(worldOptions(ws->port));
+        world = std::make_unique<LobbyWorld>(worldOptions(options, ws->port));
         ScriptedRestServer::Options restOptions;
         restOptions.port = api->port;
         rest = std::make_unique<ScriptedRestServer>(restOptions);
@@ -424,7 +455,7 @@ int main(int argc, char** argv) {
     while (!prefix.empty() && prefix.front() == '/') prefix.erase(0, 1);
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     accounts.install(*rest, prefix);
-    populate(*world);
+    if (!options.empty) populate(*world, options.player);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -432,7 +463,11 @@ int main(int argc, char** argv) {
     std::printf("zelto-test-server: accounts on http://127.0.0.1:%u/%s\n", rest->port(), prefix.c_str());
     std::printf("zelto-test-server: ready\n");
     size_t printed = 0;
+    const auto start = std::chrono::steady_clock::now();
     while (!g_stop) {
+        if (options.seconds >= 0 &&
+            std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(options.seconds))
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (options.verbose) printRequests(world->server(), printed);
     }

@@ -10,12 +10,13 @@
 #include "platform/Director.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
-#include "tests/lobby/OlderScreensFixture.h"
+#include "tests/support/LobbyFlow.h"
+#include "tests/support/NodeFinder.h"
 #include "ui/SmallWidgets.h"
 
 using namespace plat;
 
-class RoomSettings : public OlderScreensTest {
+class RoomSettings : public LobbyPanelTest {
 protected:
     RoomSettingsLayer* open(Room* room, bool withCallbacks = true)
     {
@@ -23,8 +24,19 @@ protected:
                                       ? RoomSettingsLayer::create(
                                             room, [this](Room* r) { confirmed.push_back(r); }, [this] { ++backs; })
                                       : RoomSettingsLayer::create(room, nullptr, nullptr);
-        return form ? show(form, 20) : nullptr;
+        return form ? show(form) : nullptr;
     }
+    void tap(const Node* node)
+    {
+        testsupport::tap(app(), node);
+        app().frames(1);
+    }
+    void tapAt(const Node* node, Vec2 local)
+    {
+        app().tap(node->convertToWorldSpace(local));
+        app().frames(1);
+    }
+    size_t clicks() { return played("sounds/button-click.wav"); }
     // Taps a selector's arrow: the next option or the previous one.
     void step(MultiChoiceSelector* s, bool forward)
     {
@@ -44,7 +56,7 @@ TEST_F(RoomSettings, TheFormShowsItsTitleThreeSelectorsAtTheirFirstOptionsAndTwo
     const Size ps = form->panel->getContentSize();
     EXPECT_EQ(ps, Size(750, 560));
     EXPECT_EQ(form->panel->getPosition(), Vec2((vs.width - 750) / 2, (vs.height - 560) / 2));
-    EXPECT_TRUE(shown(findLabel(form, "New table")));
+    EXPECT_TRUE(testsupport::shown(testsupport::findLabel(form, "New table")));
 
     struct Expected {
         MultiChoiceSelector* selector;
@@ -66,10 +78,7 @@ TEST_F(RoomSettings, TheFormShowsItsTitleThreeSelectorsAtTheirFirstOptionsAndTwo
         EXPECT_EQ(row.selector->valueLabel->getString(), row.caption) << row.label;
     }
     // The coin stands over the right part of the cost box.
-    std::vector<Sprite*> coins;
-    for (Sprite* s : findAll<Sprite>(form->costSelector))
-        if (s->getScale() == 0.65f)
-            coins.push_back(s);
+    auto coins = testsupport::findNodes<Sprite>(form->costSelector, [](Sprite* s) { return s->getScale() == 0.65f; });
     ASSERT_EQ(coins.size(), 1u);
     const Size cs = form->costSelector->getContentSize();
     EXPECT_EQ(coins[0]->getPosition(), Vec2(cs.width * 0.8f, cs.height / 2));

@@ -243,4 +243,15 @@ TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {
   }
 }
 
+TEST_F(ShellRun, TheOlderLobbyEntryConnectsFirstAndTakesOnlyItsViews) {
+  ASSERT_EQ(runShell("--older-lobby settings --user tester --language ar --headless --after 0.3", false), 0)
+      << lastLog();
+  EXPECT_NE(lastLog().find("shell: the lobby as developer player tester"), std::string::npos) << lastLog();
+  EXPECT_NE(lastLog().find("shell: the older lobby, view settings"), std::string::npos) << lastLog();
+  for (const char* args : {"--older-lobby", "--older-lobby lobby"}) {
+    EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
+    EXPECT_NE(lastLog().find("zelto: "), std::string::npos) << args;
+  }
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ std::vector<bool> highlighted(const LobbySelectorLayer* s)
     return out;
 }
 
-Lobby lobby(const std::string& id, const std::string& name, int in, int max)
+Lobby makeLobby(const std::string& id, const std::string& name, int in, int max)
 {
     Lobby l;
     l.Id = id;
@@ -72,7 +72,7 @@ TEST_F(LobbySelector, TheDialogShowsItsPanelWithEnterDisabledAndARowPerLobby)
     EXPECT_EQ(selector->getContentSize(), vs);
     EXPECT_EQ(selector->getColor(), Color3B(10, 10, 10));
     EXPECT_EQ(selector->getOpacity(), 150);
-    EXPECT_TRUE(shown(findLabel(selector, "Select Lobby")));
+    EXPECT_TRUE(testsupport::shown(testsupport::findLabel(selector, "Select Lobby")));
     EXPECT_EQ(selector->listView->getContentSize(), Size(746, 430));
     EXPECT_EQ(selector->listView->getPosition(), Vec2(2, 72));
     EXPECT_FALSE(enterEnabled(selector));
@@ -81,8 +81,8 @@ TEST_F(LobbySelector, TheDialogShowsItsPanelWithEnterDisabledAndARowPerLobby)
     EXPECT_EQ(selector->cancelButton->getTitleText(), "Cancel");
     EXPECT_EQ(selector->cancelButton->getPosition(), Vec2(100, 35));
 
-    selector->addLobby(lobby("l-a", "Main", 12, 50));
-    selector->addLobby(lobby("l-b", "Beginners", 0, 100));
+    selector->addLobby(makeLobby("l-a", "Main", 12, 50));
+    selector->addLobby(makeLobby("l-b", "Beginners", 0, 100));
     EXPECT_TRUE(log().contains("Add Lobby to list"));
     ASSERT_EQ(selector->rows.size(), 2u);
     ASSERT_EQ(selector->lobbies.size(), 2u);
@@ -95,8 +95,8 @@ TEST_F(LobbySelector, TheDialogShowsItsPanelWithEnterDisabledAndARowPerLobby)
         MenuItem* item = rowItem(row);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getTag(), int(i));
-        Label* name = findLabel(row, selector->lobbies[i].Name);
-        Label* count = findLabel(row, counts[i]);
+        Label* name = testsupport::findLabel(row, selector->lobbies[i].Name);
+        Label* count = testsupport::findLabel(row, counts[i]);
         ASSERT_TRUE(name && count) << i;
         EXPECT_FLOAT_EQ(name->getPosition().x, name->getContentSize().width / 2 + 10);
         EXPECT_FLOAT_EQ(count->getPosition().x, 746 - count->getContentSize().width / 2 - 10);
@@ -138,7 +138,7 @@ TEST_F(LobbySelector, EnterSendsTheJoinRequestForTheRowLastTappedAndTheDialogSta
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].token, "token-me");
     EXPECT_EQ(world().account("me").lobby, "lobby-1");
-    EXPECT_TRUE(shown(selector));
+    EXPECT_TRUE(testsupport::shown(selector));
 
     // Entering again joins again: the dialog does not block a second press.
     tap(selector->enterButton);
@@ -149,7 +149,7 @@ TEST_F(LobbySelector, EnterSendsTheJoinRequestForTheRowLastTappedAndTheDialogSta
 TEST_F(LobbySelector, ASelectionWithoutARowOnlyEnablesEnter)
 {
     LobbySelectorLayer* selector = show(LobbySelectorLayer::create());
-    selector->addLobby(lobby("l-a", "Main", 1, 10));
+    selector->addLobby(makeLobby("l-a", "Main", 1, 10));
     tap(rowItem(selector->rows[0]));
     selector->onListViewItemSelected(nullptr);
     EXPECT_EQ(highlighted(selector), std::vector<bool>{false});
