@@ -143,6 +143,7 @@ void OnlineHomeScene::initTabs() {
     playersList->setContentSize(Size(w - 30, h - 100));
     playersList->setPosition(Vec2(15, 15));
     playersList->setGravity(ui::ListView::Gravity::CenterHorizontal);
+    playersList->setItemsMargin(6);   // rows of the same grey apart
     players->addChild(playersList);
 
     Node* chat = addTab(kChatTab, "Chat", 32, Color4B(0, 170, 0, 200), "icons/chat.png", "icons/chat-on.png");
@@ -341,9 +342,11 @@ void OnlineHomeScene::addLobbyChatMessage(const std::string& userName, const std
     body->setAnchorPoint(Vec2(0, 0.5f));
     body->setPosition(10 + name->getContentSize().width + 10, 15);
     if (lobbytext::rightToLeft()) {
-        // Read from the right: the sender first, then the line.
-        body->setPosition(10, 15);
-        name->setPosition(10 + body->getContentSize().width + 10, 15);
+        // Read from the right edge: the sender first, then the line.
+        name->setAnchorPoint(Vec2(1, 0.5f));
+        name->setPosition(w - 10, 15);
+        body->setAnchorPoint(Vec2(1, 0.5f));
+        body->setPosition(w - 10 - name->getContentSize().width - 10, 15);
     }
     row->addChild(body);
     // Only the newest lines stay, as in the lobby's chat.

@@ -19,6 +19,8 @@ using namespace plat;
 
 namespace {
 
+const Color4B kCaptionColour(40, 62, 80, 255);
+
 // The cost captions leave room for the coin drawn over the right part of the value box.
 const char* const kCostPadding = "     ";
 
@@ -84,6 +86,9 @@ bool RoomSettingsLayer::init() {
     costSelector = selector("settings_room_cost", costCaptions, "100",
                             [costs](Room& r, const std::string& key) { r.Cost = costs.at(key); });
     if (!typeSelector || !speedSelector || !costSelector) return false;
+    // The captions stand on the light form: dark, and narrowed to their share of the width.
+    for (MultiChoiceSelector* s : {typeSelector, speedSelector, costSelector})
+        s->setCaptionStyle(kCaptionColour, s->size.width * s->labelRatio - 10);
     typeSelector->setPosition(90, h - 160);
     speedSelector->setPosition(90, h - 240);
     costSelector->setPosition(90, h - 320);

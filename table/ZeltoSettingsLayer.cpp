@@ -123,13 +123,7 @@ bool ZeltoSettingsLayer::init() {
         selector->setPosition(row.at);
         // The caption sits on the light form, not on a value box: dark like the boxes, and
         // narrowed to the selector's width when a language makes it longer.
-        for (Node* n : selector->getChildren()) {
-            auto* caption = dynamic_cast<Label*>(n);
-            if (!caption) continue;
-            caption->setTextColor(kCaptionColour);
-            const float width = caption->getContentSize().width;
-            if (width > kCaptionWidth) caption->setScale(kCaptionWidth / width);
-        }
+        selector->setCaptionStyle(kCaptionColour, kCaptionWidth);
         panel->addChild(selector);
         selectors.push_back(selector);
     }

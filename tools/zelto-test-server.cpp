@@ -11,7 +11,8 @@
 // free port. Unless --empty, the world is seeded: virtual players in two lobbies, tables, chat
 // lines, and for the player NAME (default dev-player, the shell's --lobby player) friends online
 // and offline and friend requests both ways; that player's friends are told to the client with
-// friend messages when it joins a lobby, as a profile would have brought them. Once listening it
+// friend messages when it joins a lobby, as a profile would have brought them; a virtual player
+// greets each player who joins a lobby in its chat. Once listening it
 // prints the two addresses and "zelto-test-server: ready", then runs until SIGINT or SIGTERM (or
 // for --for SECONDS).
 #include <atomic>
@@ -378,16 +379,26 @@ void populate(LobbyWorld& world, const std::string& player) {
     world.addTable(beginners);
     world.addHistory("lobby-2", LobbyWorld::chatLine("lina", "Lina", "lobby_chat_2", 1));
 
-    // A client without a profile learns the player's friends as they are accepted.
+    // A client without a profile learns the player's friends as they are accepted, and the
+    // first virtual player of the lobby greets whoever comes in.
     auto join = world.handler(20);
-    world.on(20, [join](LobbyWorld::Context& ctx, const LobbyWorld::Sender& sender, const testsupport::ServerFrame& f) {
+    world.on(20, [join, &world](LobbyWorld::Context& ctx, const LobbyWorld::Sender& sender,
+                                const testsupport::ServerFrame& f) {
         join(ctx, sender, f);
         LobbyWorld::Account* me = ctx.find(sender.username);
-        if (!me) return;
+        if (!me || me->lobby != f.referenceId) return;
         for (const std::string& name : std::vector<std::string>(me->friends))
             ctx.deliver(sender.username, 48, "",
                         R"({"Id":")" + name + R"(","Descision":true,"IsOnline":)" +
                             (ctx.isOnline(name) ? "true" : "false") + R"(,"User":)" + ctx.userJson(name) + "}");
+        if (sender.client == 0) return;
+        const std::string greeting = "Hi " + me->displayName + "!";
+        for (const std::string& member : std::vector<std::string>(ctx.findLobby(f.referenceId)->members)) {
+            LobbyWorld::Account* host = ctx.find(member);
+            if (!host || !host->isVirtual) continue;
+            world.peer(host->username).chat(greeting, 4);
+            break;
+        }
     });
 }
 

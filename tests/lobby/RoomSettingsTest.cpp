@@ -8,6 +8,7 @@
 #include "lobby/RoomSettingsLayer.h"
 #include "net/Room.h"
 #include "platform/Director.h"
+#include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "tests/support/LobbyFlow.h"
@@ -75,6 +76,8 @@ TEST_F(RoomSettings, TheFormShowsItsTitleThreeSelectorsAtTheirFirstOptionsAndTwo
         EXPECT_EQ(row.selector->getPosition(), Vec2(90, row.y)) << row.label;
         EXPECT_FLOAT_EQ(row.selector->labelRatio, 0.4f);
         EXPECT_EQ(row.selector->label, row.label);
+        // Dark captions on the light form.
+        EXPECT_EQ(row.selector->captionLabel->getTextColor(), Color4B(40, 62, 80, 255)) << row.label;
         EXPECT_EQ(row.selector->valueLabel->getString(), row.caption) << row.label;
     }
     // The coin stands over the right part of the cost box.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LanguageManager.h"
 #include "lobby/LobbySelectorLayer.h"
 #include "lobby/OnlineHomeScene.h"
 #include "lobby/RoomItemLayout.h"
@@ -258,6 +259,21 @@ TEST_F(OlderLobby, ChatLinesGoToTheLobbyEnteredAndEveryLineShows)
     ASSERT_TRUE(rowsOf(scene->chatList, 4));
     EXPECT_TRUE(log().contains("error onServerMessageReceived MSG Type:50"));
     EXPECT_EQ(chatRows(scene->chatList).back(), "Zed: again");
+
+    // In Arabic a line reads from the right edge: the sender, then the line to its left.
+    LanguageManager::getInstance()->setLanguage("ar", true);
+    amel.chat("مرحبا");
+    ASSERT_TRUE(rowsOf(scene->chatList, 5));
+    ui::Widget* last = scene->chatList->getItem(4);
+    Label* sender = findLabel(last, ":Amel");
+    ASSERT_NE(sender, nullptr);
+    const float w = scene->chatList->getContentSize().width;
+    EXPECT_FLOAT_EQ(sender->getBoundingBox().getMaxX(), w - 10);
+    Label* arabic = findNode<Label>(last, [&](Label* l) { return l != sender; });
+    ASSERT_NE(arabic, nullptr);
+    EXPECT_NE(arabic->getString(), "مرحبا");   // shaped for drawing
+    EXPECT_FLOAT_EQ(arabic->getBoundingBox().getMaxX(), w - 10 - sender->getContentSize().width - 10);
+    LanguageManager::getInstance()->setLanguage("en", true);
 }
 
 TEST_F(OlderLobby, ALostConnectionHidesTheTabsAndSaysSo)

@@ -243,6 +243,13 @@ TEST(TestServerProcess, TwoPlayersSignInAndMeetInThePopulatedLobby)
     EXPECT_EQ(alice.joined[0].DisplayName, "Player bob");
     EXPECT_EQ(alice.client.currentLobby->NbParticipants, bob.client.currentLobby->NbParticipants);
 
+    // A virtual player greets each newcomer in the lobby's chat.
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(bob.messages.begin(), bob.messages.end(), [](const WSMessage& m) {
+            return m.MessageType == toInt(MessageTypes::LobbyChat) && m.Data.find("Hi Player bob!") != std::string::npos;
+        });
+    }));
+
     // A chat line of one reaches the other.
     bob.client.sendMessage(MessageTypes::LobbyChat, lobbyId,
                            R"({"Username":"bob","DisplayName":"Player bob","Message":"hi alice","Type":4})");
