@@ -3,6 +3,8 @@
 // virtual X server (xvfb-run). Prints milliseconds per frame and ends by itself.
 #include <unistd.h>
 
+#include "bench/UnderXvfb.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,17 +59,7 @@ Scene* buildScene() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("ZELTO_BENCH_UNDER_XVFB")) {
-    setenv("ZELTO_BENCH_UNDER_XVFB", "1", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1920x1080x24")};
-    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    std::fprintf(stderr, "desktop_frame: no display and no xvfb-run\n");
-    return 1;
-  }
+  restartUnderXvfbWithoutDisplay(argc, argv, "desktop_frame");
   setLogLevel(LogLevel::Warning);
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
   desktop::DesktopApp app;
@@ -82,8 +74,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < frames; ++i) app.frame(1.f / 60);
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
   std::printf("desktop_frame: 108 card sprites, 20 labels, 10 draw nodes at 1600x900: %.3f ms per frame "
-              "(%d frames, %zu draw calls per frame)\n",
-              ms, frames, app.renderer().drawCallsLastFrame());
+              "(%d frames, %zu draw calls per frame, overdraw %.2f)\n",
+              ms, frames, app.renderer().drawCallsLastFrame(), app.renderer().overdrawLastFrame());
   Director::getInstance().reset();
   app.close();
   return 0;

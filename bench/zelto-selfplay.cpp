@@ -1,12 +1,16 @@
-// zelto-selfplay: games between computer players through the real game manager, dispatcher
-// thread and action processor, with no pauses.
+// zelto-selfplay: games between computer players through the real game manager, event
+// dispatcher and action processor, with no pauses. The driver runs the dispatcher's passes
+// itself; --threaded gives the dispatcher its own thread, as on a table (the same games, each
+// event handed from one thread to the other).
 //
 //   zelto-selfplay --seed S --players 2|4 --level 1..3 --games G
-//                  [--min-drop M --score L --safe-turn 0|1] [--trace FILE]
+//                  [--min-drop M --score L --safe-turn 0|1] [--trace FILE] [--verbose] [--threaded]
 //
 // Prints a summary (games, rounds, moves, games and moves per second, the computer's decision
 // time). --trace writes JSON lines: a "deal" line per round and a line per raised event. The
-// same arguments give the same trace.
+// same arguments give the same trace. The engine's info lines go to stderr only with --verbose.
+// Exit status: 0 when every game ended and the trace (if any) was written, 1 otherwise, 2 for
+// bad options.
 
 #include <algorithm>
 #include <chrono>
@@ -15,27 +19,13 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/Log.h"
 #include "tests/support/SelfPlay.h"
+#include "tests/support/SelfPlayOptions.h"
 
 namespace {
-
-void usage()
-{
-    std::fprintf(stderr,
-                 "usage: zelto-selfplay --seed S --players 2|4 --level 1..3 --games G "
-                 "[--min-drop M --score L --safe-turn 0|1] [--trace FILE]\n");
-}
-
-bool parseInt(const char* text, long long lo, long long hi, long long& out)
-{
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long long v = std::strtoll(text, &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 double percentile(std::vector<double> values, double p)
 {
@@ -49,33 +39,13 @@ double percentile(std::vector<double> values, double p)
 
 int main(int argc, char** argv)
 {
-    long long seed = -1, players = -1, level = -1, games = -1, minDrop = 61, score = 301, safeTurn = 0;
-    std::string tracePath;
-    for (int i = 1; i < argc; ++i) {
-        const char* opt = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool ok = true;
-        if (!std::strcmp(opt, "--seed")) ok = parseInt(value, 0, 0xFFFFFFFFLL, seed);
-        else if (!std::strcmp(opt, "--players")) ok = parseInt(value, 2, 4, players) && players != 3;
-        else if (!std::strcmp(opt, "--level")) ok = parseInt(value, 1, 3, level);
-        else if (!std::strcmp(opt, "--games")) ok = parseInt(value, 1, 100000000, games);
-        else if (!std::strcmp(opt, "--min-drop")) ok = parseInt(value, 0, 1000, minDrop);
-        else if (!std::strcmp(opt, "--score")) ok = parseInt(value, 1, 100000, score);
-        else if (!std::strcmp(opt, "--safe-turn")) ok = parseInt(value, 0, 1, safeTurn);
-        else if (!std::strcmp(opt, "--trace") && value) tracePath = value;
-        else ok = false;
-        if (!ok) {
-            std::fprintf(stderr, "zelto-selfplay: bad option %s %s\n", opt, value ? value : "");
-            usage();
-            return 2;
-        }
-        ++i;
-    }
-    if (seed < 0 || players < 0 || level < 0 || games < 0) {
-        usage();
+    SelfPlayOptions options;
+    std::string error;
+    if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "zelto-selfplay: %s\n%s\n", error.c_str(), SelfPlayOptions::usage());
         return 2;
     }
-
+    const std::string& tracePath = options.tracePath;
     std::ofstream trace;
     if (!tracePath.empty()) {
         trace.open(tracePath, std::ios::out | std::ios::trunc | std::ios::binary);
@@ -84,20 +54,23 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const SelfPlaySettings& settings = options.settings;
+    if (!options.verbose) plat::setLogLevel(plat::LogLevel::Warning);
 
-    SelfPlaySettings settings;
-    settings.players = int(players);
-    settings.level = BotPlayerLevel(int(level));
-    settings.minDrop = int(minDrop);
-    settings.score = int(score);
-    settings.safeTurn = safeTurn != 0;
-
-    SelfPlay play(GameDriver::Mode::Threaded);
+    SelfPlay play(options.threaded ? GameDriver::Mode::Threaded : GameDriver::Mode::Threadless);
     if (trace.is_open()) play.setTrace(&trace);
+    play.setMaxRounds(options.maxRounds());
+    play.setMaxMoves(options.maxMoves());
     auto start = std::chrono::steady_clock::now();
-    for (int g = 0; g < int(games); ++g) play.playGame(g, SelfPlay::gameSeed(uint32_t(seed), g), settings);
+    for (int g = 0; g < int(options.games); ++g)
+        play.playGame(g, SelfPlay::gameSeed(uint32_t(options.seed), g), settings);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (trace.is_open()) trace.flush();
+    bool traceLost = false;
+    if (trace.is_open()) {
+        trace.flush();
+        trace.close();
+        traceLost = trace.fail();
+    }
 
     const SelfPlayStats& s = play.stats();
     const std::vector<double>& d = s.decisionMicros;
@@ -110,5 +83,9 @@ int main(int argc, char** argv)
     std::printf("decision us      median %.1f  p99 %.1f  max %.1f  (%zu decisions)\n", percentile(d, 0.5),
                 percentile(d, 0.99), maxDecision, d.size());
     for (const std::string& v : s.violations) std::printf("problem: %s\n", v.c_str());
+    if (traceLost) {
+        std::fprintf(stderr, "zelto-selfplay: the trace could not be written to %s\n", tracePath.c_str());
+        return 1;
+    }
     return s.finished == s.games ? 0 : 1;
 }

@@ -28,6 +28,14 @@ if(_zs)
   add_compile_options(${_zs})
   add_link_options(${_zs})
 endif()
+if(ZELTO_FUZZ)
+  # Fuzz builds give every library coverage and the sanitizers, so targets that drive whole
+  # clients (not only record readers) find their way through them.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined -fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/ubsan-ignore.txt
+    # RapidJSON 1.1's iterator comparisons are ambiguous to clang's C++20 rules (its headers).
+    -Wno-ambiguous-reversed-operator)
+endif()
 
 find_package(Threads REQUIRED)
 

@@ -16,7 +16,9 @@ std::vector<GeoPoint> points(const Vec2* v, size_t n) {
   for (size_t i = 0; i < n; ++i) out.push_back(gp(v[i]));
   return out;
 }
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+// Rounds to the nearest byte (halves up, as lround does for these non-negative values) without
+// a library call: every vertex of every draw node goes through it on each frame.
+uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 constexpr unsigned kDotSegments = 32;
 

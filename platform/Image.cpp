@@ -32,11 +32,8 @@ ImageFormat Image::detectFormat(const uint8_t* data, size_t size) {
   return ImageFormat::Unknown;
 }
 
-bool Image::initWithBytes(const uint8_t* data, size_t size) {
-  width_ = height_ = 0;
-  pixels_.clear();
-  format_ = detectFormat(data, size);
-  if (format_ == ImageFormat::Unknown) {
+bool Image::readSize(const uint8_t* data, size_t size, int& width, int& height) {
+  if (detectFormat(data, size) == ImageFormat::Unknown) {
     logError("Image: data of %zu bytes is neither PNG nor JPEG", size);
     return false;
   }
@@ -48,9 +45,20 @@ bool Image::initWithBytes(const uint8_t* data, size_t size) {
   if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &channels) || w <= 0 || h <= 0 ||
       static_cast<long long>(w) * h > 64LL * 1024 * 1024) {
     logError("Image: undecodable or oversized image (%d x %d)", w, h);
-    format_ = ImageFormat::Unknown;
     return false;
   }
+  width = w;
+  height = h;
+  return true;
+}
+
+bool Image::initWithBytes(const uint8_t* data, size_t size) {
+  width_ = height_ = 0;
+  pixels_.clear();
+  format_ = ImageFormat::Unknown;
+  int w = 0, h = 0, channels = 0;
+  if (!readSize(data, size, w, h)) return false;
+  format_ = detectFormat(data, size);
   unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
   if (!pixels) {
     logError("Image: decoding failed: %s", stbi_failure_reason());

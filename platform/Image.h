@@ -16,6 +16,9 @@ class Image {
 
   // Decodes to RGBA8; false (and an empty image) for unknown formats or broken data.
   bool initWithBytes(const uint8_t* data, size_t size);
+  // The size of a PNG or JPEG from its header, with the limits initWithBytes applies (logged
+  // when refused); nothing is decoded.
+  static bool readSize(const uint8_t* data, size_t size, int& width, int& height);
   bool initWithBytes(const std::vector<uint8_t>& bytes) { return initWithBytes(bytes.data(), bytes.size()); }
   // Reads a file (absolute path, or an asset resolved through Files) and decodes it.
   bool initWithFile(const std::string& path);

@@ -58,6 +58,7 @@ class LayerGradient : public LayerColor {
  public:
   static LayerGradient* create(const Color4B& start, const Color4B& end);
   static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& vector);
+  using LayerColor::initWithColor;
   virtual bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& vector);
 
   void setStartColor(const Color3B& c) { start_ = Color4B(c, start_.a); }

@@ -27,12 +27,47 @@ Texture* Texture::createWithImage(const Image& image) {
   return create(image.getWidth(), image.getHeight(), Format::RGBA8, image.getPixels());
 }
 
+Texture* Texture::createFromFile(const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  Texture* t = new Texture();
+  t->width_ = width;
+  t->height_ = height;
+  t->format_ = Format::RGBA8;
+  t->file_ = path;
+  t->pendingFile_ = true;
+  t->autorelease();
+  return t;
+}
+
+const std::vector<uint8_t>& Texture::getPixels() const {
+  if (pendingFile_) {
+    pendingFile_ = false;
+    Image image;
+    if (image.initWithFile(file_) && image.getWidth() == width_ && image.getHeight() == height_) {
+      pixels_ = image.getPixels();
+    } else {
+      logError("Texture: %s could not be decoded at %dx%d; drawn transparent", file_.c_str(), width_, height_);
+      pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    }
+  }
+  return pixels_;
+}
+
+void Texture::releasePixels() {
+  if (file_.empty() || pendingFile_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  pendingFile_ = true;
+}
+
 void Texture::updatePixels(std::vector<uint8_t> pixels) {
-  if (pixels.size() != pixels_.size()) {
-    logError("Texture: pixel update of %zu bytes for %zu ignored", pixels.size(), pixels_.size());
+  const size_t expected = size_t(width_) * size_t(height_) * (format_ == Format::A8 ? 1 : 4);
+  if (pixels.size() != expected) {
+    logError("Texture: pixel update of %zu bytes for %zu ignored", pixels.size(), expected);
     return;
   }
   pixels_ = std::move(pixels);
+  file_.clear();   // the pixels are no longer the file's
+  pendingFile_ = false;
   ++revision_;
 }
 
@@ -44,12 +79,18 @@ TextureCache& TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& path) {
   auto it = textures_.find(path);
   if (it != textures_.end()) return it->second.get();
-  Image image;
-  if (!image.initWithFile(path)) {
+  // Only the header is read now: the pixels are decoded when first drawn.
+  int width = 0, height = 0;
+  auto bytes = Files::getInstance().readBytes(path);
+  if (!bytes || !Image::readSize(bytes->data(), bytes->size(), width, height)) {
     logError("TextureCache: cannot load image %s", path.c_str());
     return nullptr;
   }
-  return addImage(image, path);
+  Texture* t = Texture::createFromFile(path, width, height);
+  if (!t) return nullptr;
+  t->setPath(path);
+  textures_[path] = t;
+  return t;
 }
 
 Texture* TextureCache::addImageData(const std::vector<uint8_t>& bytes, const std::string& key) {

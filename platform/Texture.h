@@ -1,7 +1,11 @@
 #pragma once
-// Textures: pixels kept in memory (so the headless backend needs no GPU) plus a slot in which a
+// Textures: pixels in memory (so the headless backend needs no GPU) plus a slot in which a
 // drawing backend keeps its own object (the desktop renderer's GPU texture). `revision` grows
 // whenever the pixels change so a backend knows when to upload again.
+//
+// A texture of a picture file knows its size from the file's header and decodes its pixels the
+// first time they are asked for; a backend that keeps its own copy (the GPU's) may release
+// them, and they are decoded again from the file should anybody ask once more.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,12 +31,22 @@ class Texture : public Ref {
   // Autoreleased; rows from the top; `pixels` holds width * height * (4 or 1) bytes.
   static Texture* create(int width, int height, Format format, std::vector<uint8_t> pixels);
   static Texture* createWithImage(const Image& image);
+  // Autoreleased; a texture of a picture file (asset or absolute path) of the given size whose
+  // pixels are decoded on first use (a file that then fails to decode gives transparent pixels,
+  // logged).
+  static Texture* createFromFile(const std::string& path, int width, int height);
 
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
   Size getContentSize() const { return Size(float(width_), float(height_)); }
   Format getFormat() const { return format_; }
-  const std::vector<uint8_t>& getPixels() const { return pixels_; }
+  const std::vector<uint8_t>& getPixels() const;
+  // Whether the pixels are in memory now (a file's texture before first use, or after a
+  // release, has none).
+  bool hasPixelsInMemory() const { return !pendingFile_; }
+  // Lets the pixels of a file's texture go (a backend has its own copy); nothing for other
+  // textures, whose pixels exist nowhere else.
+  void releasePixels();
   // Replaces the pixels (same size and format) and bumps the revision.
   void updatePixels(std::vector<uint8_t> pixels);
   uint32_t getRevision() const { return revision_; }
@@ -50,7 +64,9 @@ class Texture : public Ref {
   Texture() = default;
   int width_ = 0, height_ = 0;
   Format format_ = Format::RGBA8;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  std::string file_;                 // the picture the pixels come from ("" when none)
+  mutable bool pendingFile_ = false; // the pixels are still to be decoded from file_
   uint32_t revision_ = 1;
   std::string path_;
   bool antiAliased_ = true;

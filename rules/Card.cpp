@@ -1,5 +1,7 @@
 #include "rules/Card.h"
 
+#include <charconv>
+
 #include "platform/Action.h"
 #include "platform/Ref.h"
 #include "platform/Sprite.h"
@@ -74,7 +76,14 @@ Card* Card::create(CardType type, CardValue value, CardBackColor back)
     card->backColor = back;
     card->gameValue = int(value);
     card->color = (type == CardType::Hearts || type == CardType::Diamonds) ? 0 : 1;
-    card->frameName = std::string(suitLetter(type)) + "_" + std::to_string(int(value));
+    // "<suit letter>_<value>", built without temporaries (the analysis makes many cards).
+    char name[24];
+    size_t n = 0;
+    for (const char* letter = suitLetter(type); *letter && n < 8; ++letter)
+        name[n++] = *letter;
+    name[n++] = '_';
+    n = size_t(std::to_chars(name + n, name + sizeof name, int(value)).ptr - name);
+    card->frameName.assign(name, n);
     return card;
 }
 

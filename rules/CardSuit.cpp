@@ -3,32 +3,52 @@
 #include <algorithm>
 #include <climits>
 
+#include <boost/container/small_vector.hpp>
+
 #include "rules/Croupier.h"
 
 namespace {
 
 bool isJoker(const Card* c) { return c->cardValue == CardValue::Joker; }
 
-Card makeNextCard(CardType suit, int value)
+// A few cards of one meld, without a heap allocation in the usual case.
+using FewCards = boost::container::small_vector<Card*, 4>;
+
+void setNextCard(Card& next, CardType suit, int value)
 {
-    Card next;
+    next = Card();
     next.cardType = suit;
     next.cardValue = CardValue(value);
     next.gameValue = value;
     next.color = (suit == CardType::Hearts || suit == CardType::Diamonds) ? 0 : 1;
-    next.frameName = std::string(Card::suitLetter(suit)) + "_" + std::to_string(value);
-    return next;
+    next.frameName = Card::suitLetter(suit);
+    next.frameName += '_';
+    next.frameName += std::to_string(value);
 }
 
 }  // namespace
 
-CardSuit::~CardSuit() { clearPlaceables(); }
+CardSuit::~CardSuit()
+{
+    clearPlaceables();
+    for (PlacableCardModel* p : spare_)
+        delete p;
+}
 
 void CardSuit::clearPlaceables()
 {
-    for (PlacableCardModel* p : placeableCards)
-        delete p;
+    spare_.insert(spare_.end(), placeableCards.begin(), placeableCards.end());
     placeableCards.clear();
+}
+
+PlacableCardModel* CardSuit::newPlaceable()
+{
+    if (spare_.empty())
+        return new PlacableCardModel();
+    PlacableCardModel* p = spare_.back();
+    spare_.pop_back();
+    *p = PlacableCardModel();
+    return p;
 }
 
 int CardSuit::meldPoints() const
@@ -62,23 +82,27 @@ void CardSuit::refreshType()
 {
     if (type != CardSuitType::Unknown || cards.size() < 2)
         return;
-    std::vector<Card*> naturals;
-    for (Card* c : cards)
-        if (!isJoker(c))
-            naturals.push_back(c);
-    if (naturals.size() < 2)
+    size_t naturals = 0;
+    const Card* last = nullptr;
+    for (const Card* c : cards)
+        if (!isJoker(c)) {
+            ++naturals;
+            last = c;
+        }
+    if (naturals < 2)
         return;
     const CardType suits[] = {CardType::Hearts, CardType::Clubs, CardType::Diamonds, CardType::Spades};
     for (CardType suit : suits) {
-        size_t ofSuit = size_t(std::count_if(naturals.begin(), naturals.end(), [&](Card* c) { return c->cardType == suit; }));
-        if (ofSuit > 1 && ofSuit == naturals.size()) {
+        size_t ofSuit = size_t(
+            std::count_if(cards.begin(), cards.end(), [&](const Card* c) { return !isJoker(c) && c->cardType == suit; }));
+        if (ofSuit > 1 && ofSuit == naturals) {
             type = CardSuitType::Run;
             runSuit = suit;
             return;
         }
     }
     type = CardSuitType::Group;
-    groupValue = naturals.back()->cardValue;
+    groupValue = last->cardValue;
 }
 
 void CardSuit::refreshExtraJokers()
@@ -119,7 +143,7 @@ void CardSuit::refreshExtraJokers()
 void CardSuit::refreshAceValues()
 {
     if (type == CardSuitType::Run) {
-        std::vector<Card*> aces;
+        FewCards aces;
         int lowest = 20;
         for (Card* c : cards) {
             if (c->cardValue == CardValue::Ace)
@@ -160,7 +184,7 @@ void CardSuit::updateJokersValues()
     }
     if (type != CardSuitType::Run)
         return;
-    std::vector<Card*> freeJokers;
+    FewCards freeJokers;
     for (Card* j : jokers)
         if (!j->valueFixed)
             freeJokers.push_back(j);
@@ -201,12 +225,18 @@ void CardSuit::updateJokersValues()
 
 std::vector<PlacableCardModel*> CardSuit::updatePlacableCards()
 {
+    rebuildPlaceables();
+    return placeableCards;
+}
+
+void CardSuit::rebuildPlaceables()
+{
     clearPlaceables();
     if (type == CardSuitType::Run) {
         for (Card* c : cards) {
             if (!isJoker(c))
                 continue;
-            auto* p = new PlacableCardModel();
+            auto* p = newPlaceable();
             p->cardType = runSuit;
             p->cardValue = c->gameValue == 14 ? 1 : c->gameValue;
             p->jokerSlot = true;
@@ -220,22 +250,22 @@ std::vector<PlacableCardModel*> CardSuit::updatePlacableCards()
         }
         if (!cards.empty()) {
             if (lo >= 2) {
-                auto* p = new PlacableCardModel();
+                auto* p = newPlaceable();
                 p->cardType = runSuit;
                 p->cardValue = lo - 1;
                 if (lo > 2) {
                     p->hasNextCard = true;
-                    p->nextCard = makeNextCard(runSuit, lo - 2);
+                    setNextCard(p->nextCard, runSuit, lo - 2);
                 }
                 placeableCards.push_back(p);
             }
             if (hi < 14) {
-                auto* p = new PlacableCardModel();
+                auto* p = newPlaceable();
                 p->cardType = runSuit;
                 p->cardValue = hi + 1 == 14 ? 1 : hi + 1;
                 if (hi < 13) {
                     p->hasNextCard = true;
-                    p->nextCard = makeNextCard(runSuit, hi + 2 == 14 ? 1 : hi + 2);
+                    setNextCard(p->nextCard, runSuit, hi + 2 == 14 ? 1 : hi + 2);
                 }
                 placeableCards.push_back(p);
             }
@@ -254,7 +284,7 @@ std::vector<PlacableCardModel*> CardSuit::updatePlacableCards()
         for (CardType suit : suits) {
             if (!(missing & int(suit)))
                 continue;
-            auto* p = new PlacableCardModel();
+            auto* p = newPlaceable();
             p->cardType = suit;
             p->cardValue = groupValue;
             p->jokerSlot = cards.size() == 4 && hasJoker;
@@ -265,7 +295,6 @@ std::vector<PlacableCardModel*> CardSuit::updatePlacableCards()
         p->meldType = type;
         p->meldId = id;
     }
-    return placeableCards;
 }
 
 void CardSuit::sortCards()
@@ -317,7 +346,8 @@ void CardSuit::refresh(bool sort)
     refreshExtraJokers();
     refreshAceValues();
     updateJokersValues();
-    updatePlacableCards();
+    if (tracksPlaceables)
+        rebuildPlaceables();
     if (sort)
         sortCards();
 }
@@ -349,7 +379,7 @@ bool CardSuit::isValidToDrop(Card* card)
     return validateForDropInUnknown(card, cards);
 }
 
-bool CardSuit::validateForDropInSequence(Card* card, std::vector<Card*> list)
+bool CardSuit::validateForDropInSequence(Card* card, const std::vector<Card*>& list)
 {
     if (int(list.size()) >= cardLimit)
         return false;
@@ -385,7 +415,7 @@ bool CardSuit::validateForDropInSequence(Card* card, std::vector<Card*> list)
     return c == CardValue::Ace && hi + freeCount > 12;
 }
 
-bool CardSuit::validateForDropInUnknown(Card* card, std::vector<Card*> list)
+bool CardSuit::validateForDropInUnknown(Card* card, const std::vector<Card*>& list)
 {
     if (list.size() >= 5)
         return false;

@@ -24,6 +24,10 @@ public:
     CardType runSuit = CardType::Hearts;
     CardValue groupValue = CardValue::Ace;
     std::vector<PlacableCardModel*> placeableCards;  // owned
+    // Whether every change rebuilds placeableCards. The computer player's working and candidate
+    // melds turn it off: nothing reads their open places, and it is most of their cost.
+    // updatePlacableCards() rebuilds the list either way.
+    bool tracksPlaceables = true;
 
     CardSuit() = default;
     CardSuit(const CardSuit&) = delete;
@@ -33,8 +37,8 @@ public:
     void lock(bool sort);
     bool isValidToDrop(Card* card);
     void addCardWithNoValidation(Card* card, bool sort);
-    bool validateForDropInSequence(Card* card, std::vector<Card*> cards);
-    bool validateForDropInUnknown(Card* card, std::vector<Card*> cards);
+    bool validateForDropInSequence(Card* card, const std::vector<Card*>& cards);
+    bool validateForDropInUnknown(Card* card, const std::vector<Card*>& cards);
     void refreshType();
     void refreshExtraJokers();
     void updateJokersValues();
@@ -63,4 +67,11 @@ private:
     void refreshStatus();
     void refreshAceValues();
     void clearPlaceables();
+    void rebuildPlaceables();
+    // An entry for placeableCards: a spare one from an earlier rebuild when there is one.
+    PlacableCardModel* newPlaceable();
+
+    // Entries of earlier rebuilds kept for the next one (owned): a meld is rebuilt after every
+    // card added, and the computer player's analysis builds many.
+    std::vector<PlacableCardModel*> spare_;
 };

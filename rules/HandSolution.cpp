@@ -5,7 +5,12 @@
 #include "rules/Card.h"
 #include "rules/CardSuit.h"
 
-HandSolution::HandSolution() = default;
+HandSolution::HandSolution()
+{
+    // A hand's clones and the candidate melds of its analysis: room for the usual numbers.
+    ownedCards_.reserve(32);
+    ownedMelds_.reserve(64);
+}
 HandSolution::~HandSolution() = default;
 
 Card* HandSolution::own(std::unique_ptr<Card> card)

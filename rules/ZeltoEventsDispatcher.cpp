@@ -392,16 +392,8 @@ void ZeltoEventsDispatcher::sleepFor(std::chrono::milliseconds nominal, bool idl
     if (stopRequested)
         return;
     if (idle && !pacing->isRealTime()) {
-        // Without real pauses the next event usually comes within microseconds, from the engine
-        // thread's reply to the one just posted: look for it briefly before going to sleep.
-        lk.unlock();
-        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-        while (!stopRequested.load() && eventsSignalled_.load() == seenSignal) {
-            if (std::chrono::steady_clock::now() >= until)
-                break;
-            std::this_thread::yield();
-        }
-        lk.lock();
+        // Without real pauses the thread sleeps until the next event is queued (the engine
+        // thread's reply to the one just posted wakes it) or the dispatcher stops.
         wake_.wait(lk, [&] { return stopRequested.load() || eventsSignalled_.load() != seenSignal; });
         return;
     }

@@ -1,6 +1,9 @@
 #include "rules/ZeltoPlayerAssistant.h"
 
 #include <algorithm>
+#include <array>
+
+#include <boost/container/small_vector.hpp>
 #include <cstdint>
 
 #include "rules/RulesPlatform.h"
@@ -45,6 +48,54 @@ IdSet naturalIds(const CardSuit* meld)
 
 bool isValid(const CardSuit* meld) { return meld->status == CardSuitStatus::Valid; }
 
+// A meld of the analysis: its open places are never asked for.
+std::unique_ptr<CardSuit> analysisMeld()
+{
+    auto meld = std::make_unique<CardSuit>();
+    meld->tracksPlaceables = false;
+    return meld;
+}
+
+// The cards of a hand by face value (1 to 14) or by suit (1, 2, 4, 8, at index 0 to 3), jokers
+// left out, in the hand's order: the maps' contents in their key order, without the map.
+struct ByValue {
+    std::array<boost::container::small_vector<Card*, 8>, 15> lists;   // two decks: 8 of a value
+    explicit ByValue(const std::vector<Card*>& cards)
+    {
+        for (Card* card : cards) {
+            const int value = int(card->cardValue);
+            if (!card->isJoker() && value >= 1 && value <= 14) lists[size_t(value)].push_back(card);
+        }
+    }
+    template <class F>
+    void forEach(F&& f)
+    {
+        for (int value = 1; value <= 14; ++value) f(lists[size_t(value)]);
+    }
+};
+
+struct BySuit {
+    std::array<boost::container::small_vector<Card*, 16>, 4> lists;
+    explicit BySuit(const std::vector<Card*>& cards)
+    {
+        for (Card* card : cards) {
+            if (card->isJoker()) continue;
+            switch (int(card->cardType)) {
+            case 1: lists[0].push_back(card); break;
+            case 2: lists[1].push_back(card); break;
+            case 4: lists[2].push_back(card); break;
+            case 8: lists[3].push_back(card); break;
+            default: break;
+            }
+        }
+    }
+    template <class F>
+    void forEach(F&& f)
+    {
+        for (auto& list : lists) f(list);
+    }
+};
+
 // Candidate melds of one finder call, with the duplicate test of the finders: a working meld
 // is not offered again when an earlier candidate has the same cards.
 class CandidateList {
@@ -57,7 +108,7 @@ public:
         IdSet ids = allIds(&working);
         for (size_t i = 0; i < melds_.size(); ++i)
             if (melds_[i]->cards.size() == working.cards.size() && ids_[i] == ids) return;
-        CardSuit* meld = owner_.own(std::make_unique<CardSuit>());
+        CardSuit* meld = owner_.own(analysisMeld());
         meld->cards = working.cards;
         meld->lock(sort);
         meld->points = meld->meldPoints();
@@ -120,11 +171,12 @@ std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getSequencesMap(const st
 std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [value, list] : getGroupsMap(cards)) {
-        (void)value;
-        if (list.size() < 3) continue;
+    ByValue(cards).forEach([&](const auto& list) {
+        if (list.size() < 3) return;
         for (Card* start : list) {
             CardSuit working;
+            working.tracksPlaceables = false;
+            working.cards.reserve(list.size() + 1);
             if (working.isValidToDrop(start)) working.addCardWithNoValidation(start, false);
             for (Card* card : list) {
                 if (!working.isValidToDrop(card)) continue;
@@ -132,32 +184,38 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, 
                 if (working.cards.size() >= 3) result.offer(working, true);
             }
         }
-    }
+    });
     return result.take();
 }
 
 std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owner, const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [suit, list] : getSequencesMap(cards)) {
-        (void)suit;
-        if (list.size() < 3) continue;
-        for (Card* start : list) {
+    BySuit(cards).forEach([&](const auto& list) {
+        if (list.size() < 3) return;
+        for (size_t first = 0; first < list.size(); ++first) {
             CardSuit working;
-            working.addCardWithNoValidation(start, false);
+            working.tracksPlaceables = false;
+            working.cards.reserve(list.size() + 1);
+            working.addCardWithNoValidation(list[first], false);
+            // A card already in the run never fits it again (its value is taken): skip it
+            // instead of asking.
+            boost::container::small_vector<bool, 16> inRun(list.size(), false);
+            inRun[first] = true;
             bool added = true;
             while (added) {
                 added = false;
-                for (Card* card : list) {
-                    if (!working.isValidToDrop(card)) continue;
-                    working.addCardWithNoValidation(card, false);
+                for (size_t i = 0; i < list.size(); ++i) {
+                    if (inRun[i] || !working.isValidToDrop(list[i])) continue;
+                    working.addCardWithNoValidation(list[i], false);
+                    inRun[i] = true;
                     added = true;
                     if (isValid(&working)) result.offer(working, true);
                     break;
                 }
             }
         }
-    }
+    });
     return result.take();
 }
 
@@ -165,18 +223,17 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuitsRequiringJoker(HandSol
                                                                          const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [value, list] : getGroupsMap(cards)) {
-        (void)value;
-        if (list.size() < 2) continue;
-        auto meld = std::make_unique<CardSuit>();
+    ByValue(cards).forEach([&](const auto& list) {
+        if (list.size() < 2) return;
+        auto meld = analysisMeld();
         meld->addCardWithNoValidation(owner.own(std::unique_ptr<Card>(joker->clone())), false);
         for (Card* card : list)
             if (meld->isValidToDrop(card)) meld->addCardWithNoValidation(card, false);
-        if (meld->cards.size() != 3) continue;
+        if (meld->cards.size() != 3) return;
         meld->lock(true);
         meld->points = meld->meldPoints();
         result.add(owner.own(std::move(meld)));
-    }
+    });
     return result.take();
 }
 
@@ -184,15 +241,15 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(Hand
                                                                             const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
-    for (auto& [suit, unsorted] : getSequencesMap(cards)) {
-        (void)suit;
-        if (unsorted.size() < 2) continue;
-        std::vector<Card*> list = unsorted;
+    BySuit(cards).forEach([&](auto& list) {
+        if (list.size() < 2) return;
         std::stable_sort(list.begin(), list.end(), Croupier::CardValueComparer());
         for (Card* start : list) {
             Card* jokerClone = owner.own(std::unique_ptr<Card>(joker->clone()));
             jokerClone->valueFixed = false;
             CardSuit working;
+            working.tracksPlaceables = false;
+            working.cards.reserve(list.size() + 1);
             working.addCardWithNoValidation(jokerClone, false);
             working.addCardWithNoValidation(start, false);
             for (Card* card : list) {
@@ -201,7 +258,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(Hand
                 if (working.cards.size() >= 3 && working.extraJokers == 0) result.offer(working, false);
             }
         }
-    }
+    });
     return result.take();
 }
 
@@ -224,8 +281,13 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(const std::vecto
     // The search runs on indices with precomputed sizes, points and card sets; it visits the
     // combinations in the same order as a search over the meld lists would.
     const int count = int(candidates.size());
-    std::vector<int> size(count), points(count);
-    std::vector<IdSet> natural(count), all(count);
+    // Scratch lists kept from one search to the next (the computer player searches every turn).
+    thread_local std::vector<int> size, points, every, r1, r2, r3;
+    thread_local std::vector<IdSet> natural, all;
+    size.assign(size_t(count), 0);
+    points.assign(size_t(count), 0);
+    natural.assign(size_t(count), IdSet());
+    all.assign(size_t(count), IdSet());
     for (int i = 0; i < count; ++i) {
         size[i] = int(candidates[i]->cards.size());
         points[i] = candidates[i]->points;
@@ -246,11 +308,11 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(const std::vecto
         bestPoints = sum;
     };
 
-    std::vector<int> every(count), r1, r2, r3;
-    for (int i = 0; i < count; ++i) every[i] = i;
-    r1.reserve(count);
-    r2.reserve(count);
-    r3.reserve(count);
+    every.resize(size_t(count));
+    for (int i = 0; i < count; ++i) every[size_t(i)] = i;
+    r1.clear();
+    r2.clear();
+    r3.clear();
 
     bool done = false;
     for (int m1 = 0; m1 < count && !done; ++m1) {

@@ -9,11 +9,19 @@
 
 namespace {
 
+// Seconds written in decimal: digits with at most one decimal point ("2", "0.5", ".5");
+// no sign, exponent, hexadecimal or words such as "inf".
 bool parseSeconds(const std::string& text, double& out, double max = 24 * 3600) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  double v = std::strtod(text.c_str(), &end);
-  if (!end || *end != '\0' || !(v >= 0) || v > max) return false;
+  if (text.empty() || text.size() > 32) return false;
+  int digits = 0, points = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') ++digits;
+    else if (c == '.') ++points;
+    else return false;
+  }
+  if (digits == 0 || points > 1) return false;
+  double v = std::strtod(text.c_str(), nullptr);
+  if (!(v >= 0) || v > max) return false;
   out = v;
   return true;
 }
@@ -29,6 +37,15 @@ bool parseSize(const std::string& text, int& w, int& h) {
   if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
   w = int(pw);
   h = int(ph);
+  return true;
+}
+
+bool parseInt(const std::string& text, long long low, long long high, long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (!end || *end != '\0' || v < low || v > high) return false;
+  out = v;
   return true;
 }
 
@@ -54,6 +71,7 @@ bool parseTap(const std::string& text, ShellOptions::Tap& tap) {
 }  // namespace
 
 bool ShellOptions::parse(const std::vector<std::string>& args, std::string& error) {
+  std::string tableOnly;  // the last option that only the table takes
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -117,6 +135,31 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         error = "--data needs a folder";
         return false;
       }
+    } else if (a == "--table") {
+      table = true;
+    } else if (a == "--autoplay") {
+      autoplay = true;
+      tableOnly = a;
+    } else if (a == "--seed" || a == "--players" || a == "--layout" || a == "--theme") {
+      if (!value(v)) return false;
+      long long n = 0;
+      const bool ok = a == "--seed"      ? parseInt(v, 0, 4294967295LL, n)
+                      : a == "--players" ? parseInt(v, 2, 4, n) && n != 3
+                      : a == "--layout"  ? parseInt(v, 0, 2, n)
+                                         : parseInt(v, 0, 99, n);
+      if (!ok) {
+        error = a + (a == "--seed"      ? " needs a number from 0 to 4294967295"
+                     : a == "--players" ? " needs 2 or 4"
+                     : a == "--layout"  ? " needs 0, 1 or 2"
+                                        : " needs a theme number from 0 to 99 (0 default, others original)") +
+                ", not '" + v + "'";
+        return false;
+      }
+      if (a == "--seed") seed = uint32_t(n);
+      else if (a == "--players") players = int(n);
+      else if (a == "--layout") layout = int(n);
+      else theme = int(n);
+      tableOnly = a;
     } else if (a == "--tap") {
       if (!value(v)) return false;
       Tap tap;
@@ -153,10 +196,28 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         error = "--language needs en, fr or ar, not '" + language + "'";
         return false;
       }
+    } else if (a == "--speed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      double f = std::strtod(v.c_str(), &end);
+      if (v.empty() || !end || *end != '\0' || !(f >= 0.1) || f > 50) {
+        error = "--speed needs a factor from 0.1 to 50, not '" + v + "'";
+        return false;
+      }
+      speed = f;
+      tableOnly = a;
     } else {
       error = "unknown option '" + a + "'";
       return false;
     }
+  }
+  if (!tableOnly.empty() && !table) {
+    error = tableOnly + " needs --table";
+    return false;
+  }
+  if (table && (showcase || uikit || lobby || !minigame.empty() || !overlay.empty())) {
+    error = "--table cannot be combined with another scene's option";
+    return false;
   }
   if (!screenshot.empty() && headless) {
     error = "--screenshot needs a window; it cannot be combined with --headless";
@@ -181,6 +242,14 @@ const char* ShellOptions::usage() {
          "  --assets DIR          asset folder searched before the built-in one\n"
          "  --data DIR            writable folder (preferences, avatars, services.json); each\n"
          "                        window of its own folder plays as its own player\n"
+         "  --table               an offline table against computer players; with:\n"
+         "    --seed N            shuffle seed (default 0: the current time)\n"
+         "    --players 2|4       number of players (default 4)\n"
+         "    --layout 0|1|2      table layout: 0 and 1 classic, 2 mobile (default: stored)\n"
+         "    --theme 0|1         table theme: 0 default, 1 original (default: stored)\n"
+         "    --autoplay          the computer plays the local seat too\n"
+         "    --speed F           the table's time runs F times faster (0.1 to 50);\n"
+         "                        --after then counts the faster time\n"
          "  --tap X,Y@SECONDS     touch the design point (x right, y up, 1600x900) at that time;\n"
          "                        repeatable (scripted screenshots)\n"
          "  --lobby               the online lobby, signed in as a developer player (the game\n"

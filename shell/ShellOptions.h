@@ -1,5 +1,6 @@
 #pragma once
 // Command line of the zelto shell.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct ShellOptions {
   std::string user = "dev-player";  // --user NAME: the developer player's user name
   std::string language;          // --language en|fr|ar: the interface language
   bool help = false;
+  // The offline table straight away (--table) and its settings.
+  bool table = false;            // --table
+  uint32_t seed = 0;             // --seed N: the shuffle seed (0: the current time)
+  int players = 4;               // --players 2|4
+  int layout = -1;               // --layout 0|1|2 (-1: the stored preference)
+  int theme = -1;                // --theme 0|1 (-1: the stored preference)
+  bool autoplay = false;         // --autoplay: the computer plays the local seat
+  double speed = 1;              // --speed F: the table's time runs F times faster
 
   // Parses argv[1..]; false with `error` set on a bad command line.
   bool parse(const std::vector<std::string>& args, std::string& error);

@@ -1,4 +1,6 @@
 // zelto: the desktop shell. Opens the window (or runs headless) and starts the first scene.
+#include <algorithm>
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -19,6 +21,8 @@
 #include "shell/MiniGameEntry.h"
 #include "shell/OlderLobbyEntry.h"
 #include "shell/ShellOptions.h"
+#include "shell/TableEntry.h"
+#include "ui/SceneFactories.h"
 
 #ifdef ZELTO_HAS_DESKTOP
 #include "platform/desktop/DesktopApp.h"
@@ -67,6 +71,10 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   const ShellOptions options = o;
   delegate->firstScene = [options] {
     if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
+    if (options.table) {
+      setTableSpeed(options.speed);
+      return createTableEntryScene(options);
+    }
     if (options.lobby && !options.showcase && !options.uikit) return createLobbyEntryScene(options);
     if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
     return createFirstScene(options.showcase, options.uikit, options.overlay);
@@ -85,12 +93,13 @@ int runHeadless(const ShellOptions& o) {
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
     taps.update(app.elapsed());
-    app.step();
+    app.step(static_cast<float>(plat::HeadlessApp::kFrame * o.speed));
     noteFirstFrame();
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
     std::this_thread::sleep_until(next);
   }
   plat::logInfo("shell: headless run ended after %.2f s", app.elapsed());
+  stopTableGame();
   return 0;
 }
 
@@ -111,14 +120,34 @@ int runWindow(const ShellOptions& o) {
   if (!delegate->applicationDidFinishLaunching()) return 1;
   TapPlayer taps(o.taps);
   int rc = 0;
-  app.run([&](double elapsed) {
+  // Whether to go on after a frame of the given (table) time: false once the screenshot is taken.
+  auto afterFrame = [&](double elapsed) {
     noteFirstFrame();
     taps.update(elapsed);
     if (g_stop) return false;
     if (o.after < 0 || elapsed < o.after) return true;
     if (!o.screenshot.empty() && !app.saveScreenshot(o.screenshot)) rc = 1;
     return false;
-  });
+  };
+  if (o.speed == 1) {
+    app.run(afterFrame);
+  } else {
+    // The same loop with the table's time running faster.
+    const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
+    auto last = std::chrono::steady_clock::now();
+    double elapsed = 0;
+    for (;;) {
+      const auto now = std::chrono::steady_clock::now();
+      const double dt = std::min(0.25, std::chrono::duration<double>(now - last).count()) * o.speed;
+      last = now;
+      elapsed += dt;
+      if (!app.frame(static_cast<float>(dt), false)) break;
+      if (!afterFrame(elapsed)) break;
+      app.window().swap();
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval));
+    }
+  }
+  stopTableGame();
   plat::Director::getInstance().reset();  // scenes and textures go while the GL context lives
   app.close();
   return rc;

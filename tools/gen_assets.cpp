@@ -907,7 +907,8 @@ void gen_pictures(const fs::path& out, const Fonts& fonts) {
       return c;
     }));
   }
-  png("backgrounds/bkg-score.png", panel(1100, 700, rgb(25, 60, 90), rgb(200, 170, 90), 30));
+  // Light, so that the scoreboard's black names and scores read well on it.
+  png("backgrounds/bkg-score.png", panel(1100, 700, rgb(232, 222, 192), rgb(200, 170, 90), 30));
   {
     Image half(200, 400);
     for (int i = 0; i < 4; ++i) ring(half, 0, 200, 190 - i * 40, 8, rgb(230, 200, 120, 200));

@@ -26,11 +26,18 @@ for exe in "$BUILD"/*_fuzz; do
   name=$(basename "$exe")
   corpus="$WORK/$name"
   mkdir -p "$corpus"
-  # Seeds: every JSON text of the game-server and REST protocols is a good start.
-  if [ -d tests/fuzz/corpus ]; then cp tests/fuzz/corpus/* "$corpus"/ 2>/dev/null || true; fi
+  # Seeds: every JSON text of the game-server and REST protocols is a good start, and a target
+  # may have seeds of its own (tests/fuzz/corpus/<target>/, written by tools/fuzz_seeds.py).
+  if [ -d tests/fuzz/corpus ]; then
+    find tests/fuzz/corpus -maxdepth 1 -type f -exec cp {} "$corpus"/ \;
+    if [ -d "tests/fuzz/corpus/$name" ]; then cp "tests/fuzz/corpus/$name"/* "$corpus"/; fi
+  fi
+  maxlen=4096
+  [ "$name" = game_server_fuzz ] && maxlen=16384   # several frames in one input
   echo "== $name (${SECONDS_PER_TARGET}s)"
   if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-      "$exe" -seed="$SEED" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+      "$exe" -seed="$SEED" -runs="$RUNS" -max_total_time="$SECONDS_PER_TARGET" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+      -dict=tests/fuzz/zelto.dict \
       -artifact_prefix="$WORK/$name-" -print_final_stats=0 "$corpus" >"$WORK/$name.log" 2>&1; then
     echo "!! $name found a problem:"
     tail -n 60 "$WORK/$name.log"
@@ -38,6 +45,7 @@ for exe in "$BUILD"/*_fuzz; do
     status=1
   else
     grep -E "^#[0-9]+.*DONE" "$WORK/$name.log" | tail -n 1 || true
+    grep -E "^Done [0-9]+ runs" "$WORK/$name.log" | tail -n 1 || true
   fi
 done
 exit "$status"

@@ -1,5 +1,6 @@
 #include "ui/GameLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/DrawNode.h"
@@ -166,10 +167,29 @@ std::vector<Vec2> MobileGameLayoutV2::prepareSpots(ZeltoPlayer*, std::vector<Car
         if (cell < spots.size()) {
             out.push_back(spots[cell]);
         } else {
-            out.emplace_back(cellWidth * static_cast<float>(i), visibleSize.height - cellHeight - 20);
+            out.push_back(overflowSpot(static_cast<int>(cell - spots.size())));
         }
     }
     return out;
+}
+
+Vec2 MobileGameLayoutV2::overflowSpot(int k) {
+    const float rowStep = cellHeight + static_cast<float>(gapY);
+    const float top = meldArea.getMaxY();
+    const float firstX = getTrashDeckHolderPosition().x + (deckHolderSize + cellWidth) * 0.5f;
+    const int cols = std::max(columns, 1);
+    int extraRows = 0;
+    while (top - (static_cast<float>(rows + extraRows) + 0.5f) * rowStep - cellHeight * 0.5f >= kLocalHandTop) ++extraRows;
+    // Without room under the grid the cells go over its last row (or the middle of the screen).
+    const int usableRows = std::max(extraRows, 1);
+    const int firstRow = extraRows > 0 ? rows : std::max(rows - 1, 0);
+    const int perPass = cols * usableRows;
+    const int pass = k / perPass, cell = k % perPass;
+    const float shift = static_cast<float>(extraRows > 0 ? pass % 3 : pass % 3 + 1) * cellWidth / 3;
+    const int column = cell % cols, row = firstRow + cell / cols;
+    float y = top - (static_cast<float>(row) + 0.5f) * rowStep;
+    if (rows == 0 && extraRows == 0) y = visibleSize.height * 0.5f;
+    return Vec2(firstX + (cellWidth + static_cast<float>(gapX)) * static_cast<float>(column) + shift, y);
 }
 
 void MobileGameLayoutV2::refreshSuitHolders(std::vector<CardSuitHolder*> holders, ZeltoPlayer*) {

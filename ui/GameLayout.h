@@ -75,4 +75,11 @@ public:
     std::vector<plat::Vec2> prepareSpots(ZeltoPlayer* player, std::vector<CardSuitHolder*> holders,
                                          std::vector<int> newMeldSizes) override;
     void refreshSuitHolders(std::vector<CardSuitHolder*> holders, ZeltoPlayer* player) override;
+
+    // The place of the k-th cell past the grid (k from 0): further rows under the grid, as many
+    // as fit above the local hand, filled like the grid; once they are all taken the next cells
+    // lie over them again, shifted right by a third of a cell. Always on the screen.
+    plat::Vec2 overflowSpot(int k);
+    // Where the local hand's cards reach up to; rows past the grid stay above it.
+    static constexpr float kLocalHandTop = 20 + 0.5f * 1.4f * 251;
 };

@@ -129,6 +129,10 @@ void DesktopApp::run(const std::function<bool(double elapsed)>& afterFrame) {
     if (d.isAnimating()) d.step(float(dt));
     if (afterFrame && !afterFrame(elapsed)) running_ = false;
     window_.swap();
+    if (!firstFrameShown_) {
+      firstFrameShown_ = true;
+      logInfo("desktop: first frame shown");
+    }
     // Sleep out the rest of the frame.
     const double spent = double(SDL_GetPerformanceCounter() - now) / double(freq);
     if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000));

@@ -62,6 +62,7 @@ class DesktopApp {
   GlRenderer renderer_;
   WindowEvents events_;
   bool open_ = false;
+  bool firstFrameShown_ = false;
   bool running_ = false;
   bool touching_ = false;
   bool installedAudio_ = false;

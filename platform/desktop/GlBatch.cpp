@@ -1,5 +1,8 @@
 #include "platform/desktop/GlBatch.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL_opengl.h>
 
 #include <cstring>
@@ -40,6 +43,9 @@ void GlBatch::shutdown() {
 void GlBatch::beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH,
                          const float clear[4]) {
   drawCalls_ = 0;
+  filled_ = 0;
+  designW_ = designW;
+  designH_ = designH;
   verts_.clear();
   clips_.clear();
   writingStencil_ = false;
@@ -49,13 +55,26 @@ void GlBatch::beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, in
   glStencilMask(0xff);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, windowW, windowH);
-  glClearColor(0, 0, 0, 1);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vpX, vpY, vpW, vpH);
-  glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
+  const bool bars = vpX > 0 || vpY > 0 || vpX + vpW < windowW || vpY + vpH < windowH;
+  if (bars) {
+    // Letterbox bars black, the design area in the clear colour.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vpX, vpY, vpW, vpH);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    filled_ += double(windowW) * windowH;
+    filled_ += double(vpW) * vpH;
+  } else {
+    // The design area fills the window: its clear (colour and stencil together) waits for the
+    // first draw.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vpX, vpY, vpW, vpH);
+    for (int i = 0; i < 4; ++i) clearColor_[i] = clear[i];
+    clearPending_ = true;
+  }
   glViewport(vpX, vpY, vpW, vpH);
   vp_[0] = vpX; vp_[1] = vpY; vp_[2] = vpW; vp_[3] = vpH;
   glMatrixMode(GL_PROJECTION);
@@ -65,11 +84,22 @@ void GlBatch::beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, in
   glLoadIdentity();
 }
 
+double GlBatch::overdraw() const {
+  const double viewport = double(vp_[2]) * vp_[3];
+  return viewport > 0 ? filled_ / viewport : 0;
+}
+
 void GlBatch::applyBlend(GlBlend b) {
-  switch (b) {
-    case GlBlend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-    case GlBlend::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-    case GlBlend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+  if (b == GlBlend::Opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    if (blend_ == GlBlend::Opaque) glEnable(GL_BLEND);
+    switch (b) {
+      case GlBlend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+      case GlBlend::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+      case GlBlend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+      case GlBlend::Opaque: break;
+    }
   }
   blend_ = b;
 }
@@ -85,7 +115,42 @@ void GlBatch::triangles(const GlVertex* v, std::size_t count, unsigned texture, 
   verts_.insert(verts_.end(), v, v + count);
 }
 
+bool GlBatch::opaqueCoverFirst() const {
+  if (blend_ != GlBlend::Opaque || texture_ != white_ || verts_.size() < 6) return false;
+  float x0 = verts_[0].x, x1 = x0, y0 = verts_[0].y, y1 = y0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    x0 = std::min(x0, verts_[i].x);
+    x1 = std::max(x1, verts_[i].x);
+    y0 = std::min(y0, verts_[i].y);
+    y1 = std::max(y1, verts_[i].y);
+  }
+  if (x0 > 0 || y0 > 0 || x1 < designW_ || y1 < designH_) return false;
+  // Two triangles that tile their bounding box: every corner of the box, and their areas add
+  // up to the box's.
+  double area = 0;
+  for (std::size_t i = 0; i < 6; i += 3) {
+    const GlVertex &a = verts_[i], &b = verts_[i + 1], &c = verts_[i + 2];
+    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+  }
+  for (std::size_t i = 0; i < 6; ++i)
+    if ((verts_[i].x != x0 && verts_[i].x != x1) || (verts_[i].y != y0 && verts_[i].y != y1)) return false;
+  return std::fabs(area - double(x1 - x0) * double(y1 - y0)) <= 1e-3 * double(x1 - x0) * double(y1 - y0);
+}
+
+void GlBatch::settleClear() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  if (opaqueCoverFirst()) {
+    glClear(GL_STENCIL_BUFFER_BIT);
+    return;
+  }
+  glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  filled_ += double(vp_[2]) * vp_[3];
+}
+
 void GlBatch::flush() {
+  settleClear();
   if (verts_.empty()) return;
   glBindTexture(GL_TEXTURE_2D, texture_);
   const GlVertex* base = verts_.data();
@@ -94,6 +159,12 @@ void GlBatch::flush() {
   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &base->r);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
   ++drawCalls_;
+  double area = 0;
+  for (std::size_t i = 0; i + 2 < verts_.size(); i += 3) {
+    const GlVertex &a = verts_[i], &b = verts_[i + 1], &c = verts_[i + 2];
+    area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+  }
+  if (!writingStencil_) filled_ += area * (double(vp_[2]) / designW_) * (double(vp_[3]) / designH_);
   verts_.clear();
 }
 

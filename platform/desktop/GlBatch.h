@@ -14,7 +14,9 @@ struct GlVertex {
   std::uint8_t r, g, b, a;
 };
 
-enum class GlBlend { Alpha, Additive, Premultiplied };
+// Opaque: blending off, for colours whose alpha is 1 everywhere (the same pixels as Alpha, without
+// reading what lies below).
+enum class GlBlend { Alpha, Additive, Premultiplied, Opaque };
 
 class GlBatch {
  public:
@@ -53,6 +55,9 @@ class GlBatch {
   bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h);
 
   std::size_t drawCalls() const { return drawCalls_; }
+  // Pixels written since beginFrame, clears included, as a share of the viewport's pixels
+  // (the overdraw: 1 when every pixel was written once). Triangles count by their area.
+  double overdraw() const;
   unsigned whiteTexture() const { return white_; }
 
  private:
@@ -73,6 +78,14 @@ class GlBatch {
   bool writingStencil_ = false;
   int vp_[4] = {0, 0, 0, 0};
   std::size_t drawCalls_ = 0;
+  double filled_ = 0;        // pixels written this frame (window pixels)
+  // The design area's clear waits for the first draw: when that draw is an opaque rectangle
+  // over the whole area (a background), it writes every pixel anyway and the clear is skipped.
+  bool clearPending_ = false;
+  float clearColor_[4] = {0, 0, 0, 1};
+  void settleClear();
+  bool opaqueCoverFirst() const;
+  float designW_ = 1600, designH_ = 900;
   bool ready_ = false;
 };
 

@@ -70,6 +70,7 @@ void GlRenderer::endFrame() {
   while (batch_.clipDepth() > 0) batch_.endClip();  // an unbalanced clip must not leak into the next frame
   batch_.endFrame();
   lastDrawCalls_ = batch_.drawCalls();
+  lastOverdraw_ = batch_.overdraw();
   inFrame_ = false;
 }
 
@@ -78,20 +79,24 @@ unsigned GlRenderer::textureFor(const Texture* texture, bool needsRepeat) {
   auto* data = dynamic_cast<GlTexture*>(texture->getBackendData());
   const bool alpha = texture->getFormat() == Texture::Format::A8;
   const size_t expected = size_t(texture->getPixelsWide()) * texture->getPixelsHigh() * (alpha ? 1 : 4);
-  if (texture->getPixels().size() < expected) return 0;
-  if (!data) {
-    auto fresh = std::make_unique<GlTexture>();
-    fresh->id = batch_.createTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
-    if (!fresh->id) return 0;
-    fresh->revision = texture->getRevision();
-    data = fresh.get();
-    // The slot belongs to the texture; the renderer only fills it.
-    const_cast<Texture*>(texture)->setBackendData(std::move(fresh));
+  if (!data || data->revision != texture->getRevision()) {
+    // Pixels are looked at only to upload them (a picture's are decoded then), and a picture's
+    // are let go once the GPU has them.
+    if (texture->getPixels().size() < expected) return 0;
+    if (!data) {
+      auto fresh = std::make_unique<GlTexture>();
+      fresh->id = batch_.createTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
+      if (!fresh->id) return 0;
+      fresh->revision = texture->getRevision();
+      data = fresh.get();
+      // The slot belongs to the texture; the renderer only fills it.
+      const_cast<Texture*>(texture)->setBackendData(std::move(fresh));
+    } else {
+      batch_.updateTexture(data->id, texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
+      data->revision = texture->getRevision();
+    }
     ++uploads_;
-  } else if (data->revision != texture->getRevision()) {
-    batch_.updateTexture(data->id, texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
-    data->revision = texture->getRevision();
-    ++uploads_;
+    const_cast<Texture*>(texture)->releasePixels();
   }
   const bool linear = texture->isAntiAliased();
   // Once a texture is drawn with coordinates past its edges (tiled carpets), it keeps wrapping.
@@ -144,12 +149,15 @@ void GlRenderer::drawTriangleFan(const ColorVertex* vertices, size_t count) {
   if (!inFrame_ || !vertices || count < 3) return;
   scratch_.clear();
   scratch_.reserve((count - 2) * 3);
+  bool opaque = true;
+  for (size_t i = 0; i < count; ++i) opaque = opaque && vertices[i].color.a == 255;
   for (size_t i = 1; i + 1 < count; ++i) {
     scratch_.push_back(vertex(vertices[0].pos, 0.5f, 0.5f, vertices[0].color));
     scratch_.push_back(vertex(vertices[i].pos, 0.5f, 0.5f, vertices[i].color));
     scratch_.push_back(vertex(vertices[i + 1].pos, 0.5f, 0.5f, vertices[i + 1].color));
   }
-  batch_.triangles(scratch_.data(), scratch_.size(), 0, GlBlend::Alpha);
+  // Opaque colour (backgrounds, panels) needs no blending: the same pixels, less work.
+  batch_.triangles(scratch_.data(), scratch_.size(), 0, opaque ? GlBlend::Opaque : GlBlend::Alpha);
 }
 
 void GlRenderer::drawLines(const ColorVertex* vertices, size_t count, float width) {

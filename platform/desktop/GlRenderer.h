@@ -38,6 +38,8 @@ class GlRenderer : public Renderer {
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
   std::size_t drawCallsLastFrame() const { return lastDrawCalls_; }
+  // Pixels written in the last frame per viewport pixel (clears included).
+  double overdrawLastFrame() const { return lastOverdraw_; }
   std::size_t texturesUploaded() const { return uploads_; }
 
  private:
@@ -49,6 +51,7 @@ class GlRenderer : public Renderer {
   int drawW_ = 0, drawH_ = 0, vp_[4] = {0, 0, 0, 0};
   float designW_ = 1600;
   std::size_t lastDrawCalls_ = 0, uploads_ = 0;
+  double lastOverdraw_ = 0;
   bool ready_ = false;
   bool inFrame_ = false;
 };

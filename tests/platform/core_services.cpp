@@ -215,6 +215,47 @@ TEST_F(ServicesTest, ImagesAreSniffedByContentAndSavedAsPng) {
   EXPECT_EQ(TextureCache::getInstance().addImage("no/such.png"), nullptr);
 }
 
+// A picture's texture knows its size from the header and decodes its pixels when first asked;
+// once released (a GPU has them) they are decoded again on demand, and a texture whose pixels
+// were replaced keeps them.
+TEST_F(ServicesTest, PictureTexturesDecodeWhenFirstUsedAndMayLetTheirPixelsGo) {
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+  Image img;
+  ASSERT_TRUE(img.initWithPixels(2, 2, rgba));
+  ASSERT_TRUE(img.saveToFile("pic.png"));
+  TextureCache& cache = TextureCache::getInstance();
+  Texture* t = cache.addImage(tempDir() + "pic.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getPixelsWide(), 2);
+  EXPECT_EQ(t->getPixelsHigh(), 2);
+  EXPECT_FALSE(t->hasPixelsInMemory());
+  EXPECT_EQ(t->getPixels(), rgba);
+  EXPECT_TRUE(t->hasPixelsInMemory());
+  t->releasePixels();
+  EXPECT_FALSE(t->hasPixelsInMemory());
+  EXPECT_EQ(t->getPixels(), rgba);
+  const uint32_t revision = t->getRevision();
+  std::vector<uint8_t> other(16, 7);
+  t->updatePixels(other);
+  EXPECT_GT(t->getRevision(), revision);
+  t->releasePixels();   // no longer the file's pixels: they stay
+  EXPECT_EQ(t->getPixels(), other);
+
+  // A picture whose header reads but whose data does not decode is drawn transparent.
+  auto bytes = Files::getInstance().readBytes(tempDir() + "pic.png");
+  ASSERT_TRUE(bytes.has_value());
+  std::string broken(bytes->begin(), bytes->begin() + 40);
+  writeRaw(path("broken.png"), broken);
+  log().clear();
+  Texture* b = cache.addImage(tempDir() + "broken.png");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->getPixels(), std::vector<uint8_t>(16, 0));
+  EXPECT_TRUE(log().contains("could not be decoded"));
+  EXPECT_EQ(cache.addImage(tempDir() + "missing.png"), nullptr);
+  cache.removeTextureForKey(tempDir() + "pic.png");
+  cache.removeTextureForKey(tempDir() + "broken.png");
+}
+
 TEST_F(ServicesTest, DeviceHooks) {
   Device::setLanguageCode("ar");
   EXPECT_EQ(Device::getLanguageCode(), "ar");

@@ -63,6 +63,35 @@ inline CardModel* model(const Card* c, int gameValue = -1, bool fixed = false)
     return new CardModel(c->id, int(c->cardValue), int(c->cardType), gameValue < 0 ? c->gameValue : gameValue, fixed);
 }
 
+// The card of the manager's deck with that id, or null.
+inline Card* deckCard(ZeltoGameManager* mgr, int id)
+{
+    for (Card* c : mgr->deck)
+        if (c->id == id)
+            return c;
+    return nullptr;
+}
+
+// Replaces the player's hand with these cards, taken out of every other hand and pile; the
+// cards that were in the hand go under the main deck. The caller holds the manager's lock
+// when other threads may look.
+inline void setHand(ZeltoGameManager* mgr, int playerId, const std::vector<int>& cardIds)
+{
+    for (int id : cardIds) {
+        Card* c = deckCard(mgr, id);
+        for (auto& [pid, p] : mgr->players)
+            p->hand.erase(std::remove(p->hand.begin(), p->hand.end(), c), p->hand.end());
+        mgr->mainDeck.erase(std::remove(mgr->mainDeck.begin(), mgr->mainDeck.end(), c), mgr->mainDeck.end());
+        mgr->trash.erase(std::remove(mgr->trash.begin(), mgr->trash.end(), c), mgr->trash.end());
+    }
+    ZeltoPlayer* p = mgr->getPlayer(playerId);
+    for (Card* c : p->hand)
+        mgr->mainDeck.insert(mgr->mainDeck.begin(), c);
+    p->hand.clear();
+    for (int id : cardIds)
+        p->hand.push_back(deckCard(mgr, id));
+}
+
 // A game of the given size with every seat dealt, then hands replaced as the test wishes.
 // `Base` is the test fixture it extends (screens' tests put it on their headless fixture).
 template <class Base>
@@ -86,6 +115,8 @@ protected:
     // A started round with `players` seats (seed 1 unless given), events cleared.
     void startRound(int players = 4, uint32_t seed = 1)
     {
+        // A dispatcher thread may be serving already: its passes take the manager's lock too.
+        auto guard = mgr->lock();
         state = ZeltoGameState();
         state.nbPlayers = players;
         state.seed = seed;
@@ -97,33 +128,11 @@ protected:
         mgr->startNewRound();
         mgr->events.clear();
     }
-    Card* card(int id)
-    {
-        for (Card* c : mgr->deck)
-            if (c->id == id)
-                return c;
-        return nullptr;
-    }
+    Card* card(int id) { return deckCard(mgr, id); }
     ZeltoPlayer* player(int id) { return mgr->getPlayer(id); }
     // Replaces the player's hand with these cards (taken out of every other place).
     void setHand(int playerId, std::initializer_list<int> cardIds) { setHand(playerId, std::vector<int>(cardIds)); }
-    void setHand(int playerId, const std::vector<int>& cardIds)
-    {
-        for (int id : cardIds) {
-            Card* c = card(id);
-            for (auto& [pid, p] : mgr->players)
-                p->hand.erase(std::remove(p->hand.begin(), p->hand.end(), c), p->hand.end());
-            mgr->mainDeck.erase(std::remove(mgr->mainDeck.begin(), mgr->mainDeck.end(), c), mgr->mainDeck.end());
-            mgr->trash.erase(std::remove(mgr->trash.begin(), mgr->trash.end(), c), mgr->trash.end());
-        }
-        ZeltoPlayer* p = player(playerId);
-        // The cards that were in hand go back under the main deck.
-        for (Card* c : p->hand)
-            mgr->mainDeck.insert(mgr->mainDeck.begin(), c);
-        p->hand.clear();
-        for (int id : cardIds)
-            p->hand.push_back(card(id));
-    }
+    void setHand(int playerId, const std::vector<int>& cardIds) { rt::setHand(mgr, playerId, cardIds); }
     // Makes it the player's turn, after a draw or not.
     void turnOf(int playerId, bool drawn)
     {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -82,6 +84,42 @@ TEST(SelfPlayTrace, SameSeedSameTrace)
     EXPECT_EQ(first.rfind("{\"ev\":\"GAME_STARTED\",\"type\":1,\"player\":0}\n{\"ev\":\"deal\",\"game\":0,\"round\":0,", 0), 0u);
     EXPECT_NE(first.find("\"ev\":\"GAME_OVER\""), std::string::npos);
     EXPECT_NE(first, traceOf(GameDriver::Mode::Inline, 8, 5, s));
+}
+
+// Traces recorded with zelto-selfplay: the computer players' choices, the deals and every
+// event must stay byte for byte what they were (a deliberate change of the rules records them
+// again with the tool's --trace).
+TEST(SelfPlayTrace, RecordedTracesStayTheSame)
+{
+    struct Case {
+        const char* file;
+        uint32_t seed;
+        int games, players, level, minDrop, score;
+        bool safeTurn;
+    } cases[] = {
+        {"seed1-4p-level3.jsonl", 1, 2, 4, 3, 61, 301, false},
+        {"seed3-4p-level3-score501.jsonl", 3, 6, 4, 3, 61, 501, false},
+        {"seed5-2p-level2.jsonl", 5, 2, 2, 2, 61, 301, false},
+        {"seed9-4p-level1-drop101-safe.jsonl", 9, 1, 4, 1, 101, 201, true},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(std::string(ZELTO_SOURCE_DIR) + "/tests/rules/traces/" + c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string recorded = text.str();
+        SelfPlaySettings s;
+        s.players = c.players;
+        s.level = BotPlayerLevel(c.level);
+        s.minDrop = c.minDrop;
+        s.score = c.score;
+        s.safeTurn = c.safeTurn;
+        const std::string trace = traceOf(GameDriver::Mode::Inline, c.seed, c.games, s);
+        EXPECT_TRUE(trace == recorded) << c.file << ": first difference at byte "
+                                       << std::mismatch(trace.begin(), trace.end(), recorded.begin(), recorded.end())
+                                                  .first -
+                                              trace.begin();
+    }
 }
 
 TEST(SelfPlayTrace, DealLineMatchesTheSeededDeal)

@@ -199,6 +199,32 @@ TEST_F(ShellRun, TheWritableFolderIsTheOneGivenAndIsMadeWhenMissing) {
   EXPECT_NE(lastLog().find("cannot use not-a-folder as the writable folder"), std::string::npos) << lastLog();
 }
 
+TEST_F(ShellRun, TheTableDealsInTheWindow) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  // 1.5 s before the game starts, then the deal: 4 s in, cards fly to all four seats.
+  ASSERT_EQ(runShell("--table --seed 5 --players 4 --layout 0 --theme 0 --language en --size 960x540 "
+                     "--screenshot table.png --after 4",
+                     true),
+            0)
+      << lastLog();
+  plat::Image img;
+  ASSERT_TRUE(img.initWithFile((dir_ / "table.png").string())) << lastLog();
+  Stats s = measure(img);
+  EXPECT_GT(s.colours, 100u) << "a blank or nearly blank frame";
+  EXPECT_GT(s.red, 2000u) << "the carpet and the card backs are missing";
+  const std::string log = lastLog();
+  EXPECT_NE(log.find("shell: offline table, 4 players, layout 0, theme 0, language en"), std::string::npos) << log;
+  EXPECT_NE(log.find("ZeltoGameManager startNewRound"), std::string::npos) << log;
+  EXPECT_NE(log.find("GameEventsDispatcher stop Dispatching"), std::string::npos) << "the game was not stopped";
+}
+
+TEST_F(ShellRun, AHeadlessTablePlaysOnItsOwnFaster) {
+  EXPECT_EQ(runShell("--headless --table --players 2 --autoplay --speed 20 --seed 3 --after 120", false), 0) << lastLog();
+  const std::string log = lastLog();
+  EXPECT_NE(log.find("shell: offline table, 2 players"), std::string::npos) << log;
+  EXPECT_NE(log.find("ROUND OVER"), std::string::npos) << "no round was played to its end";
+}
+
 TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
   // The developer wallet's changes stay in this test's folder.
   const char* home = std::getenv("HOME");
@@ -224,6 +250,11 @@ TEST_F(ShellRun, TheTableOverlayScenesRunThroughTheirSteps) {
 TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
   for (const char* args : {"--size 12", "--size 0x0", "--after soon --screenshot a.png", "--bogus",
                            "--headless --screenshot a.png", "--screenshot", "--assets /no/such/folder",
+                           "--headless --after 0x10", "--headless --after 1e1", "--headless --after inf",
+                           "--headless --after -1", "--headless --after 1.2.3", "--headless --after",
+                           "--table --players 3", "--table --players", "--seed 4", "--autoplay",
+                           "--table --language de", "--table --layout 3", "--table --seed -1", "--table --speed 0",
+                           "--table --showcase", "--table --theme x",
                            "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
                            "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
                            "--tap 10,10@soon", "--data"}) {

@@ -179,17 +179,7 @@ bool GameDriver::runUntil(const std::function<bool()>& done, size_t maxTasks, st
             continue;
         if (mode_ != Mode::Threaded)
             return done();
-        // The dispatcher thread's next post usually follows within microseconds: look for it
-        // briefly before sleeping on the condition variable.
-        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-        bool any = false;
-        while (!any && std::chrono::steady_clock::now() < until) {
-            std::this_thread::yield();
-            std::lock_guard<std::mutex> g(mutex_);
-            any = !tasks_.empty();
-        }
-        if (any)
-            continue;
+        // Sleeps until the dispatcher thread posts (its post wakes the driver).
         std::unique_lock<std::mutex> lk(mutex_);
         if (!cv_.wait_for(lk, idle, [&] { return !tasks_.empty(); }))
             return done();

@@ -168,8 +168,8 @@ TEST_F(TableLook, MobileGridsForTwoAndFourPlayers) {
         float cellW, cellH, firstX, stepX, rowY, overflowY, scale;
     };
     const Case cases[] = {
-        {4, 5, 2, 203.8f, 156.4f, 397.96f, 203.8f, 686.4f, 723.6f, 1.0f},
-        {2, 4, 1, 244.36f, 187.48f, 418.24f, 244.36f, 670.86f, 692.52f, 1.2f},
+        {4, 5, 2, 203.8f, 156.4f, 397.96f, 203.8f, 686.4f, 353.6f, 1.0f},
+        {2, 4, 1, 244.36f, 187.48f, 418.24f, 244.36f, 670.86f, 473.38f, 1.2f},
     };
     for (const auto& c : cases) {
         MobileGameLayoutV2 layout(kScreen, c.players);
@@ -184,11 +184,32 @@ TEST_F(TableLook, MobileGridsForTwoAndFourPlayers) {
         ASSERT_EQ(layout.spots.size(), static_cast<size_t>(c.columns * c.rows));
         expectNear(layout.spots[0], Vec2(c.firstX, c.rowY));
         expectNear(layout.spots[1], Vec2(c.firstX + c.stepX, c.rowY));
-        // Past the grid: the overflow position.
+        // Past the grid: a further row under it.
         std::vector<CardSuitHolder*> none;
         std::vector<int> many(static_cast<size_t>(c.columns * c.rows + 1), 3);
         auto spots = layout.prepareSpots(nullptr, none, many);
-        expectNear(spots.back(), Vec2(c.cellW * static_cast<float>(many.size() - 1), c.overflowY));
+        expectNear(spots.back(), Vec2(c.firstX, c.overflowY));
+    }
+}
+
+TEST_F(TableLook, MobileMeldsPastTheGridStayOnTheScreen) {
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(players);
+        MobileGameLayoutV2 layout(kScreen, players);
+        std::vector<CardSuitHolder*> none;
+        auto spots = layout.prepareSpots(nullptr, none, std::vector<int>(40, 3));
+        ASSERT_EQ(spots.size(), 40u);
+        const float halfW = layout.cellWidth / 2, halfH = layout.cellHeight / 2;
+        for (size_t i = 0; i < spots.size(); ++i) {
+            EXPECT_GE(spots[i].x - halfW, 0) << i;
+            EXPECT_LE(spots[i].x + halfW, kScreen.width) << i;
+            EXPECT_GE(spots[i].y - halfH, MobileGameLayoutV2::kLocalHandTop) << i;
+            EXPECT_LE(spots[i].y + halfH, kScreen.height) << i;
+        }
+        // The first cells past the grid are a row of their own, each in a new place.
+        const size_t grid = layout.spots.size();
+        for (size_t i = grid; i < grid + static_cast<size_t>(layout.columns); ++i)
+            for (size_t j = 0; j < i; ++j) EXPECT_FALSE(spots[i] == spots[j]) << i << " " << j;
     }
 }
 

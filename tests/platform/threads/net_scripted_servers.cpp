@@ -1,4 +1,5 @@
 // The scripted game server and REST back end that the online tests build on.
+#include "platform/JsonReader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebSocket.h"
 
@@ -37,7 +38,7 @@ struct Client : plat::WebSocketDelegate {
         std::vector<int> out;
         for (auto& f : frames) {
             rapidjson::Document d;
-            d.Parse(f.c_str());
+            plat::parseJson(f, d);
             out.push_back(d.IsObject() && d.HasMember("MessageType") ? d["MessageType"].GetInt() : -1);
         }
         return out;
@@ -45,7 +46,7 @@ struct Client : plat::WebSocketDelegate {
     // The Data text of the last frame.
     std::string lastData() const {
         rapidjson::Document d;
-        d.Parse(frames.back().c_str());
+        plat::parseJson(frames.back(), d);
         return d["Data"].GetString();
     }
 };
