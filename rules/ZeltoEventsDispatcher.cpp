@@ -15,6 +15,8 @@ ZeltoEventsDispatcher* ZeltoEventsDispatcher::_instance = nullptr;
 
 namespace {
 
+thread_local ZeltoEventsDispatcher* boundDispatcher = nullptr;
+
 bool isJoker(const Card* c) { return c->cardValue == CardValue::Joker; }
 
 // The engine's own queue and custom events.
@@ -64,22 +66,44 @@ struct ZeltoEventsDispatcher::Taken {
     ZeltoActionItem item;
 };
 
-ZeltoEventsDispatcher::ZeltoEventsDispatcher() : pacing_(std::make_shared<RealTimePacing>())
+ZeltoEventsDispatcher::ZeltoEventsDispatcher(ZeltoGameManager* manager)
+    : pacing_(std::make_shared<RealTimePacing>()), manager_(manager)
 {
-    ZeltoGameManager::getInstance()->setEventQueuedHook([this] {
+    if (!manager_)
+        return;
+    manager_->setEventQueuedHook([this] {
         std::lock_guard<std::mutex> g(mutex_);
         ++eventsSignalled_;
         wake_.notify_all();
     });
 }
 
+ZeltoEventsDispatcher::~ZeltoEventsDispatcher()
+{
+    if (manager_)
+        manager_->setEventQueuedHook(nullptr);
+    stopAndWait();
+}
+
 ZeltoEventsDispatcher* ZeltoEventsDispatcher::getInstance()
 {
+    if (boundDispatcher)
+        return boundDispatcher;
     static ZeltoEventsDispatcher* instance = [] {
-        _instance = new ZeltoEventsDispatcher();
+        // The application's manager, whatever instance the first caller's thread has bound.
+        ZeltoGameManager* bound = ZeltoGameManager::bindToThread(nullptr);
+        _instance = new ZeltoEventsDispatcher(ZeltoGameManager::getInstance());
+        ZeltoGameManager::bindToThread(bound);
         return _instance;
     }();
     return instance;
+}
+
+ZeltoEventsDispatcher* ZeltoEventsDispatcher::bindToThread(ZeltoEventsDispatcher* dispatcher)
+{
+    ZeltoEventsDispatcher* before = boundDispatcher;
+    boundDispatcher = dispatcher;
+    return before;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -621,8 +645,7 @@ void ZeltoEventsDispatcher::drawPhase(int playerId)
         return;
     if (p->penaltyTurns > 0) {
         zeltoLog("%s turn but penalized", p->userName.c_str());
-        mgr->onPlayerActionDone(p->id, ZeltoEvent::CardThrown);
-        p->penaltyTurns -= 1;
+        mgr->skipPenalisedTurn(p->id);
         if (p->next)
             processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, p->next->id));
         dispatchSoon(ZeltoEventNames::SkipTurn);

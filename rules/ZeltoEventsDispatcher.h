@@ -14,6 +14,8 @@
 #include "rules/ZeltoCustomEventData.h"
 #include "rules/ZeltoPacing.h"
 
+class ZeltoGameManager;
+
 struct ZeltoActionItem;
 
 // Custom event names raised by the rules engine.
@@ -49,6 +51,9 @@ public:
 // Paces the game: its thread takes the queued game events one by one, names them, gives
 // them their continuations, sends the local player's moves to the game server at online
 // tables and posts the events to the engine thread. processActions applies every move.
+//
+// Instances: the application has one (getInstance); a further one serves a game manager of
+// its own and is bound to a thread with it (ZeltoEngine), where getInstance answers it.
 class ZeltoEventsDispatcher {
 public:
     // Sends a game-action message (type 70) with the room id and the JSON text.
@@ -59,7 +64,18 @@ public:
     // Told of the time each computer decision took (the draw choice, the play phase).
     using DecisionObserver = std::function<void(int playerId, ZeltoEvent phase, std::chrono::nanoseconds spent)>;
 
+    // The instance bound to the calling thread, or the application's.
     static ZeltoEventsDispatcher* getInstance();
+    // Binds an instance to the calling thread (null: none); returns the one bound before.
+    static ZeltoEventsDispatcher* bindToThread(ZeltoEventsDispatcher* dispatcher);
+
+    // A dispatcher that serves `manager` (queued events wake it). Its thread, once started,
+    // works on the application's instances: an instance of its own is driven on its thread
+    // with runPassesNow or in threadless mode.
+    explicit ZeltoEventsDispatcher(ZeltoGameManager* manager);
+    ~ZeltoEventsDispatcher();
+    ZeltoEventsDispatcher(const ZeltoEventsDispatcher&) = delete;
+    ZeltoEventsDispatcher& operator=(const ZeltoEventsDispatcher&) = delete;
 
     // Makes sure a dispatcher thread serves the current game (in threadless mode: marks the
     // dispatcher as serving it, and no thread is made).
@@ -118,7 +134,6 @@ public:
     static constexpr std::chrono::milliseconds kGameOverPause{1500};
 
 private:
-    ZeltoEventsDispatcher();
     struct Taken;
     bool takeEvent(Taken& taken);
     void nameEvent(Taken& taken);
@@ -159,6 +174,8 @@ private:
     // Engine thread only: nesting of processActions and the events it raises when done.
     int depth_ = 0;
     std::vector<const char*> raised_;
+
+    ZeltoGameManager* manager_ = nullptr;  // the one whose queued events wake this dispatcher
 
     static ZeltoEventsDispatcher* _instance;
 };

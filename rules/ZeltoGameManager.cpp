@@ -9,11 +9,13 @@
 #include "rules/Croupier.h"
 
 ZeltoGameManager* ZeltoGameManager::_manager = nullptr;
-uint32_t ZeltoGameManager::_seed = 0;
-uint32_t ZeltoGameManager::_lcg = 0;
+thread_local uint32_t ZeltoGameManager::_seed = 0;
+thread_local uint32_t ZeltoGameManager::_lcg = 0;
 uint32_t ZeltoGameManager::_initialSeed = 0;
 
 namespace {
+
+thread_local ZeltoGameManager* boundManager = nullptr;
 
 bool isJoker(const Card* c) { return c->cardValue == CardValue::Joker; }
 
@@ -40,15 +42,77 @@ struct CardSnapshot {
 
 }  // namespace
 
+// The nesting of moves: the outermost move that was applied is told to the observer when it
+// ends (under the lock, which the move's own guard still holds).
+class ZeltoGameManager::MoveScope {
+public:
+    MoveScope(ZeltoGameManager& manager) : manager_(manager) { ++manager_.moveDepth_; }
+    ~MoveScope()
+    {
+        if (--manager_.moveDepth_ == 0 && kind_ != ZeltoEvent::None && manager_.moveObserver_)
+            manager_.moveObserver_(kind_, playerId_);
+    }
+    MoveScope(const MoveScope&) = delete;
+    MoveScope& operator=(const MoveScope&) = delete;
+    void applied(ZeltoEvent kind, int playerId)
+    {
+        kind_ = kind;
+        playerId_ = playerId;
+    }
+
+private:
+    ZeltoGameManager& manager_;
+    ZeltoEvent kind_ = ZeltoEvent::None;
+    int playerId_ = -1;
+};
+
 ZeltoGameManager::ZeltoGameManager() = default;
+ZeltoGameManager::~ZeltoGameManager() = default;
 
 ZeltoGameManager* ZeltoGameManager::getInstance()
 {
+    if (boundManager)
+        return boundManager;
     static ZeltoGameManager* instance = [] {
         _manager = new ZeltoGameManager();
         return _manager;
     }();
     return instance;
+}
+
+ZeltoGameManager* ZeltoGameManager::bindToThread(ZeltoGameManager* manager)
+{
+    ZeltoGameManager* before = boundManager;
+    boundManager = manager;
+    return before;
+}
+
+ZeltoGameManager::QuietMoves::QuietMoves(ZeltoGameManager& manager) : manager_(manager), lock_(manager.mutex_)
+{
+    ++manager_.moveDepth_;
+}
+
+ZeltoGameManager::QuietMoves::~QuietMoves() { --manager_.moveDepth_; }
+
+void ZeltoGameManager::setMoveObserver(MoveObserver observer)
+{
+    Lock g(mutex_);
+    moveObserver_ = std::move(observer);
+}
+
+void ZeltoGameManager::invalidatePending()
+{
+    Lock g(mutex_);
+    events.clear();
+    generation_.fetch_add(1);
+}
+
+void ZeltoGameManager::queueRoundEnd(ZeltoEvent type, int playerId)
+{
+    Lock g(mutex_);
+    if (type != ZeltoEvent::GameOver && type != ZeltoEvent::RoundOver)
+        return;
+    queueEvent(makeEvent(type, getPlayer(playerId)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,6 +264,7 @@ void ZeltoGameManager::startGame()
 void ZeltoGameManager::startNewRound()
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     if (!state || players.empty())
         return;
     if (state->round >= 0) {
@@ -245,6 +310,7 @@ void ZeltoGameManager::startNewRound()
     distributeCards();
     zeltoLog("ZeltoGameManager startNewRound");
     queueEvent(makeEvent(ZeltoEvent::RoundStarted, starter));
+    move.applied(ZeltoEvent::RoundStarted, starter->id);
 }
 
 void ZeltoGameManager::shuffleCards()
@@ -350,10 +416,24 @@ void ZeltoGameManager::onPlayerActionDone(int playerId, ZeltoEvent event)
 void ZeltoGameManager::startPlaying(int playerId)
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     if (playing)
         return;
     playing = true;
     onPlayerActionDone(playerId, ZeltoEvent::TakeFromMainDeck);
+    move.applied(ZeltoEvent::ThrowTurn, playerId);
+}
+
+void ZeltoGameManager::skipPenalisedTurn(int playerId)
+{
+    Lock g(mutex_);
+    MoveScope move(*this);
+    ZeltoPlayer* p = getPlayer(playerId);
+    if (!p || p->penaltyTurns <= 0)
+        return;
+    onPlayerActionDone(playerId, ZeltoEvent::CardThrown);
+    p->penaltyTurns -= 1;
+    move.applied(ZeltoEvent::TakeTurn, playerId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,6 +442,7 @@ void ZeltoGameManager::startPlaying(int playerId)
 void ZeltoGameManager::buyCard(int playerId, CardSource source, bool fromServer)
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     ZeltoPlayer* p = getPlayer(playerId);
     if (!p || !p->canDraw)
         return;
@@ -377,6 +458,7 @@ void ZeltoGameManager::buyCard(int playerId, CardSource source, bool fromServer)
     ZeltoCustomEventData ev = makeEvent(type, p, card);
     ev.fromServer = fromServer;
     queueEvent(std::move(ev));
+    move.applied(type, playerId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,6 +475,7 @@ bool ZeltoGameManager::dropCardSuitsWithoutValidation(DropModel* drop)
 bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     if (!drop || !state)
         return false;
     ZeltoPlayer* p = getPlayer(drop->playerId);
@@ -563,6 +646,7 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
                 snap.restore();
         }
     }
+    move.applied(ZeltoEvent::CardsDropped, p->id);
     return true;
 }
 
@@ -683,6 +767,7 @@ bool ZeltoGameManager::placeCardInSuit(int playerId, int cardId, int meldId, int
 bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit* meld, int jokerValue)
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     if (!player || !card || !meld || player->findInHand(card->id) < 0)
         return false;
     if (std::find(tableMelds.begin(), tableMelds.end(), meld) == tableMelds.end())
@@ -741,6 +826,7 @@ bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit
     ev.meld = meld;
     ev.secondCard = freed;
     queueEvent(std::move(ev));
+    move.applied(type, player->id);
     return true;
 }
 
@@ -750,6 +836,7 @@ bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit
 void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer)
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     ZeltoPlayer* p = getPlayer(playerId);
     if (!p || !state)
         return;
@@ -761,6 +848,7 @@ void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer)
     Card* card = p->hand[size_t(index)];
     p->hand.erase(p->hand.begin() + index);
     trash.push_back(card);
+    move.applied(ZeltoEvent::CardThrown, playerId);
     onPlayerActionDone(playerId, ZeltoEvent::CardThrown);
     ZeltoCustomEventData ev = makeEvent(ZeltoEvent::CardThrown, p, card);
     ev.fromServer = fromServer;
@@ -873,11 +961,13 @@ void ZeltoGameManager::setPlayerOut(int playerId)
 bool ZeltoGameManager::freeshRound()
 {
     Lock g(mutex_);
+    MoveScope move(*this);
     if (!state)
         return false;
     state->roundOver = true;
     state->redeal = true;
     queueEvent(makeEvent(ZeltoEvent::Freesh, nullptr));
+    move.applied(ZeltoEvent::Freesh, -1);
     return true;
 }
 

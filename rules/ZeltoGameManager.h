@@ -30,9 +30,27 @@
 // carried by events belong to the current game's arena (ZeltoGameArena). Queued and posted
 // events hold that arena, so everything an event points to stays valid while it can be
 // reached, also after the game stopped.
+//
+// Instances: the application has one (getInstance). A test server that keeps a game of its own
+// for every table makes further instances and binds one to the thread that works on it
+// (ZeltoEngine); getInstance then answers that instance on that thread. The shuffle generator
+// (_seed, _lcg) belongs to the thread that runs the game.
 class ZeltoGameManager {
 public:
     using Lock = std::unique_lock<std::recursive_mutex>;
+    // Told after each change of the game that every table applies in the same order: a deal
+    // (RoundStarted), the start of a round's play (ThrowTurn), a draw (TakeFromMainDeck,
+    // TakeFromTrash), a lay-down (CardsDropped), a placement (CardPlaced, JokerReplaced), a
+    // discard (CardThrown, with the round or game end it caused), a penalised turn skipped
+    // (TakeTurn) and a redeal (Freesh); with the acting player's id (-1 for a redeal). Moves
+    // made inside another (the placements of a lay-down) are part of it. Called on the engine
+    // thread under the manager's lock, once the move is complete.
+    using MoveObserver = std::function<void(ZeltoEvent kind, int playerId)>;
+
+    ZeltoGameManager();
+    ~ZeltoGameManager();
+    ZeltoGameManager(const ZeltoGameManager&) = delete;
+    ZeltoGameManager& operator=(const ZeltoGameManager&) = delete;
 
     ZeltoGameState* state = nullptr;            // not owned
     std::deque<ZeltoCustomEventData> events;    // oldest first; guarded by getMutex()
@@ -45,11 +63,14 @@ public:
     bool playing = false;                       // the round's first play phase has begun
 
     static ZeltoGameManager* _manager;
-    static uint32_t _seed;         // seed of the current game
-    static uint32_t _lcg;          // the shuffle generator's state
-    static uint32_t _initialSeed;  // the offline table's seed, kept for reference
+    static thread_local uint32_t _seed;  // seed of the current game
+    static thread_local uint32_t _lcg;   // the shuffle generator's state
+    static uint32_t _initialSeed;        // the offline table's seed, kept for reference
 
+    // The instance bound to the calling thread, or the application's.
     static ZeltoGameManager* getInstance();
+    // Binds an instance to the calling thread (null: none); returns the one bound before.
+    static ZeltoGameManager* bindToThread(ZeltoGameManager* manager);
 
     std::recursive_mutex& getMutex() { return mutex_; }
     Lock lock() { return Lock(mutex_); }
@@ -84,6 +105,9 @@ public:
     void throwCard(int playerId, int cardId, bool fromServer);
     void onPlayerActionDone(int playerId, ZeltoEvent event);
     void startPlaying(int playerId);
+    // A penalised player's turn passes: the turn goes on as after its discard and one
+    // penalty turn is used up.
+    void skipPenalisedTurn(int playerId);
     CardSuit* getCardSuitById(int meldId);
 
     // ---- scores and ends ----
@@ -108,8 +132,31 @@ public:
     // Number of queued events (takes the lock).
     size_t pendingEvents();
 
+    // ---- tables that reload a game (a restored state) ----
+    // Empties the event queue and ends every continuation and posted event of the game so far,
+    // without starting a new game: later events and continuations work as usual.
+    void invalidatePending();
+    // Queues the end of a round (RoundOver) or of the game (GameOver) for the player (null
+    // when the id names nobody) the way the manager queues its own, with no continuation of
+    // its own (the dispatcher gives a round end the one that deals the next round).
+    void queueRoundEnd(ZeltoEvent type, int playerId);
+    // Moves of the manager while it lives do not reach the observer (a state being loaded).
+    class QuietMoves {
+    public:
+        explicit QuietMoves(ZeltoGameManager& manager);
+        ~QuietMoves();
+        QuietMoves(const QuietMoves&) = delete;
+        QuietMoves& operator=(const QuietMoves&) = delete;
+
+    private:
+        ZeltoGameManager& manager_;
+        Lock lock_;
+    };
+    void setMoveObserver(MoveObserver observer);
+
 private:
-    ZeltoGameManager();
+    // Counts the nesting of moves; the outermost one that was applied reaches the observer.
+    class MoveScope;
     void queueEvent(ZeltoCustomEventData ev);
     ZeltoCustomEventData makeEvent(ZeltoEvent type, ZeltoPlayer* player, Card* card = nullptr);
     bool layDown(DropModel* drop, bool validate);
@@ -121,6 +168,8 @@ private:
     std::shared_ptr<ZeltoGameArena> deckArena_;
     std::shared_ptr<ZeltoGameArena> gameArena_;
     std::function<void()> eventQueuedHook_;
+    MoveObserver moveObserver_;
+    int moveDepth_ = 0;
     // Main-deck refills since a card last went from a hand to the table in this round. Offline,
     // kStalledRefills of them end the round as a redeal.
     int refillsSinceTableMove_ = 0;

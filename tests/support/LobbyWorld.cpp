@@ -77,6 +77,12 @@ std::string failure(const std::string& errorCode) {
 
 } // namespace
 
+std::vector<int> frameTypes(const std::vector<ServerFrame>& frames) {
+    std::vector<int> out;
+    for (const auto& f : frames) out.push_back(f.messageType);
+    return out;
+}
+
 bool LobbyWorld::Table::hasFreeSeat() const {
     return static_cast<int32_t>(players.size()) < maxParticipants;
 }
@@ -100,6 +106,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     std::vector<Lobby> lobbies;
     std::map<ScriptedGameServer::ClientId, std::string> connections;
     std::map<int, Handler> handlers;
+    Outlet outlet;
     std::map<int, std::deque<std::string>> refusals;
     std::map<int, int> ignored;   // requests of a type left unanswered, by type
     std::map<std::string, std::vector<ServerFrame>> from, to;
@@ -241,7 +248,8 @@ void LobbyWorld::Context::deliver(const std::string& toUser, int type, const std
     f.raw = ScriptedGameServer::envelope(type, referenceId, data);
     if (a->client != 0) {
         s.to[toUser].push_back(f);
-        s.server->sendTo(a->client, f.raw);
+        if (s.outlet) s.outlet(toUser, a->client, f);
+        else s.server->sendTo(a->client, f.raw);
     } else if (a->isVirtual) {
         s.to[toUser].push_back(f);
         a->inbox.push_back(f);
@@ -312,14 +320,14 @@ std::string LobbyWorld::Context::takeRefusal(int type) {
     return code;
 }
 
-std::string LobbyWorld::Context::userJson(const std::string& username) {
+std::string LobbyWorld::Context::userJson(const std::string& username, bool ready) {
     Account* a = find(username);
     return json([&](Writer& w) {
         w.StartObject();
         put(w, "Username", username);
         put(w, "DisplayName", a ? a->displayName : username);
         put(w, "AvatarUrl", a ? a->avatarUrl : std::string());
-        put(w, "IsReady", false);
+        put(w, "IsReady", ready);
         w.EndObject();
     });
 }
@@ -354,7 +362,7 @@ std::string LobbyWorld::Context::tableJson(const Table& t) {
         w.StartObject();
         for (const auto& [seat, username] : t.players) {
             str(w, std::to_string(seat));
-            const std::string user = userJson(username);
+            const std::string user = userJson(username, contains(t.ready, username));
             w.RawValue(user.c_str(), user.size(), rapidjson::kObjectType);
         }
         w.EndObject();
@@ -562,6 +570,7 @@ void leaveRoom(Context& ctx, const Sender& sender, const ServerFrame& f) {
     const std::string lobbyId = t->lobbyId, id = t->id;
     const auto before = ctx.counters(lobbyId);
     t->players.erase(seat);
+    eraseFirst(t->ready, sender.username);
     ctx.deliver(sender.username, 37, "", R"({"IsSuccess":true,"RefMessage":")" + id + "\"}");
     const std::string notice = R"({"ReferenceId":")" + id + R"(","User":)" + ctx.userJson(sender.username) + "}";
     for (const auto& [s, u] : std::map<int32_t, std::string>(t->players)) ctx.deliver(u, 38, "", notice);
@@ -727,7 +736,12 @@ void LobbyWorld::on(int type, Handler handler) {
 LobbyWorld::Handler LobbyWorld::handler(int type) const {
     std::lock_guard<std::recursive_mutex> lock(state_->mutex);
     auto it = state_->handlers.find(type);
-    return it == state_->handlers.end() ? Handler() : it->second;
+    return it == state_->handlers.end() ? Handler{} : it->second;
+}
+
+void LobbyWorld::setOutlet(Outlet outlet) {
+    std::lock_guard<std::recursive_mutex> lock(state_->mutex);
+    state_->outlet = std::move(outlet);
 }
 
 void LobbyWorld::withState(const std::function<void(Context&)>& fn) {

@@ -79,6 +79,7 @@ public:
         std::map<std::string, std::string> settings = {
             {"Level", "2"}, {"MinDrop", "61"}, {"NbPlayers", "4"}, {"Score", "301"}};
         std::map<int32_t, std::string> players;      // seat -> user name
+        std::vector<std::string> ready;              // seated users who said they are ready
 
         bool hasFreeSeat() const;
     };
@@ -120,8 +121,12 @@ public:
 
     // Adds (or replaces) the handler of a request type.
     void on(int type, Handler handler);
-    // The handler of a request type (empty when none), to wrap it in a new one.
+    // The handler of a request type (empty when none): an extension wraps it.
     Handler handler(int type) const;
+    // How frames leave for connected users: at once by default; the table server puts its
+    // per-recipient delays here. Called with the world locked, after the frame is recorded.
+    using Outlet = std::function<void(const std::string& to, ScriptedGameServer::ClientId client, const ServerFrame& frame)>;
+    void setOutlet(Outlet outlet);
     // Runs fn with the world locked (state changes and cues from tests and extensions).
     void withState(const std::function<void(Context&)>& fn);
 
@@ -219,8 +224,8 @@ public:
         // A pending refusal of `type`: its error code, consumed; empty when none.
         std::string takeRefusal(int type);
 
-        // JSON of the records as the server writes them.
-        std::string userJson(const std::string& username);
+        // JSON of the records as the server writes them (a seated user with its readiness).
+        std::string userJson(const std::string& username, bool ready = false);
         std::string tableJson(const Table& table);
         int32_t nextSeed();
         std::string nextTableId();
@@ -232,5 +237,8 @@ private:
     std::shared_ptr<State> state_;
     std::unique_ptr<ScriptedGameServer> server_;
 };
+
+// The message types of frames, in order (tests compare what was sent).
+std::vector<int> frameTypes(const std::vector<ServerFrame>& frames);
 
 } // namespace testsupport

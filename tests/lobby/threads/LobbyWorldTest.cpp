@@ -19,13 +19,7 @@ using testsupport::ServerFrame;
 
 namespace {
 
-std::vector<int> types(const std::vector<ServerFrame>& frames)
-{
-    std::vector<int> out;
-    for (const auto& f : frames)
-        out.push_back(f.messageType);
-    return out;
-}
+std::vector<int> types(const std::vector<ServerFrame>& frames) { return testsupport::frameTypes(frames); }
 
 class World : public ::testing::Test {
 protected:
