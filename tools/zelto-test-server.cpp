@@ -1,6 +1,7 @@
 // zelto-test-server: a game server and account back end on 127.0.0.1 for trying the online
 // screens on a desktop, with virtual players, tables and chat lines already there. It runs the
-// lobby world the tests drive (tests/support): a test server, not the product's server. It keeps
+// table server the tests drive (tests/support: the lobby world grown into a server that also runs
+// the tables' games): a test server, not the product's server. It keeps
 // everything in memory (accounts, wallets, tables, every frame) until it stops; it checks no
 // password and no token, and listens on the loopback address only.
 //
@@ -12,7 +13,8 @@
 // lines, and for the player NAME (default dev-player, the shell's --lobby player) friends online
 // and offline and friend requests both ways; that player's friends are told to the client with
 // friend messages when it joins a lobby, as a profile would have brought them; a virtual player
-// greets each player who joins a lobby in its chat. Once listening it
+// greets each player who joins a lobby in its chat. The virtual players never get ready: games
+// start at tables of real players, whose free seats the server plays. Once listening it
 // prints the two addresses and "zelto-test-server: ready", then runs until SIGINT or SIGTERM (or
 // for --for SECONDS).
 #include <atomic>
@@ -38,10 +40,12 @@
 #include "platform/net/Url.h"
 #include "tests/support/LobbyWorld.h"
 #include "tests/support/ScriptedServers.h"
+#include "tests/support/TableServer.h"
 
 using testsupport::LobbyWorld;
 using testsupport::ScriptedGameServer;
 using testsupport::ScriptedRestServer;
+using testsupport::TableServer;
 
 namespace {
 
@@ -317,11 +321,13 @@ private:
 // ---------------------------------------------------------------------------------------------
 // The virtual lobby: players who are there, tables they sit at, chat lines already said.
 
-LobbyWorld::Options worldOptions(const Options& options, uint16_t wsPort) {
-    LobbyWorld::Options o;
-    o.server.port = wsPort;
-    o.acceptedVersion = options.acceptedVersion;
-    o.lobbies = {LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}},
+// The tables' games run on the server's clock in real time.
+TableServer::Options serverOptions(const Options& options, uint16_t wsPort) {
+    TableServer::Options o;
+    LobbyWorld::Options& w = o.world;
+    w.server.port = wsPort;
+    w.acceptedVersion = options.acceptedVersion;
+    w.lobbies = {LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}},
                  LobbyWorld::Lobby{"lobby-2", "Beginners", 100, {}, {}}};
     return o;
 }
@@ -449,11 +455,11 @@ int main(int argc, char** argv) {
     if (options.wsPort >= 0) ws->port = static_cast<uint16_t>(options.wsPort);
     if (options.apiPort >= 0) api->port = static_cast<uint16_t>(options.apiPort);
 
-    std::unique_ptr<LobbyWorld> world;
+    std::unique_ptr<TableServer> tables;
     std::unique_ptr<ScriptedRestServer> rest;
     Accounts accounts;
     try {
-        world = std::make_unique<LobbyWorld>(worldOptions(options, ws->port));
+        tables = std::make_unique<TableServer>(serverOptions(options, ws->port));
         ScriptedRestServer::Options restOptions;
         restOptions.port = api->port;
         rest = std::make_unique<ScriptedRestServer>(restOptions);
@@ -466,11 +472,12 @@ int main(int argc, char** argv) {
     while (!prefix.empty() && prefix.front() == '/') prefix.erase(0, 1);
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';
     accounts.install(*rest, prefix);
-    if (!options.empty) populate(*world, options.player);
+    LobbyWorld& world = tables->world();
+    if (!options.empty) populate(world, options.player);
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::printf("zelto-test-server: game server on ws://127.0.0.1:%u%s\n", world->server().port(), ws->target.c_str());
+    std::printf("zelto-test-server: game server on ws://127.0.0.1:%u%s\n", world.server().port(), ws->target.c_str());
     std::printf("zelto-test-server: accounts on http://127.0.0.1:%u/%s\n", rest->port(), prefix.c_str());
     std::printf("zelto-test-server: ready\n");
     size_t printed = 0;
@@ -480,10 +487,10 @@ int main(int argc, char** argv) {
             std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(options.seconds))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (options.verbose) printRequests(world->server(), printed);
+        if (options.verbose) printRequests(world.server(), printed);
     }
     std::printf("zelto-test-server: stopping\n");
     rest.reset();
-    world.reset();
+    tables.reset();
     return 0;
 }

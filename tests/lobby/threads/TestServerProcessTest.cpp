@@ -1,5 +1,5 @@
 // zelto-test-server as a process: two game-server clients sign in to its account back end,
-// join its lobby and see each other and the virtual players already there.
+// join its lobby and see each other and the virtual players already there, and a table starts.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -172,7 +172,7 @@ struct Player {
 
 } // namespace
 
-TEST(TestServerProcess, TwoPlayersSignInAndMeetInThePopulatedLobby)
+TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
 {
     ServerProcess server({"--ws-port", "0", "--api-port", "0"});
     ASSERT_TRUE(server.started());
@@ -256,6 +256,22 @@ TEST(TestServerProcess, TwoPlayersSignInAndMeetInThePopulatedLobby)
     ASSERT_TRUE(pumpUntil([&] {
         return std::any_of(alice.messages.begin(), alice.messages.end(), [](const WSMessage& m) {
             return m.MessageType == toInt(MessageTypes::LobbyChat) && m.Data.find("hi alice") != std::string::npos;
+        });
+    }));
+
+    // It runs games: a table of one ready player starts, the free seats played by the server.
+    Room asked;
+    asked.LobbyId = lobbyId;
+    asked.OwnerId = "alice";
+    asked.MaxParticipants = 2;
+    alice.client.sendMessage(MessageTypes::CreateRoom, lobbyId, asked.Serialize());
+    ASSERT_TRUE(pumpUntil([&] { return alice.has(31); }));
+    const std::string tableId = alice.client.currentRoom->Id;
+    ASSERT_FALSE(tableId.empty());
+    alice.client.sendMessage(MessageTypes::PlayerReady, tableId, "true");
+    ASSERT_TRUE(pumpUntil([&] {
+        return std::any_of(alice.messages.begin(), alice.messages.end(), [&](const WSMessage& m) {
+            return m.MessageType == toInt(MessageTypes::GameStarted) && m.ReferenceId == tableId;
         });
     }));
 
