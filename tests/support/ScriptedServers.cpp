@@ -399,7 +399,9 @@ ScriptedGameServer::ScriptedGameServer(Options options)
     impl_->loop.run();
 }
 
-ScriptedGameServer::~ScriptedGameServer() {
+ScriptedGameServer::~ScriptedGameServer() { stop(); }
+
+void ScriptedGameServer::stop() {
     Impl* impl = impl_.get();
     impl_->loop.stop([impl] {
         std::vector<std::shared_ptr<GameSessionBase>> all;

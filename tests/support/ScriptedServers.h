@@ -76,6 +76,9 @@ public:
     ~ScriptedGameServer();
     ScriptedGameServer(const ScriptedGameServer&) = delete;
     ScriptedGameServer& operator=(const ScriptedGameServer&) = delete;
+    // Closes every connection and ends the server's thread (the destructor does it too); what
+    // the thread was handling finishes first. Nothing is accepted or handled after.
+    void stop();
 
     uint16_t port() const;
     // "ws://127.0.0.1:<port>/game?token=" ("wss://" with TLS): append the access token.

@@ -25,10 +25,12 @@ using testsupport::pumpUntil;
 
 namespace {
 
-// The server process, its standard output and error read line by line.
+// The server process, its standard output (and, when asked, its standard error) read line by
+// line. Otherwise its standard error is the test's own: what it reports there cannot fill a pipe
+// nobody reads.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& args)
+    explicit ServerProcess(const std::vector<std::string>& args, bool readErrors = false)
     {
         int out[2];
         if (pipe(out) != 0)
@@ -36,7 +38,8 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
+            if (readErrors)
+                dup2(out[1], STDERR_FILENO);
             close(out[0]);
             close(out[1]);
             std::vector<char*> argv;
@@ -292,7 +295,7 @@ TEST(TestServerProcess, ABadCommandLineIsRefusedWithTheUsage)
         {{"--nonsense"}, "zelto-test-server: unknown option '--nonsense'"},
     };
     for (const Case& c : cases) {
-        ServerProcess server(c.args);
+        ServerProcess server(c.args, true);
         ASSERT_TRUE(server.started());
         std::string line;
         ASSERT_TRUE(server.readLine(line)) << c.args[0];
