@@ -73,10 +73,10 @@ endfunction()
 # zelto_test_dir(<folder> LIBS <libs...> [SEPARATE <gtest filters...>])
 # Tests of one folder: tests/<folder>/*.cpp make <folder>_tests; tests/<folder>/threads/*.cpp
 # make <folder>_thread_tests, which carry the "threads" label and also run under TSan.
-# Each SEPARATE filter (long tests) becomes a ctest entry of its own, so that they run beside
-# the rest; the main entry leaves them out.
+# Each SEPARATE filter (long tests; THREAD_SEPARATE for the threaded ones) becomes a ctest entry
+# of its own, so that they run beside the rest; the main entry leaves them out.
 function(zelto_test_dir folder)
-  cmake_parse_arguments(ZT "" "" "LIBS;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ZT "" "" "LIBS;SEPARATE;THREAD_SEPARATE" ${ARGN})
   find_package(GTest REQUIRED)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB _thr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/threads/*.cpp)
@@ -101,7 +101,18 @@ function(zelto_test_dir folder)
   if(_thr)
     add_executable(${folder}_thread_tests ${_thr})
     target_link_libraries(${folder}_thread_tests PRIVATE ${ZT_LIBS} zelto_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-    add_test(NAME ${folder}_thread_tests COMMAND ${folder}_thread_tests)
+    if(ZT_THREAD_SEPARATE)
+      list(JOIN ZT_THREAD_SEPARATE ":" _excluded)
+      add_test(NAME ${folder}_thread_tests COMMAND ${folder}_thread_tests --gtest_filter=-${_excluded})
+      set(_n 0)
+      foreach(_filter IN LISTS ZT_THREAD_SEPARATE)
+        math(EXPR _n "${_n} + 1")
+        add_test(NAME ${folder}_thread_tests_${_n} COMMAND ${folder}_thread_tests --gtest_filter=${_filter})
+        set_tests_properties(${folder}_thread_tests_${_n} PROPERTIES LABELS "threads;${folder}" TIMEOUT 600)
+      endforeach()
+    else()
+      add_test(NAME ${folder}_thread_tests COMMAND ${folder}_thread_tests)
+    endif()
     set_tests_properties(${folder}_thread_tests PROPERTIES LABELS "threads;${folder}" TIMEOUT 600)
     add_dependencies(zelto_thread_tests ${folder}_thread_tests)
   endif()

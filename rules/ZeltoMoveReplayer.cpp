@@ -186,6 +186,11 @@ void ZeltoMoveReplayer::apply(const ZeltoMessageData& message)
             break;
         }
         case ZeltoEvent::CardThrown:
+            // A turn ends with a throw once its draw is done, never before.
+            if (!actor->hasDrawn) {
+                refuse("a throw before the draw");
+                return;
+            }
             if (actor->findInHand(item.C) >= 0) {
                 mgr->throwCard(actor->id, item.C, server);
                 applied = true;

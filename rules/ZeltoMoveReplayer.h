@@ -24,8 +24,8 @@
 //   vote seen while the round is over is dropped);
 // - 9 naming the local user makes that user's next replayed draw or throw the server's;
 // - draws (10, 11), lay-downs (12), placements (13, 14) and throws (15) are replayed only for
-//   the current player; a move by anyone else is logged and dropped with the rest of the
-//   message;
+//   the current player, a throw only once that player has drawn; any other move is logged and
+//   dropped with the rest of the message;
 // - a lay-down none of whose cards is in the mover's hand is skipped (it would mark the player
 //   as having laid down); a joker's value is written only into a card in the mover's hand; a
 //   joker without a value stands for nothing;

@@ -146,7 +146,8 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
             if (Card* c = take(id, "hand"))
                 p->hand.push_back(c);
         handInRecord[o] = ps.H.size();
-        p->cardsOnTable = std::max(0, (ps.E ? 15 : 14) - int(ps.H.size()));
+        // A player who is out holds nothing and has laid nothing this round.
+        p->cardsOnTable = ps.GO ? 0 : std::max(0, (ps.E ? 15 : 14) - int(ps.H.size()));
         p->penaltyTurns = std::max(0, ps.PT);
         outFlag[o] = ps.GO;
     }

@@ -1,5 +1,4 @@
-// The offline table: set-up, game start, the game events' listeners, the turn pointers and the
-// minimum label.
+// The offline table: set-up, game start and the game events' listeners.
 #include "table/ZeltoGameScene.h"
 
 #include <algorithm>
@@ -32,28 +31,6 @@
 
 using namespace plat;
 
-namespace {
-
-constexpr float kCardWidth = 180;
-constexpr float kCardHeight = 251;
-
-ui::Button* imageButton(const std::string& file) {
-    auto* b = ui::Button::create(file);
-    b->setTouchEnabled(true);
-    return b;
-}
-
-}  // namespace
-
-const std::vector<std::string>& ZeltoGameScene::tableEventNames() {
-    static const std::vector<std::string> names{"GAME_STARTED",   "ROUND_STARTED",     "EVENT_CARDS_DROPPED",
-                                                "ANIMATE_CARD",   "ROUND_OVER",        "GAME_OVER",
-                                                "PLAYER_OUT",     "SKIP_TURN",         "START_TIMER_THROW",
-                                                "STOP_TIMER",     "START_TIMER_GET",   "EVENT_CLOSE_DROP",
-                                                "REFILL_MAIN_DECK", "AUTO_PLAY_OFF"};
-    return names;
-}
-
 ZeltoGameScene::ZeltoGameScene() = default;
 
 Scene* ZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state) {
@@ -63,34 +40,10 @@ Scene* ZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state) {
 }
 
 ZeltoGameScene::~ZeltoGameScene() {
-    // Only this table's own listener objects: a later table has its own under the same names.
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (auto& listener : listeners_) events.removeEventListener(listener.get());
-    listeners_.clear();
-    if (touchListener) events.removeEventListener(touchListener.get());
-    eventQueue.clear();
-    discardMeldHolders();
-    // The cards may outlive the table (queued events keep their game alive): their sprites stop
-    // and leave the table's batch, so no action of theirs calls back into a freed table.
-    for (Card* card : deck) {
-        if (!card->hasSprite()) continue;
-        Sprite* sprite = card->getSprite();
-        sprite->stopAllActions();
-        if (sprite->getParent()) sprite->removeFromParentAndCleanup(true);
-    }
+    if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
 }
 
 void ZeltoGameScene::onExit() { Layer::onExit(); }
-
-ZeltoPlayer* ZeltoGameScene::playerById(int id) const {
-    auto it = players.find(id);
-    return it == players.end() ? nullptr : it->second;
-}
-
-Vec2 ZeltoGameScene::seatPoint(const ZeltoPlayer* player) const {
-    if (!player) return Vec2();
-    return Vec2(visibleSize.width * player->seatAnchor.x, visibleSize.height * player->seatAnchor.y);
-}
 
 // ---------------------------------------------------------------------------------------------
 // init
@@ -104,9 +57,9 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
 
     gameState = state;
     visibleSize = Director::getInstance().getVisibleSize();
-    const float w = visibleSize.width, h = visibleSize.height;
+    const float w = visibleSize.width;
 
-    initWinLayer();
+    initWinLayer("Quit Table");
 
     zoomLayer = LayerColor::create(Color4B(64, 123, 135, 240));
     zoomLayer->setVisible(false);
@@ -129,16 +82,12 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
 
     // The joker chooser (z 21) is made with the touch input.
 
-    prepareTable();
+    prepareTable(true);
 
     marksLayer = Layer::create();
     addChild(marksLayer);
 
-    musicButton = imageButton("icons/radio.png");
-    musicButton->setPosition(w - 75, 180);
-    musicButton->addClickEventListener([this](Ref*) { onMusicButton(); });
-    musicButton->setEnabled(Audio::getInstance().isBackgroundMusicPlaying());
-    addChild(musicButton);
+    initMusicButton();
 
     initScorePreviewLayer();
 
@@ -146,17 +95,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
 
     initButtons();
 
-    scoreBoard = ScoreLayer::create();
-    scoreBoard->setPosition(0, h + 10);
-    addChild(scoreBoard, 15);
-
-    initCards();
-
-    handSolutionPreview = HandSolutionPreview::create();
-    handSolutionPreview->setContentSize(visibleSize);
-    handSolutionPreview->setPosition(0, 0);
-    handSolutionPreview->setVisible(false);
-    addChild(handSolutionPreview.get(), 20);
+    initBoardAndCards(true);
 
     setGameState(state);
     initCustomEvents();
@@ -164,137 +103,6 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     // The meld panel (z 100) is made with the touch input.
     return true;
 }
-
-void ZeltoGameScene::initWinLayer() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    winLayer = LayerColor::create(Color4B(0, 0, 0, 0), 0.6f * w, 0.6f * h);
-    winLayer->setPosition(0.2f * w, 0.2f * h);
-    winLayer->setVisible(false);
-    addChild(winLayer, 110);
-
-    auto* panel = DrawNode::create();
-    UICommonUtil::drawRoundedRect(panel, Vec2(0, 0), Vec2(0.6f * w, 0.6f * h), 15, 50, Color4F(Color4B(64, 123, 135, 240)), 2,
-                                  Color4F::WHITE);
-    winLayer->addChild(panel, -1);
-
-    const User& user = *ApplicationContext::CurrentUser;
-    auto* icon = new PlayerIcon();
-    icon->init();
-    icon->autorelease();
-    icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
-    icon->setVisible(true);
-    icon->nameLabel->setVisible(false);
-    icon->enableTimer(true);
-    icon->setNormalizedPosition(Vec2(0.5f, 0.5f));
-    winLayer->addChild(icon, 10);
-
-    auto* message = UICommonUtil::createLabel("", "title", 44);
-    message->setName("rewardMessage");
-    message->setTextColor(Color4B(255, 255, 0, 255));
-    message->setAnchorPoint(Vec2(0.5f, 0.5f));
-    message->setNormalizedPosition(Vec2(0.5f, 0.85f));
-    winLayer->addChild(message, 11);
-
-    // A row's picture and amount stand on the row's line, above the "Quit Table" button.
-    auto amountRow = [&](const char* layerName, const char* picture, const char* labelName, float x) {
-        auto* row = Layer::create();
-        row->setContentSize(Size(170, 70));
-        row->setName(layerName);
-        row->setPosition(x, 80);
-        auto* sprite = Sprite::create(picture);
-        sprite->setPosition(32, 70);
-        row->addChild(sprite);
-        auto* amount = UICommonUtil::createLabel("+0", "currency", 38);
-        amount->setName(labelName);
-        amount->setDimensions(100, 70);
-        amount->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
-        amount->setTextColor(Color4B(0, 255, 0, 255));
-        amount->setAnchorPoint(Vec2(0, 0.5f));
-        amount->setPosition(66, 70);
-        row->addChild(amount);
-        winLayer->addChild(row, 12);
-    };
-    amountRow("rewardCoinsLayer", "icons/coin-64.png", "rewardCoins", 0.3f * w - 125);
-    amountRow("rewardXpsLayer", "icons/xp-star-64.png", "rewardXps", 0.3f * w + 25);
-
-    auto* quit = ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png", "controls/btn-red-disabled.png");
-    quit->setTitleText("Quit Table");
-    quit->setTitleFontName(ApplicationContext::getFont("main").font_name);
-    quit->setTitleFontSize(UICommonUtil::fontSize("main", 2));
-    quit->setScale(1.5f);
-    quit->setAnchorPoint(Vec2(0.5f, 0.5f));
-    quit->setPosition(0.3f * w, 50);
-    quit->addClickEventListener([this](Ref*) { quitTable(); });
-    winLayer->addChild(quit, 10);
-}
-
-void ZeltoGameScene::prepareTable() {
-    tableLayer = Layer::create();
-    addChild(tableLayer, 0);
-    tableLayer->addChild(theme->getTableBackground(), 0);
-    discardPileHolder = theme->getTrashDeckHolder(layout->deckHolderSize);
-    discardPileHolder->setPosition(discardPilePosition);
-    tableLayer->addChild(discardPileHolder, 1);
-    mainDeckHolder = theme->getMainDeckHolder();
-    mainDeckHolder->setPosition(mainDeckPosition);
-    tableLayer->addChild(mainDeckHolder, 2);
-}
-
-void ZeltoGameScene::initScorePreviewLayer() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    auto* panel = LayerColor::create(Color4B(30, 30, 30, 0), 350, 100);
-    panel->setPosition(w - 350, h - 100);
-    auto* frame = DrawNode::create();
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(400, 120), 12, 50, Color4F(Color4B(30, 30, 30, 120)), 1,
-                                  Color4F(Color4B(0, 141, 190, 255)));
-    panel->addChild(frame);
-
-    auto* scores = imageButton("icons/scoreboard.png");
-    scores->setPosition(50, 50);
-    scores->addClickEventListener([this](Ref*) { btnShowScoreCallback(); });
-    panel->addChild(scores);
-    touchToggledButtons.push_back(scores);
-
-    auto* menuButton = imageButton("icons/menu-64.png");
-    menuButton->setAnchorPoint(Vec2(1, 0.5f));
-    menuButton->setPosition(335, 50);
-    menuButton->addClickEventListener([this](Ref*) { toggleMenu(); });
-
-    // The texts lie between the scoreboard button and the menu button; a caption too long for
-    // the room left beside its number is shrunk to fit.
-    const float size = UICommonUtil::fontSize("main", 3);
-    const float room = 335 - menuButton->getContentSize().width - 8 - 100;
-    auto* caption =
-        UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("settings_min_drop_label"), "main", size);
-    const float numberWidth = UICommonUtil::createLabel("999", "main", size)->getContentSize().width;
-    const float captionRoom = room - 15 - numberWidth;
-    if (caption->getContentSize().width > captionRoom) {
-        caption->setDimensions(captionRoom, caption->getContentSize().height);
-        caption->setOverflow(LabelOverflow::Shrink);
-        caption->enableWrap(false);
-    }
-    caption->setAnchorPoint(Vec2(0, 0.5f));
-    caption->setPosition(100, 30);
-    panel->addChild(caption);
-
-    minimumLabel = UICommonUtil::createLabel(std::to_string(gameState->minDrop), "main", size);
-    minimumLabel->setAnchorPoint(Vec2(0, 0.5f));
-    minimumLabel->setPosition(caption->getTextSize().width + 115, 30);
-    panel->addChild(minimumLabel);
-
-    scoreLabel = UICommonUtil::createLabel("Score: " + std::to_string(gameState->score), "main", size);
-    scoreLabel->setAnchorPoint(Vec2(0, 0.5f));
-    scoreLabel->setPosition(100, 70);
-    panel->addChild(scoreLabel);
-
-    initMenu();
-
-    panel->addChild(menuButton);
-
-    addChild(panel, 11);
-}
-
-void ZeltoGameScene::btnShowScoreCallback() { scoreBoard->show(true); }
 
 void ZeltoGameScene::initButtons() {
     const float w = visibleSize.width, h = visibleSize.height;
@@ -317,21 +125,6 @@ void ZeltoGameScene::initButtons() {
     skipButton->setVisible(false);
     skipButton->addClickEventListener([this](Ref*) { skipDistribution(); });
     addChild(skipButton, 14);
-}
-
-void ZeltoGameScene::initCards() {
-    cardBatch = SpriteBatchNode::create("cards/zelto-def.png", 110);
-    addChild(cardBatch, 10);
-    gameManager = ZeltoGameManager::getInstance();
-    gameManager->initDeck();
-    for (Card* card : gameManager->deck) {
-        card->hide(true);
-        Sprite* sprite = card->getSprite();
-        sprite->setScale(0.6f);
-        card->updatePosition(mainDeckPosition.x, mainDeckPosition.y, true);
-        sprite->setRotation(static_cast<float>(layout->deckAngle));
-        cardBatch->addChild(sprite);
-    }
 }
 
 void ZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
@@ -366,12 +159,6 @@ void ZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
         1.5f, "delayed_start");
 }
 
-void ZeltoGameScene::addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler) {
-    auto* listener = Director::getInstance().getEventDispatcher().addCustomEventListener(
-        name, [handler](EventCustom* e) { handler(static_cast<ZeltoCustomEventData*>(e->getUserData())); });
-    listeners_.emplace_back(listener);
-}
-
 void ZeltoGameScene::initCustomEvents() {
     EventDispatcher& events = Director::getInstance().getEventDispatcher();
     for (const std::string& name : tableEventNames()) events.removeCustomEventListeners(name);
@@ -402,103 +189,4 @@ void ZeltoGameScene::onGameStarted(const ZeltoCustomEventData& event) {
     marksLayer->removeAllChildren();
     scoreBoard->refreshPlayers();
     if (event.callback) event.callback();
-}
-
-void ZeltoGameScene::onPlayerOut(const ZeltoCustomEventData& event) {
-    ZeltoPlayer* player = event.player;
-    if (!player) return;
-    auto offset = [](float anchor) { return anchor <= 0 ? 32.0f : anchor >= 1 ? -32.0f : 0.0f; };
-    auto* skull = Sprite::create("icons/skull-64.png");
-    skull->setAnchorPoint(Vec2(0.5f, 0.5f));
-    Vec2 at(visibleSize.width * player->seatAnchor.x + offset(player->seatAnchor.x),
-            visibleSize.height * player->seatAnchor.y + offset(player->seatAnchor.y));
-    if (player->id == gameState->localPlayerId) {
-        skull->setScale(2);
-        at.y += 60;
-    }
-    skull->setPosition(at);
-    marksLayer->addChild(skull);
-}
-
-void ZeltoGameScene::onSkipTurn() { refreshTurnPointer(playerById(gameState->currentPlayerId)); }
-
-// ---------------------------------------------------------------------------------------------
-// Turn pointers
-
-PlayerStatus ZeltoGameScene::statusOf(const ZeltoPlayer* p) const {
-    if (p->isOut) return PlayerStatus::Out;
-    if (p->penaltyTurns >= 1) return PlayerStatus::Penalized;
-    if (p->canDraw || p->hasDrawn) return PlayerStatus::Active;
-    return PlayerStatus::Idle;
-}
-
-Size ZeltoGameScene::pointerSize(int playerId) const {
-    const float factor = seatFactor(playerId);
-    return Size(pointerWidthFactor * kCardWidth * factor, pointerHeightFactor * kCardHeight * factor);
-}
-
-void ZeltoGameScene::prepareTurnPointers() {
-    localPlayer = playerById(0);
-    for (const auto& [id, p] : players) {
-        const Size size = pointerSize(id);
-        DrawNode* pointer = theme->buildTurnPointer(size.width, size.height);
-        pointer->setPosition(seatPoint(p));
-        pointer->setRotation(p->seatRotation);
-        tableLayer->addChild(pointer);
-        turnPointers[id] = pointer;
-    }
-}
-
-void ZeltoGameScene::resetTurnPointers() {
-    for (const auto& [id, p] : players) {
-        auto it = turnPointers.find(id);
-        if (it == turnPointers.end()) continue;
-        const Size size = pointerSize(id);
-        const PlayerStatus status = id == gameState->starterId ? PlayerStatus::Active : statusOf(p);
-        theme->toggleTurnPointer(it->second, size.width, size.height, status);
-    }
-}
-
-void ZeltoGameScene::refreshTurnPointer(ZeltoPlayer* player) {
-    if (!player) return;
-    auto toggle = [this](ZeltoPlayer* p) {
-        auto it = turnPointers.find(p->id);
-        if (it == turnPointers.end()) return PlayerStatus::Idle;
-        const Size size = pointerSize(p->id);
-        const PlayerStatus status = statusOf(p);
-        theme->toggleTurnPointer(it->second, size.width, size.height, status);
-        return status;
-    };
-    const PlayerStatus status = toggle(player);
-    if (vibrationOn && player->id == 0 && status == PlayerStatus::Active) Device::vibrate(0.4f);
-    if (player->previous) toggle(player->previous);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The minimum label
-
-void ZeltoGameScene::refreshMinDrop(int value, bool animate) {
-    if (!animate) {
-        minimumLabel->setString(std::to_string(value));
-        return;
-    }
-    const int shown = std::atoi(minimumLabel->getString().c_str());
-    const int m = gameState->currentMinimum;
-    if (shown >= m) return;
-    minimumLabel->stopAllActions();
-    minimumLabel->setTextColor(Color4B(200, 20, 20, 255));
-    minimumLabel->setScale(1.5f);
-    Label* label = minimumLabel;
-    std::vector<FiniteTimeAction*> steps;
-    for (int n = shown + 1; n <= m; ++n) {
-        steps.push_back(DelayTime::create(0.05f));
-        steps.push_back(CallFunc::create([label, n] { label->setString(std::to_string(n)); }));
-    }
-    steps.push_back(DelayTime::create(0.05f));
-    steps.push_back(ScaleTo::create(0.2f, 1));
-    steps.push_back(CallFunc::create([label, m] {
-        label->setTextColor(Color4B(255, 255, 255, 255));
-        label->setString(std::to_string(m));
-    }));
-    minimumLabel->runAction(Sequence::create(steps));
 }

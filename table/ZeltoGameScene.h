@@ -5,17 +5,14 @@
 // event carries, so that the game moves on as fast as the table shows it.
 //
 // Where things live:
-//   ZeltoGameScene.cpp           set-up, game start, listeners, turn pointers, minimum label
-//   ZeltoGameSceneAnimations.cpp the animation queue and the per-move animations
+//   CardTable                    the event queue, the animations, the hands' fans, the turn
+//                                pointers and the minimum label, shared with the online table
+//   ZeltoGameScene.cpp           set-up, game start, listeners
 //   ZeltoGameSceneRounds.cpp     the deal, the round end, the game end and leaving the table
-//   ZeltoGameSceneHand.cpp       the hands' fans, the enlarged meld and the table menu
+//   ZeltoGameSceneHand.cpp       the sort, the enlarged meld and the table menu
 //   ZeltoGameSceneTouch.cpp      the local player's touches
 //
-// Ownership: the scene keeps its game state, the game's arena (cards, players, table melds),
-// its own map of the players and its own list of the deck's cards for its whole life, so that
-// nothing it reads goes away when the game manager lets the game go at a stop. Game events
-// wait in the scene's queue as copies. The custom-event listeners are the scene's own objects
-// and leave with it.
+// Ownership: as CardTable's.
 #include <deque>
 #include <functional>
 #include <map>
@@ -27,7 +24,7 @@
 #include "platform/Layer.h"
 #include "platform/Ref.h"
 #include "rules/ZeltoCustomEventData.h"
-#include "ui/GameTheme.h"
+#include "table/CardTable.h"
 
 namespace plat {
 class DrawNode;
@@ -56,7 +53,7 @@ class ZeltoGameState;
 class ZeltoPlayer;
 struct HandSolution;
 
-class ZeltoGameScene : public plat::Layer {
+class ZeltoGameScene : public CardTable {
 public:
     // A new scene holding a table that plays `state` (the scene keeps it); the scene is returned
     // without a table when the table cannot be built. The caller replaces the running scene.
@@ -72,104 +69,36 @@ public:
     virtual bool init(std::shared_ptr<ZeltoGameState> state);
 
     // ---- fields -------------------------------------------------------------------------------
-    plat::ui::Button* musicButton = nullptr;
     int coinsWon = 0;
     int experienceWon = 0;
     int tapCount = 0;
-    float animationTimeFactor = 1.0f;  // f, the factor of some animation times
     bool tapInProgress = false;
-    int discardBaseZ = 100;
-    int discardTopZ = 100;
-    int mainDeckBaseZ = 200;
-    int handBaseZ = 300;
     plat::Vec2 grabOffset;
-    bool vibrationOn = false;
-    float fanAngleStep = 1.0f;
-    float fanRadiusFactor = 1.8f;
-    float fanLift = 20;
-    float opponentFanRadius = 180;
-    float pointerWidthFactor = 4.0f;
-    float pointerHeightFactor = 1.3f;
     plat::Rect handArea;
-    std::unique_ptr<GameTheme> theme;
-    std::unique_ptr<GameLayout> layout;
-    std::vector<plat::ui::Button*> touchToggledButtons;
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
-    std::map<int, plat::DrawNode*> turnPointers;
     JokerPositionSelector* jokerChooser = nullptr;  // built with the touch input
-    plat::RefPtr<HandSolutionPreview> handSolutionPreview;
-    plat::Vec2 discardPilePosition;
-    plat::Vec2 mainDeckPosition;
-    std::shared_ptr<ZeltoGameState> gameState;
-    plat::Layer* marksLayer = nullptr;
-    plat::Layer* tableLayer = nullptr;
-    plat::LayerColor* winLayer = nullptr;
     plat::LayerColor* zoomLayer = nullptr;
     plat::Layer* buttonsLayer = nullptr;
-    ZeltoGameManager* gameManager = nullptr;
-    plat::Size visibleSize;
-    ScoreLayer* scoreBoard = nullptr;
-    plat::SpriteBatchNode* cardBatch = nullptr;
     DroppingCards* meldPanel = nullptr;  // built with the touch input
     plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
-    plat::DrawNode* mainDeckHolder = nullptr;
-    plat::DrawNode* discardPileHolder = nullptr;
-    std::vector<CardSuitHolder*> meldHolders;  // owned, with their display copies
     Card* heldCard = nullptr;
-    plat::Label* minimumLabel = nullptr;
-    plat::Label* scoreLabel = nullptr;
-    ZeltoPlayer* localPlayer = nullptr;
     int dragSource = 0;  // 0 none, 1 the local hand, 2 the main deck, 3 the discard pile
-    std::deque<ZeltoCustomEventData> eventQueue;  // copies, oldest first
-    bool animating = false;
-    plat::LayerColor* menuLayer = nullptr;
-
-    // What the scene keeps of its game (see the ownership note above).
-    std::shared_ptr<ZeltoGameArena> arena;
-    std::map<int, ZeltoPlayer*> players;
-    std::vector<Card*> deck;
-
-    // The names of the custom events the table listens to or removes.
-    static const std::vector<std::string>& tableEventNames();
-    // The seat factor of a player's turn pointer and cards: 1.4 for the local seat, else 0.4.
-    static float seatFactor(int playerId) { return playerId == 0 ? 1.4f : 0.4f; }
 
     // ---- set-up and game start ----------------------------------------------------------------
-    void initWinLayer();
-    void prepareTable();
-    void initScorePreviewLayer();
     void initButtons();
-    void initCards();
     void setGameState(std::shared_ptr<ZeltoGameState> state);
     void initCustomEvents();
-    void btnShowScoreCallback();
 
     // ---- game events and animations -----------------------------------------------------------
     void onGameStarted(const ZeltoCustomEventData& event);
-    void onAnimateCard(const ZeltoCustomEventData& event);
-    void onCardsDropped(const ZeltoCustomEventData& event);
-    void onRoundOver(const ZeltoCustomEventData& event);
-    void onGameOver(const ZeltoCustomEventData& event);
-    void onPlayerOut(const ZeltoCustomEventData& event);
-    void onSkipTurn();
-    void onRefillMainDeck(const ZeltoCustomEventData& event);
     void onCloseDrop();
-    void playCardAnimation(const ZeltoCustomEventData& event);
-    void playDropAnimation(const ZeltoCustomEventData& event);
-    void onCardAnimationDone(const ZeltoCustomEventData& event, bool refresh, bool reorder);
-    void prepareTurnPointers();
-    void resetTurnPointers();
-    void refreshTurnPointer(ZeltoPlayer* player);
-    void refreshCardSuitHolders(ZeltoPlayer* player);
-    void refreshMinDrop(int value, bool animate);
-    PlayerStatus statusOf(const ZeltoPlayer* player) const;
 
     // ---- deal, round end and game end ---------------------------------------------------------
     void onRoundStarted(const ZeltoCustomEventData& event);
     void distributeCards(std::function<void()> callback);
     void skipDistribution();
-    void finishRound(const ZeltoCustomEventData& event);
+    void finishRound(const ZeltoCustomEventData& event) override;
     void showWinnerLayer();
     void clearGame();
     void quitTable();
@@ -177,19 +106,14 @@ public:
     void stopGame();
     // The game end in one call: clearGame, showWinnerLayer, then the dispatcher's stopCurrentGame.
     void finishGame();
+    void endGame(const ZeltoCustomEventData& event, bool held) override;
 
     // ---- hands, enlarged meld and menu --------------------------------------------------------
-    void refreshHand(ZeltoPlayer* player);
-    void refreshAllHands();
-    void menuSortCardsCallback();
     void menuDropCardsCallback();
     void showZoomedSuitHolder(CardSuitHolder* holder);
-    void initMenu();
-    void toggleMenu();
-    void onMusicSwitch(int tag);
-    void onVibrationSwitch(int tag);
-    void onHomeButton();
-    void onMusicButton();
+    void initMenu() override;
+    void onHomeButton() override;
+    void onQuitButton() override { quitTable(); }
     // Touch listener and touch-toggled buttons together.
     void setTouchEnabled(bool enabled);
     // Switches the local player's auto-play (the computer plays the local seat).
@@ -201,24 +125,9 @@ public:
     // ---- touch input ----------------------------------------------------------------------------
     void onJokerPositionSelected(CardSuit* meld, Card* card);
 
-    // The seat point of a player: (w x anchor x, h x anchor y).
-    plat::Vec2 seatPoint(const ZeltoPlayer* player) const;
-    ZeltoPlayer* playerById(int id) const;
-
 private:
     // Leaves the table after the game was stopped: timers, children, the scene, the home screen.
     void leaveTable(bool removeChildren);
-    // Frees the meld holders and their display copies; their pending timers are cancelled.
-    void discardMeldHolders();
-    // Stacks every card of the deck on the main deck as clearGame does.
-    void stackDeck();
-    void addListener(const std::string& name, std::function<void(ZeltoCustomEventData*)> handler);
-    plat::Size pointerSize(int playerId) const;
-    CardSuitHolder* holderForMeld(int meldId) const;
-    // Puts `card` where `joker` lies in the holder's display copy.
-    static void swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* card);
-
-    std::vector<plat::RefPtr<plat::EventListenerCustom>> listeners_;
     // The enlarged meld: its clones, its display copy and its holder.
     std::vector<std::unique_ptr<Card>> zoomCards_;
     std::unique_ptr<CardSuit> zoomMeld_;

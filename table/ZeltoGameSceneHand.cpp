@@ -1,5 +1,5 @@
-// The offline table: every hand laid out as a fan, the sorting of the local hand, the enlarged
-// view of one meld, and the table menu (music, vibration, back to the home screen).
+// The offline table: the sorting of the local hand, the enlarged view of one meld, and the table
+// menu (music, vibration, back to the home screen).
 #include <algorithm>
 #include <cmath>
 
@@ -28,77 +28,6 @@
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
-
-namespace {
-constexpr float kPi = 3.14159265358979323846f;
-float radians(float degrees) { return degrees * kPi / 180.0f; }
-}  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Hands
-
-void ZeltoGameScene::refreshHand(ZeltoPlayer* player) {
-    if (!player) {
-        plat::log("player null");
-        return;
-    }
-    std::vector<Card*> hand;
-    {
-        auto lock = gameManager->lock();
-        std::sort(player->hand.begin(), player->hand.end(), Croupier::RankComparer());
-        hand = player->hand;
-    }
-    if (hand.empty()) return;
-    const float s = player->seatRotation;
-    const Vec2 seat = seatPoint(player);
-    const float w = visibleSize.width;
-    Vec2 centre;
-    float R = opponentFanRadius, g = -4;
-    const int rotation = static_cast<int>(s) % 360;
-    if (rotation == 0) {
-        R = fanRadiusFactor * w;
-        centre = Vec2(seat.x + 25, fanLift + seat.y - R);
-        g = fanAngleStep;
-    } else if (rotation == 270) {
-        centre = Vec2(seat.x + R, seat.y);
-        g = 4;
-    } else if (rotation == 90) {
-        centre = Vec2(seat.x - R, seat.y);
-    } else {
-        centre = Vec2(seat.x, seat.y + R);
-    }
-    const float n = static_cast<float>(hand.size());
-    for (size_t l = 0; l < hand.size(); ++l) {
-        Card* card = hand[l];
-        Sprite* sprite = card->getSprite();
-        if (!sprite) continue;
-        sprite->stopAllActions();
-        const float angle = s + g * (static_cast<float>(l) - n / 2);
-        card->updatePosition(centre.x + R * std::sin(radians(angle)), centre.y + R * std::cos(radians(angle)), true);
-        card->setRank(10 * static_cast<int>(l));
-        card->hide(player->isOpponent);
-        sprite->setScale(player->seatScale);
-        sprite->setRotation(angle);
-        sprite->setLocalZOrder(handBaseZ + static_cast<int>(l));
-    }
-    cardBatch->sortAllChildren();
-}
-
-void ZeltoGameScene::refreshAllHands() {
-    for (const auto& [id, p] : players) refreshHand(p);
-}
-
-void ZeltoGameScene::menuSortCardsCallback() {
-    UICommonUtil::playClick();
-    if (!localPlayer) return;
-    {
-        auto lock = gameManager->lock();
-        std::sort(localPlayer->hand.begin(), localPlayer->hand.end(), Croupier::CardValueComparerReverse1());
-        int rank = 1;
-        for (Card* c : localPlayer->hand) c->setRank(rank++);
-    }
-    refreshHand(localPlayer);
-}
 
 void ZeltoGameScene::menuDropCardsCallback() {
     if (!localPlayer || !localPlayer->canDrop) return;
@@ -196,82 +125,7 @@ void ZeltoGameScene::showZoomedSuitHolder(CardSuitHolder* holder) {
 // ---------------------------------------------------------------------------------------------
 // The table menu
 
-void ZeltoGameScene::initMenu() {
-    const float w = visibleSize.width, h = visibleSize.height;
-    menuLayer = LayerColor::create(Color4B(10, 10, 10, 220), 120, 300);
-    menuLayer->setName("menuLayer");
-    menuLayer->setPosition(w - 120, h - 400);
-    menuLayer->setVisible(false);
-    addChild(menuLayer, 200);
-
-    auto* musicOn = MenuItemImage::create("icons/music-on-64.png", "icons/music-on-64.png");
-    musicOn->setTag(1);
-    auto* musicOff = MenuItemImage::create("icons/music-off-64.png", "icons/music-off-64.png");
-    musicOff->setTag(-1);
-    auto* music = MenuItemToggle::createWithCallback(
-        [this](Ref* sender) {
-            auto* toggle = static_cast<MenuItemToggle*>(sender);
-            onMusicSwitch(toggle->getSelectedItem() ? toggle->getSelectedItem()->getTag() : -1);
-        },
-        {musicOn, musicOff});
-    music->setName("musicSwitch");
-    music->setSelectedIndex(Audio::getInstance().isBackgroundMusicPlaying() ? 0 : 1);
-
-    auto* vibrateOff = MenuItemImage::create("icons/vibrate-off-64.png", "icons/vibrate-off-64.png");
-    vibrateOff->setTag(-1);
-    auto* vibrateOn = MenuItemImage::create("icons/vibrate-on-64.png", "icons/vibrate-on-64.png");
-    vibrateOn->setTag(1);
-    auto* vibration = MenuItemToggle::createWithCallback(
-        [this](Ref* sender) {
-            auto* toggle = static_cast<MenuItemToggle*>(sender);
-            onVibrationSwitch(toggle->getSelectedItem() ? toggle->getSelectedItem()->getTag() : -1);
-        },
-        {vibrateOff, vibrateOn});
-    vibration->setName("vibrationSwitch");
-    vibration->setSelectedIndex(vibrationOn ? 1 : 0);
-
-    auto* menu = Menu::create({music, vibration});
-    menu->setName("menuSwitches");
-    menu->alignItemsVerticallyWithPadding(32);
-    menu->setNormalizedPosition(Vec2(0.5f, 0.66f));
-    menuLayer->addChild(menu);
-
-    auto* home = ui::Button::create("icons/to-home-64.png");
-    home->setName("homeButton");
-    home->setTouchEnabled(true);
-    home->setAnchorPoint(Vec2(0.5f, 0.5f));
-    home->setNormalizedPosition(Vec2(0.5f, 0.15f));
-    home->addClickEventListener([this](Ref*) { onHomeButton(); });
-    menuLayer->addChild(home);
-}
-
-void ZeltoGameScene::toggleMenu() { menuLayer->setVisible(!menuLayer->isVisible()); }
-
-void ZeltoGameScene::onMusicSwitch(int tag) {
-    menuLayer->setVisible(false);
-    Audio& audio = Audio::getInstance();
-    if (tag == -1) {
-        musicButton->setEnabled(false);
-        audio.stopBackgroundMusic();
-    } else if (tag == 1) {
-        musicButton->setEnabled(true);
-        audio.playBackgroundMusic("sounds/music/" + std::to_string(ApplicationContext::CurrentMusicIndex) + ".mp3", true);
-    }
-}
-
-void ZeltoGameScene::onVibrationSwitch(int tag) {
-    menuLayer->setVisible(false);
-    vibrationOn = tag == 1;
-    plat::log("vibration tag=%d  vibration=%d", tag, vibrationOn ? 1 : 0);
-}
-
-void ZeltoGameScene::onMusicButton() {
-    UICommonUtil::playClick();
-    Audio& audio = Audio::getInstance();
-    audio.stopBackgroundMusic();
-    ApplicationContext::CurrentMusicIndex = (ApplicationContext::CurrentMusicIndex + 1) % 21;
-    audio.playBackgroundMusic("sounds/music/" + std::to_string(ApplicationContext::CurrentMusicIndex) + ".mp3", true);
-}
+void ZeltoGameScene::initMenu() { buildMenu(300, {musicToggle(), vibrationToggle()}, 0.66f, 0.15f); }
 
 void ZeltoGameScene::onHomeButton() {
     menuLayer->setVisible(false);

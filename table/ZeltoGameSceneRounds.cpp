@@ -26,40 +26,8 @@
 
 using namespace plat;
 
-namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kCardHeight = 251;
-
-float radians(float degrees) { return degrees * kPi / 180.0f; }
-
-// One step from a seat towards the middle of the table.
-Vec2 towardsTable(float seatRotation) {
-    const int r = static_cast<int>(seatRotation) % 360;
-    if (r == 180) return Vec2(0, -1);
-    if (r == 90) return Vec2(1, 0);
-    if (r == 270) return Vec2(-1, 0);
-    return Vec2(0, 1);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Round start and the deal
-
-void ZeltoGameScene::discardMeldHolders() {
-    for (CardSuitHolder* holder : meldHolders) {
-        if (!holder) continue;
-        holder->discarded = true;
-        if (holder->cardSuit) {
-            holder->cardSuit->cards.clear();
-            delete holder->cardSuit;
-            holder->cardSuit = nullptr;
-        }
-    }
-    // Cancels each holder's pending "refresh_holder_" + index timer and frees the holders.
-    CardSuitHolder::discardAll(meldHolders, this);
-}
 
 void ZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
     resetTurnPointers();
@@ -71,48 +39,11 @@ void ZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
 
 void ZeltoGameScene::distributeCards(std::function<void()> callback) {
     setTouchEnabled(false);
-    // The deck in the order of this round's shuffle: the deal shows each card going where the
-    // game dealt it.
-    {
-        auto lock = gameManager->lock();
-        if (gameManager->deck.size() == deck.size()) deck = gameManager->deck;
-    }
-    int active = 0;
-    for (const auto& [id, p] : players)
-        if (!p->isOut) ++active;
+    const int active = countActivePlayers();
     ZeltoPlayer* starter = playerById(gameState->starterId);
-    discardTopZ = discardBaseZ;
-
+    stackForDeal(active, starter);
     const int total = static_cast<int>(deck.size());
     const int dealt = 14 * active + 1;
-    const float a = static_cast<float>(layout->deckAngle);
-    const float ca = std::cos(radians(a)), sa = std::sin(radians(a));
-    const Vec2 base = mainDeckHolder->getPosition();
-    const float s = static_cast<float>(static_cast<int>((mainDeckHolder->getContentSize().width / 2 - 54) * ca));
-    const Vec2 pileAt = starter ? seatPoint(starter) + towardsTable(starter->seatRotation) * (starter->seatScale * kCardHeight + 40)
-                                : base;
-    for (int i = 0; i < total; ++i) {
-        Card* card = deck[static_cast<size_t>(i)];
-        Sprite* sprite = card->getSprite();
-        if (!sprite) continue;
-        sprite->stopAllActions();
-        sprite->setVisible(true);
-        card->hide(true);
-        sprite->setScale(0.6f);
-        card->setRank(i);
-        if (i < total - dealt) {
-            const float step = static_cast<float>(5 * (i / 6));
-            card->updatePosition(static_cast<float>(static_cast<int>(base.x - s)) + ca * step,
-                                 static_cast<float>(static_cast<int>(base.y + s)) - sa * step, true);
-            sprite->setRotation(a);
-            sprite->setLocalZOrder(mainDeckBaseZ + i);
-        } else {
-            card->updatePosition(pileAt.x, pileAt.y, true);
-            sprite->setRotation(starter ? starter->seatRotation : 0);
-            sprite->setLocalZOrder(handBaseZ + i);
-        }
-    }
-    cardBatch->sortAllChildren();
     skipButton->setVisible(true);
 
     float R = 0.3f;
@@ -197,6 +128,13 @@ void ZeltoGameScene::finishRound(const ZeltoCustomEventData& event) {
 // ---------------------------------------------------------------------------------------------
 // Game end
 
+void ZeltoGameScene::endGame(const ZeltoCustomEventData& event, bool held) {
+    // A game end that waited behind other events does not call its continuation.
+    const std::function<void()> continuation = held ? nullptr : event.callback;
+    finishGame();
+    if (continuation) continuation();
+}
+
 void ZeltoGameScene::finishGame() {
     clearGame();
     showWinnerLayer();
@@ -204,67 +142,13 @@ void ZeltoGameScene::finishGame() {
 }
 
 void ZeltoGameScene::showWinnerLayer() {
-    const float w = visibleSize.width, h = visibleSize.height;
     const bool won = gameState->winnerId == gameState->localPlayerId;
-    winLayer->setVisible(true);
-    if (auto* message = dynamic_cast<Label*>(winLayer->getChildByName("rewardMessage")))
-        message->setString(won ? "You win" : "You lose");
-    Node* coinsRow = winLayer->getChildByName("rewardCoinsLayer");
-    Node* xpRow = winLayer->getChildByName("rewardXpsLayer");
-    if (coinsRow) coinsRow->setVisible(won);
-    if (xpRow)
-        if (auto* xp = dynamic_cast<Label*>(xpRow->getChildByName("rewardXps"))) xp->setString("+" + std::to_string(experienceWon));
-    if (won) {
-        UICommonUtil::playFireworks(this, 109, 5, 10);
-        auto* rays = UICommonUtil::DrawRays(0.3f * w - 30, 0.3f * h - 30);
-        rays->setNormalizedPosition(Vec2(0.5f, 0.5f));
-        winLayer->addChild(rays, 5);
-        if (coinsRow)
-            if (auto* coins = dynamic_cast<Label*>(coinsRow->getChildByName("rewardCoins")))
-                coins->setString("+" + std::to_string(coinsWon));
-        UICommonUtil::ShowCoinsWon(ApplicationContext::Wallet.getTotalCoins(), 100);
-        UICommonUtil::playEffect("sounds/clapping.wav", 1.0f);
-    } else {
-        if (xpRow) xpRow->setPositionX(0.3f * w - 50);
-        UICommonUtil::playEffect("sounds/you-lose.wav", 1.0f);
-    }
-}
-
-void ZeltoGameScene::stackDeck() {
-    const Vec2 base = mainDeckHolder->getPosition();
-    const float a = static_cast<float>(layout->deckAngle);
-    const float ca = std::cos(radians(a)), sa = std::sin(radians(a));
-    for (size_t i = 0; i < deck.size(); ++i) {
-        Card* card = deck[i];
-        Sprite* sprite = card->getSprite();
-        if (!sprite) continue;
-        const int m = static_cast<int>(i) - 54;
-        const float q = static_cast<float>(5 * (m / 6));
-        sprite->stopAllActions();
-        sprite->setVisible(true);
-        sprite->setScale(0.6f);
-        sprite->setRotation(a);
-        card->hide(true);
-        card->updatePosition(static_cast<float>(static_cast<int>(base.x)) + ca * q, static_cast<float>(static_cast<int>(base.y)) - sa * q,
-                             true);
-        card->setRank(m);
-        sprite->setLocalZOrder(mainDeckBaseZ + static_cast<int>(i));
-    }
-    cardBatch->sortAllChildren();
+    showResultPanel(won, won ? "You win" : "You lose", coinsWon, experienceWon);
 }
 
 void ZeltoGameScene::clearGame() {
-    resetTurnPointers();
     setTouchEnabled(false);
-    minimumLabel->setString(std::to_string(gameState->currentMinimum));
-    scoreBoard->show(false);
-    scoreBoard->refreshScore();
-    discardMeldHolders();
-    eventQueue.clear();
-    animating = false;
-    stackDeck();
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
-    for (const std::string& name : tableEventNames()) events.removeCustomEventListeners(name);
+    clearTable(mainDeckBaseZ, 1);
 }
 
 void ZeltoGameScene::stopGame() {

@@ -128,6 +128,8 @@ TEST_F(Replay, WhatNeverAppliesIsDroppedNotKept)
         {"out of turn", message("u3", {item(ZeltoEvent::TakeFromMainDeck)}), [&] { EXPECT_EQ(player(3)->hand.size(), 3u); }},
         {"an empty lay-down", message("u2", {empty}), [&] { EXPECT_FALSE(player(2)->hasOpened); }},
         {"another's joker", message("u2", {otherJoker}), [&] { EXPECT_EQ(joker->gameValue, 15); }},
+        {"a throw before the draw", message("u2", {item(ZeltoEvent::CardThrown, u2Card)}),
+         [&] { EXPECT_EQ(state.currentPlayerId, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -272,7 +272,10 @@ TEST_F(LoadPicture, NothingOfTheGameBeforeSurvives)
     });
     ServerZeltoGameState s = picture();
     s.P[1].GO = true;  // seat 1 (player 3) is out: the turn passes over it
+    s.P[1].H.clear();
     load(table, s);
+    EXPECT_EQ(p(3)->cardsOnTable, 0);  // out: nothing in hand, nothing laid
+    EXPECT_FALSE(p(3)->hasOpened);
     table.in([&] {
         for (auto& [id, pl] : mgr().players) {
             EXPECT_FALSE(pl->mustOpen);

@@ -45,23 +45,6 @@ bool contains(const std::vector<std::string>& list, const std::string& value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// Turn lengths by the table's speed: 75/25, 60/20, 45/15 s; any other speed 45/15.
-void turnLengths(int speed, double& throwSeconds, double& drawSeconds) {
-    throwSeconds = 45;
-    drawSeconds = 15;
-    if (speed >= 1 && speed <= 3) {
-        throwSeconds = 75 - 15 * (speed - 1);
-        drawSeconds = 25 - 5 * (speed - 1);
-    }
-}
-
-// How long a table's deal takes on screen for `active` players (the first card flies at
-// 0.2 s, one more every 0.05 s and 0.2 s between players; the last hand is laid out 0.6 s on).
-double dealSeconds(int active) {
-    const int cards = 14 * active + 1;
-    return 0.2 + 0.05 * cards + 0.2 * active + 0.6;
-}
-
 // The game server's clock: timers in game seconds, fired in due order (first in, first out
 // for the same moment) on its own thread from scaled real time, or by advance().
 class TableClock {
@@ -158,6 +141,17 @@ private:
 };
 
 } // namespace
+
+void tableTurnLengths(int speed, double& throwSeconds, double& drawSeconds) {
+    throwSeconds = 45;
+    drawSeconds = 15;
+    if (speed >= 1 && speed <= 3) {
+        throwSeconds = 75 - 15 * (speed - 1);
+        drawSeconds = 25 - 5 * (speed - 1);
+    }
+}
+
+double tableDealSeconds(int active) { return 0.2 + 0.05 * (14 * active + 1) + 0.2 * active + 0.6; }
 
 std::string serverStateJson(const ServerZeltoGameState& s) {
     rapidjson::StringBuffer sb;
@@ -396,7 +390,7 @@ void TableServer::Impl::startGame(Context& ctx, LobbyWorld::Table& t) {
     s.state.seed = static_cast<uint32_t>(t.seed);
     s.state.offline = false;
     s.state.cost = t.cost;
-    turnLengths(t.speed, s.throwSeconds, s.drawSeconds);
+    tableTurnLengths(t.speed, s.throwSeconds, s.drawSeconds);
     shadows[t.id] = std::move(owned);
 
     ZeltoEngine::Scope scope(s.engine);
@@ -469,7 +463,7 @@ void TableServer::Impl::onEvent(Shadow& s, const std::string& name, ZeltoCustomE
         s.votes.clear();
         int active = 0;
         for (auto& [id, p] : mgr.players) active += p->isOut ? 0 : 1;
-        if (options.dealGrace) s.grace += dealSeconds(active);
+        if (options.dealGrace) s.grace += tableDealSeconds(active);
         break;
     }
     case ZeltoEvent::RoundOver:
@@ -682,7 +676,7 @@ void TableServer::Impl::stateRequest(Context& ctx, const Sender& sender, const S
     }
     if (takeDrop(sender.username, Drop::StateRequest)) return dropNow(ctx, sender.username);
     ZeltoEngine::Scope scope(s->engine);
-    s->replies.push_back({sender.username, s->moves.size()});
+    s->replies.push_back({sender.username, s->moves.size(), ZeltoStateHash::describe(0)});
     ctx.deliver(sender.username, 72, t->id, serverStateJson(ZeltoStateRestore::capture(0)));
 }
 
@@ -748,11 +742,15 @@ TableServer::TableServer(Options options) : impl_(std::make_shared<Impl>(std::mo
         p->userName = s.username;
         if (p->id == sh->state.currentPlayerId && !sh->over) impl->startClock(*sh, !p->hasDrawn);
     });
-    // A table that every user left ends its game.
+    // A table that every user left ends its game (what the game was stays to be looked at).
     LobbyWorld::Handler leave = w.handler(36);
     w.on(36, [impl, leave](Context& c, const Sender& s, const ServerFrame& f) {
         leave(c, s, f);
-        if (!c.findTable(f.referenceId)) impl->shadows.erase(f.referenceId);
+        Impl::Shadow* sh = impl->shadowOf(f.referenceId);
+        if (sh && !c.findTable(f.referenceId)) {
+            sh->over = true;
+            sh->activeClock = 0;
+        }
     });
 }
 

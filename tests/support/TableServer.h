@@ -45,6 +45,12 @@ namespace testsupport {
 
 // The state picture's JSON as a server writes it (the client only reads it).
 std::string serverStateJson(const ServerZeltoGameState& state);
+// Turn lengths by a table's speed: 75/25, 60/20, 45/15 s to play and to draw; any other speed
+// 45/15.
+void tableTurnLengths(int speed, double& throwSeconds, double& drawSeconds);
+// How long a table's deal takes on screen for `active` players (the first card flies at 0.2 s,
+// one more every 0.05 s and 0.2 s between players; the last hand is laid out 0.6 s on).
+double tableDealSeconds(int active);
 
 class TableServer {
 public:
@@ -90,6 +96,7 @@ public:
     struct StateReply {
         std::string user;
         size_t afterMove = 0;
+        std::string described;  // the shadow then, as ZeltoStateHash::describe writes it
     };
     // A move the shadow refused (never relayed).
     struct Refusal {
