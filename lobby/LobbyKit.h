@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/Layer.h"
+#include "platform/Ref.h"
+
 namespace lobbytext {
 
 // Longest name or chat message shown: what the chat field lets a player type.
@@ -27,7 +30,20 @@ std::string cut(const std::string& text, std::size_t count = kMaxChatCharacters)
 
 }  // namespace lobbytext
 
+namespace plat {
+class Sprite;
+namespace ui {
+class TabControl;
+}
+}  // namespace plat
+
 namespace lobbykit {
+
+// A picture repeated over an area, anchored at its bottom left.
+plat::Sprite* tiled(const std::string& file, const plat::Size& area);
+// The lobby's background on `parent`: the green tile over the visible size, centred, with the
+// radial gradient on top.
+void addBackground(plat::Node* parent);
 
 // new T, setup(object), init(args...) and autorelease; null (the object deleted) when init
 // fails. The body of the lobby's static create functions.
@@ -41,6 +57,19 @@ T* createConfigured(Setup&& setup, Args&&... args) {
     }
     object->autorelease();
     return object;
+}
+
+// The lobby screens' tabs: a full-screen layer of colour (0, 0, 0, 30) at z-order 20 on
+// `parent`, holding a tab control of `size` at its bottom left with square headers of
+// `headerSize` in a row along its top edge from the right, not zoomed when selected.
+plat::ui::TabControl* addTabControl(plat::Node* parent, const plat::Size& size, float headerSize);
+
+// A new scene holding a new T built by its init; the scene stays empty when init fails.
+template <class T>
+plat::Scene* sceneHolding() {
+    plat::Scene* scene = plat::Scene::create();
+    if (auto* layer = plat::createAutoreleased<T>()) scene->addChild(layer);
+    return scene;
 }
 
 }  // namespace lobbykit

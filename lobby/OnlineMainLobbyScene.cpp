@@ -40,36 +40,18 @@ std::string text(const std::string& key) { return LanguageManager::getInstance()
 bool connected() { return proxy()->getConnectionState() == ProxyConnectionState::Connected; }
 
 constexpr float kHeaderHeight = 192;
-
-// A picture repeated over an area, anchored at its bottom left.
-Sprite* tiled(const std::string& file, const Size& area) {
-    auto* s = Sprite::create(file);
-    s->setTextureRepeat(true);
-    s->setTextureRect(Rect(0, 0, area.width, area.height));
-    s->setAnchorPoint(Vec2(0, 0));
-    return s;
-}
+using lobbykit::tiled;
 
 }  // namespace
 
 OnlineMainLobbyScene::~OnlineMainLobbyScene() = default;
 
-Scene* OnlineMainLobbyScene::createScene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<OnlineMainLobbyScene>()) scene->addChild(layer);
-    return scene;
-}
+Scene* OnlineMainLobbyScene::createScene() { return lobbykit::sceneHolding<OnlineMainLobbyScene>(); }
 
 bool OnlineMainLobbyScene::init() {
     if (!Layer::init()) return false;
     analyticsPlugin().logScreen("OnlineMainLobbyScene", "zelto");
-    const Size vs = Director::getInstance().getVisibleSize();
-
-    auto* background = tiled("backgrounds/bkg3-tile-green.png", vs);
-    background->setAnchorPoint(Vec2(0.5f, 0.5f));
-    background->setPosition(vs.width / 2, vs.height / 2);
-    addChild(background);
-    addChild(UICommonUtil::DrawRadialGradient());
+    lobbykit::addBackground(this);
 
     initHeader();
     initTabs();
@@ -246,17 +228,7 @@ void OnlineMainLobbyScene::addTab(int index, const std::string& normal, const st
 
 void OnlineMainLobbyScene::initTabs() {
     const Size vs = Director::getInstance().getVisibleSize();
-    auto* holder = LayerColor::create(Color4B(0, 0, 0, 30));
-    addChild(holder, 20);
-    tabControl = ui::TabControl::create();
-    tabControl->setAnchorPoint(Vec2(0, 0));
-    tabControl->setPosition(Vec2(0, 0));
-    tabControl->setContentSize(Size(vs.width, vs.height - 20));
-    tabControl->setHeaderWidth(86);
-    tabControl->setHeaderHeight(86);
-    tabControl->setHeaderSelectedZoom(0);
-    tabControl->setHeadersRightAligned(true);
-    holder->addChild(tabControl);
+    tabControl = lobbykit::addTabControl(this, Size(vs.width, vs.height - 20), 86);
     initRoomsTab();
     initFriendsTab();
     initLobbyChatTab();

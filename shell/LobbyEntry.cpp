@@ -42,7 +42,7 @@ void applyView(OnlineMainLobbyScene* lobby, const std::string& view) {
 
 }  // namespace
 
-plat::Scene* createLobbyEntryScene(const ShellOptions& o) {
+void signInDeveloperPlayer(const ShellOptions& o) {
     UICommonUtil::installServerNotices();
     ApplicationContext::Init();
     std::string language = o.language.empty() ? ApplicationContext::CurrentLanguage : o.language;
@@ -67,7 +67,10 @@ plat::Scene* createLobbyEntryScene(const ShellOptions& o) {
     ApplicationContext::Wallet.amounts["coin"] = 1500;
     ApplicationContext::Stats.xp = 350;
     plat::logInfo("shell: the lobby as developer player %s", o.user.c_str());
+}
 
+plat::Scene* createLobbyEntryScene(const ShellOptions& o) {
+    signInDeveloperPlayer(o);
     plat::Scene* scene = OnlineMainLobbyScene::createScene();
     for (plat::Node* child : scene->getChildren())
         if (auto* lobby = dynamic_cast<OnlineMainLobbyScene*>(child)) applyView(lobby, o.lobbyView);

@@ -9,6 +9,9 @@ class Scene;
 
 // The lobby factory, and stand-ins for the screens that are not built yet.
 void installShellSceneFactories();
+// What a sign-in would have set, for a developer player: the interface language of --language,
+// online with a token and a small wallet, the user of --user.
+void signInDeveloperPlayer(const ShellOptions& options);
 // Signs a developer player in (online, with a token and a small wallet) and opens the lobby,
 // which connects to the game server of configs/server.json; --lobby-view picks a view once
 // the lobby is joined.

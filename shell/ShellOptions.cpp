@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/MiniGameEntry.h"
+#include "shell/OlderLobbyEntry.h"
 #include "shell/OverlayShowcase.h"
 
 namespace {
@@ -128,6 +129,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       }
     } else if (a == "--assets") {
       if (!value(assets)) return false;
+    } else if (a == "--data") {
+      if (!value(data)) return false;
+      if (data.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
     } else if (a == "--table") {
       table = true;
     } else if (a == "--autoplay") {
@@ -171,6 +178,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         return false;
       }
       lobby = true;
+    } else if (a == "--older-lobby") {
+      if (!value(olderLobby)) return false;
+      if (!isOlderLobbyView(olderLobby)) {
+        error = "--older-lobby needs selector, players, chat, rooms or settings, not '" + olderLobby + "'";
+        return false;
+      }
     } else if (a == "--user") {
       if (!value(user)) return false;
       if (user.empty()) {
@@ -227,6 +240,8 @@ const char* ShellOptions::usage() {
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"
          "  --assets DIR          asset folder searched before the built-in one\n"
+         "  --data DIR            writable folder (preferences, avatars, services.json); each\n"
+         "                        window of its own folder plays as its own player\n"
          "  --table               an offline table against computer players; with:\n"
          "    --seed N            shuffle seed (default 0: the current time)\n"
          "    --players 2|4       number of players (default 4)\n"
@@ -240,6 +255,8 @@ const char* ShellOptions::usage() {
          "  --lobby               the online lobby, signed in as a developer player (the game\n"
          "                        server of configs/server.json, e.g. zelto-test-server)\n"
          "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
+         "  --older-lobby VIEW    the older lobby scene as a developer player: selector, players,\n"
+         "                        chat, rooms or settings (the room settings form)\n"
          "  --user NAME           the developer player's user name (default dev-player)\n"
          "  --language LANG       interface language: en, fr or ar\n"
          "  --help                this text\n";

@@ -21,9 +21,11 @@ struct ShellOptions {
   double after = -1;             // --after SECONDS: when to take the screenshot (or quit)
   int width = 1280, height = 720;  // --size WxH: window size
   std::string assets;            // --assets DIR: asset folder searched before the built-in one
+  std::string data;              // --data DIR: the writable folder (preferences, avatars, services.json)
   std::vector<Tap> taps;         // --tap X,Y@SECONDS (repeatable), in time order
   bool lobby = false;            // --lobby: the online lobby, signed in as a developer player
   std::string lobbyView;         // --lobby-view VIEW: the lobby's view once joined
+  std::string olderLobby;        // --older-lobby VIEW: the older lobby scene, signed in as a developer player
   std::string user = "dev-player";  // --user NAME: the developer player's user name
   std::string language;          // --language en|fr|ar: the interface language
   bool help = false;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "shell/FirstScene.h"
 #include "shell/LobbyEntry.h"
 #include "shell/MiniGameEntry.h"
+#include "shell/OlderLobbyEntry.h"
 #include "shell/ShellOptions.h"
 #include "shell/TableEntry.h"
 #include "ui/SceneFactories.h"
@@ -68,6 +70,7 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   installShellServices();
   const ShellOptions options = o;
   delegate->firstScene = [options] {
+    if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
     if (options.table) {
       setTableSpeed(options.speed);
       return createTableEntryScene(options);
@@ -172,6 +175,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     plat::Files::getInstance().addSearchPath(dir, true);
+  }
+  if (!options.data.empty()) {
+    // Made when missing; everything the application keeps goes there.
+    std::error_code ec;
+    std::filesystem::create_directories(options.data, ec);
+    if (!std::filesystem::is_directory(options.data)) {
+      std::fprintf(stderr, "zelto: cannot use %s as the writable folder\n", options.data.c_str());
+      return 2;
+    }
+    plat::Files::getInstance().setWritablePath(std::filesystem::absolute(options.data).string());
   }
   std::signal(SIGINT, onSignal);
   std::signal(SIGTERM, onSignal);

@@ -67,9 +67,9 @@ bool ZeltoSettingsLayer::init() {
     title->setPosition(title->getContentSize().width * 0.5f + 20, ph - 35);
     panel->addChild(title, 1);
 
-    startButton = makeButton("blue", "settings_btn_start_game", pw - 150);
+    startButton = makeFormButton(panel, "blue", "settings_btn_start_game", pw - 150);
     startButton->addClickEventListener([this](Ref* sender) { menuStartCallback(sender); });
-    ui::Button* cancel = makeButton("red", "btn_cancel_label", 150);
+    ui::Button* cancel = makeFormButton(panel, "red", "btn_cancel_label", 150);
     cancel->addClickEventListener([this](Ref* sender) { menuToHomeCallback(sender); });
 
     ZeltoGameState* state = gameState;
@@ -123,20 +123,15 @@ bool ZeltoSettingsLayer::init() {
         selector->setPosition(row.at);
         // The caption sits on the light form, not on a value box: dark like the boxes, and
         // narrowed to the selector's width when a language makes it longer.
-        for (Node* n : selector->getChildren()) {
-            auto* caption = dynamic_cast<Label*>(n);
-            if (!caption) continue;
-            caption->setTextColor(kCaptionColour);
-            const float width = caption->getContentSize().width;
-            if (width > kCaptionWidth) caption->setScale(kCaptionWidth / width);
-        }
+        selector->setCaptionStyle(kCaptionColour, kCaptionWidth);
         panel->addChild(selector);
         selectors.push_back(selector);
     }
     return true;
 }
 
-ui::Button* ZeltoSettingsLayer::makeButton(const std::string& colour, const std::string& titleKey, float x) {
+ui::Button* ZeltoSettingsLayer::makeFormButton(Node* panel, const std::string& colour, const std::string& titleKey,
+                                               float x) {
     auto* button = ui::Button::create("controls/btn-" + colour + ".png", "controls/btn-" + colour + "-selected.png",
                                       "controls/btn-blue-disabled.png");
     button->setTitleText(LanguageManager::getInstance()->getStringForKey(titleKey));

@@ -40,6 +40,8 @@ public:
     // Start is enabled exactly while the player's coins reach the cost in the state.
     void refreshStartButton();
 
-private:
-    plat::ui::Button* makeButton(const std::string& colour, const std::string& titleKey, float x);
+    // A button of a settings form's bottom row ("blue" or "red"), titled with a language key
+    // in the main font's fifth size, at (x, 40) of the panel.
+    static plat::ui::Button* makeFormButton(plat::Node* panel, const std::string& colour, const std::string& titleKey,
+                                            float x);
 };

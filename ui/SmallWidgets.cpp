@@ -44,6 +44,7 @@ bool MultiChoiceSelector::init() {
     if (!keys.empty()) currentKey = keys[static_cast<size_t>(currentIndex)];
 
     auto* caption = UICommonUtil::createLabel(label, "main", UICommonUtil::fontSize("main", 3) + 4);
+    captionLabel = caption;
     const bool side = labelRatio < 1;
     auto* box = Layer::create();
     float vw, vh;
@@ -108,6 +109,13 @@ void MultiChoiceSelector::select(int index) {
     currentKey = keys[static_cast<size_t>(currentIndex)];
     valueLabel->setString(options[currentKey]);
     if (onChanged) onChanged(currentKey);
+}
+
+void MultiChoiceSelector::setCaptionStyle(const Color4B& colour, float maxWidth) {
+    if (!captionLabel) return;
+    captionLabel->setTextColor(colour);
+    const float width = captionLabel->getContentSize().width;
+    if (width > maxWidth && width > 0) captionLabel->setScale(maxWidth / width);
 }
 
 void MultiChoiceSelector::previous() { select(currentIndex - 1); }

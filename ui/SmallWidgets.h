@@ -20,6 +20,7 @@ public:
     std::map<std::string, std::string> options;
     std::vector<std::string> keys;
     std::string label;
+    plat::Label* captionLabel = nullptr;
     plat::Label* valueLabel = nullptr;
     float labelRatio = 0.4f;
     std::string currentKey;
@@ -34,6 +35,8 @@ public:
     bool init() override;
     void previous();
     void next();
+    // The caption in another colour (on a light form), scaled down to `maxWidth` when longer.
+    void setCaptionStyle(const plat::Color4B& colour, float maxWidth);
 
 private:
     void select(int index);

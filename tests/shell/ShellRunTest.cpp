@@ -189,6 +189,16 @@ TEST_F(ShellRun, HeadlessRunEndsByItselfAfterTheGivenTime) {
   EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << lastLog();
 }
 
+TEST_F(ShellRun, TheWritableFolderIsTheOneGivenAndIsMadeWhenMissing) {
+  EXPECT_EQ(runShell("--headless --after 0.2 --data player-a/zelto", false), 0) << lastLog();
+  EXPECT_TRUE(fs::is_directory("player-a/zelto"));
+  std::FILE* f = std::fopen("not-a-folder", "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(runShell("--headless --after 0.2 --data not-a-folder", false), 2) << lastLog();
+  EXPECT_NE(lastLog().find("cannot use not-a-folder as the writable folder"), std::string::npos) << lastLog();
+}
+
 TEST_F(ShellRun, TheTableDealsInTheWindow) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   // The settings form first; its Start (at 1025,210) opens the table. 1.5 s before the game
@@ -249,7 +259,7 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
                            "--table --showcase", "--table --theme x",
                            "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
                            "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
-                           "--tap 10,10@soon"}) {
+                           "--tap 10,10@soon", "--data"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }
@@ -263,6 +273,17 @@ TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {
   for (const char* args : {"--lobby-view nowhere", "--language de", "--user", "--lobby-view"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
+  }
+}
+
+TEST_F(ShellRun, TheOlderLobbyEntryConnectsFirstAndTakesOnlyItsViews) {
+  ASSERT_EQ(runShell("--older-lobby settings --user tester --language ar --headless --after 0.3", false), 0)
+      << lastLog();
+  EXPECT_NE(lastLog().find("shell: the lobby as developer player tester"), std::string::npos) << lastLog();
+  EXPECT_NE(lastLog().find("shell: the older lobby, view settings"), std::string::npos) << lastLog();
+  for (const char* args : {"--older-lobby", "--older-lobby lobby"}) {
+    EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
+    EXPECT_NE(lastLog().find("zelto: "), std::string::npos) << args;
   }
 }
 

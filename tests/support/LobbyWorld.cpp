@@ -719,9 +719,12 @@ LobbyWorld::LobbyWorld(Options options) : state_(std::make_shared<State>(std::mo
     server_->setWorld(state_);
 }
 
-LobbyWorld::~LobbyWorld() {
+LobbyWorld::~LobbyWorld() { stop(); }
+
+void LobbyWorld::stop() {
     state_->stopping = true;
-    server_.reset();
+    // The server stays in place while its thread ends: what it is handling may still send.
+    server_->stop();
 }
 
 ScriptedGameServer& LobbyWorld::server() { return *server_; }

@@ -112,6 +112,10 @@ public:
     LobbyWorld();
     explicit LobbyWorld(Options options);
     ~LobbyWorld();
+    // Ends the server (its connections closed, its thread joined): a frame or a disconnection
+    // being handled finishes first, then nothing more is handled. The destructor does it too;
+    // an owner whose outlet reaches back into it stops it before letting it go.
+    void stop();
     LobbyWorld(const LobbyWorld&) = delete;
     LobbyWorld& operator=(const LobbyWorld&) = delete;
 

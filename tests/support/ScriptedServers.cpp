@@ -399,7 +399,9 @@ ScriptedGameServer::ScriptedGameServer(Options options)
     impl_->loop.run();
 }
 
-ScriptedGameServer::~ScriptedGameServer() {
+ScriptedGameServer::~ScriptedGameServer() { stop(); }
+
+void ScriptedGameServer::stop() {
     Impl* impl = impl_.get();
     impl_->loop.stop([impl] {
         std::vector<std::shared_ptr<GameSessionBase>> all;
@@ -559,7 +561,7 @@ struct ScriptedRestServer::Impl {
     std::vector<Request> requests;
     std::vector<std::weak_ptr<RestSessionBase>> sessions;
 
-    explicit Impl(const Options& o) : loop(o.tls) {}
+    explicit Impl(const Options& o) : loop(o.tls, o.port) {}
     void accept();
 
     Reply handle(const Request& r) {

@@ -76,6 +76,9 @@ public:
     ~ScriptedGameServer();
     ScriptedGameServer(const ScriptedGameServer&) = delete;
     ScriptedGameServer& operator=(const ScriptedGameServer&) = delete;
+    // Closes every connection and ends the server's thread (the destructor does it too); what
+    // the thread was handling finishes first. Nothing is accepted or handled after.
+    void stop();
 
     uint16_t port() const;
     // "ws://127.0.0.1:<port>/game?token=" ("wss://" with TLS): append the access token.
@@ -154,6 +157,8 @@ public:
 
     struct Options {
         TlsOptions tls;
+        // Port to listen on; 0 takes a free one (tests always do).
+        uint16_t port = 0;
     };
 
     // Default script: "token" and "register" answer 200 with a token reply

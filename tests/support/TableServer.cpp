@@ -757,6 +757,9 @@ TableServer::TableServer(Options options) : impl_(std::make_shared<Impl>(std::mo
 TableServer::~TableServer() {
     impl_->stopping = true;
     impl_->clock->stop();
+    // The server's thread may still be handling a frame or a disconnection whose frames go out
+    // through the outlet, which reads the world: it ends while the world is still there.
+    impl_->world->stop();
     impl_->world.reset();
     impl_->shadows.clear();
 }
