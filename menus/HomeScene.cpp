@@ -436,6 +436,8 @@ void HomeScene::initTopHeader()
     star->setPosition(150, 85);
     star->setScale(0.5f);
     auto* levelText = UICommonUtil::createLabel(std::to_string(level + 1), "main", UICommonUtil::fontSize("main", 1) + 10);
+    // Dark on the gold star: white would barely show at the star's half scale.
+    levelText->setTextColor(Color4B(90, 50, 0, 255));
     levelText->setPosition(64, 60);
     star->addChild(levelText);
     header->addChild(star, 2);

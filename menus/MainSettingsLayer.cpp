@@ -37,15 +37,8 @@ int selectedTag(Ref* sender)
 
 // Captions on the light panel are dark; the selectors' values stay light in their dark boxes.
 const Color4B kCaptionColor(40, 62, 80, 255);
-
-void darkenCaption(MultiChoiceSelector* selector)
-{
-    for (Node* child : selector->getChildren()) {
-        if (auto* label = dynamic_cast<Label*>(child); label != nullptr && label != selector->valueLabel) {
-            label->setTextColor(kCaptionColor);
-        }
-    }
-}
+// Room kept between a caption and its selector's box.
+constexpr float kCaptionGap = 12;
 
 MenuItem* pictureItem(const std::string& picture, int tag)
 {
@@ -164,7 +157,8 @@ void MainSettingsLayer::initOptions()
             return;
         }
         selector->setPosition(60, y);
-        darkenCaption(selector);
+        // A long caption (French) is scaled down to end before the box instead of running under it.
+        selector->setCaptionStyle(kCaptionColor, selector->size.width * selector->labelRatio - kCaptionGap);
         panel->addChild(selector, 1);
     };
 

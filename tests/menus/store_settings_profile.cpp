@@ -4,6 +4,7 @@
 #include "core/ApplicationContext.h"
 #include "core/ArabicSupport.h"
 #include "core/IAPManager.h"
+#include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
 #include "core/UserPreference.h"
 #include "menus/HomeScene.h"
@@ -208,11 +209,17 @@ TEST_F(Views, EverySettingIsStoredAndAppliedAtOnce)
     store.setInt(UserPreference::KEY_SOUNDS_VOLUME, 9);
     startProcess("");
     EXPECT_EQ(ApplicationContext::CurrentLanguage, "fr");
+    LanguageManager::getInstance()->setLanguage("fr", true);  // as the splash does at a start
     settings = show<MainSettingsLayer>();
     EXPECT_EQ(soundLevelShown(settings), 3);
     EXPECT_EQ(settings->layoutSelector->currentKey, "2");
     EXPECT_EQ(settings->themeSelector->currentKey, "1");
     EXPECT_EQ(settings->languageSelector->currentKey, "fr");
+    // The long French captions end before their selectors' boxes.
+    for (MultiChoiceSelector* selector : {settings->languageSelector, settings->layoutSelector, settings->themeSelector}) {
+        EXPECT_LE(selector->captionLabel->getBoundingBox().getMaxX(), selector->size.width * selector->labelRatio)
+            << selector->label;
+    }
     EXPECT_EQ(settings->musicToggle->getSelectedItem()->getTag(), 1);
 
     int closes = 0;
