@@ -81,8 +81,14 @@ void UICommonUtil::ShowRewardPopup(std::string title, std::string currency, int 
     });
     panel->addChild(claim);
 
+    // The pop-in grows from the middle of the screen: the panel scales about its bottom-left
+    // corner, so that corner moves out from the centre to its place as the scale rises.
+    const Size vs = Director::getInstance().getVisibleSize();
+    const Vec2 centre(vs.width * 0.5f, vs.height * 0.5f);
+    const Vec2 place((vs.width - 512) * 0.5f, (vs.height - 600) * 0.5f);
     auto* enter = Sequence::create(CallFunc::create([] { playEffect("sounds/notification-1.wav"); }),
-                                   ScaleTo::create(0, 0), ScaleTo::create(0.4f, 1));
+                                   ScaleTo::create(0, 0), Place::create(centre),
+                                   Spawn::create(ScaleTo::create(0.4f, 1), MoveTo::create(0.4f, place)));
     ModalDialog::Show(panel, Vec2(0.5f, 0.5f), enter, 0, true, false);
 }
 

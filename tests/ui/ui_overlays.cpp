@@ -165,6 +165,26 @@ TEST_F(Overlays, RewardPopupClaimsOnceAndShowsTheAmountRow) {
     }
 }
 
+TEST_F(Overlays, RewardPopupPopsInFromTheMiddleOfTheScreen) {
+    UICommonUtil::ShowRewardPopup("Reward", "coin", 50, nullptr);
+    auto dialogs = childrenOf<ModalDialog>(scene);
+    ASSERT_EQ(dialogs.size(), 1u);
+    Node* content = dialogs[0]->contentNode;
+    auto middle = [content] {
+        const Size s = content->getContentSize();
+        return content->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
+    };
+    for (double step : {0.1, 0.1, 0.1}) {
+        app.advance(step);
+        EXPECT_LT(content->getScale(), 1);
+        EXPECT_NEAR(middle().x, 800, 1);
+        EXPECT_NEAR(middle().y, 450, 1);
+    }
+    app.advance(0.3);
+    EXPECT_EQ(content->getScale(), 1);
+    EXPECT_EQ(content->getPosition(), Vec2(544, 150));  // centred at full size
+}
+
 TEST_F(Overlays, MascotAppearsAfterItsDelayAndClosesItsOwnLayer) {
     int closed = 0;
     UICommonUtil::ShowBodrik("first", 2, [&] { ++closed; });
