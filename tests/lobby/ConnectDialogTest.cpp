@@ -64,6 +64,22 @@ TEST_F(ConnectDialog, OfflineItDoesNothing)
     EXPECT_FALSE(GameServerProxy::getInstance()->hasSocket());
 }
 
+TEST_F(ConnectDialog, ASecondAttemptStartsTheFifteenSecondsOver)
+{
+    // Nothing answers here: each attempt only waits.
+    ConnectToServerLayer* dialog = make();
+    const std::string connecting = LanguageManager::getInstance()->getStringForKey("home_dialog_connecting_message");
+    dialog->connect();
+    app().advance(10);
+    dialog->connect();
+    app().advance(10);   // 20 s after the first attempt, 10 s after the second
+    EXPECT_EQ(dialog->messageLabel->getString(), connecting);
+    EXPECT_FALSE(dialog->retryButton->isVisible());
+    app().advance(5.1);
+    EXPECT_EQ(dialog->messageLabel->getString(), ConnectToServerLayer::kTimeoutText);
+    EXPECT_TRUE(dialog->retryButton->isVisible());
+}
+
 TEST_F(ConnectDialog, EveryReplyHidesItAndOnlySuccessCallsTheOwner)
 {
     struct Case {

@@ -156,6 +156,50 @@ struct ScriptedGameServer::Impl {
     int nextId = 1;
     int connections = 0;
 
+    // Cues (sendTo, drop, closeClient) leave in the order they were given, whichever thread
+    // gave them: a world delivering from the server's thread and a test (or a peer acting
+    // through the world) on its own thread share one queue. Posting each cue by itself would
+    // not keep that order: what the server's thread posts while it handles a frame runs only
+    // after that handler ends, behind what other threads posted meanwhile.
+    struct Cue {
+        enum class Kind { Send, Drop, Close } kind;
+        ClientId client;
+        std::string text;
+        int code = 1000;
+    };
+    std::mutex cueMutex;
+    std::deque<Cue> cues;
+
+    // Queues a cue and has it carried out: now on the server's thread (with everything queued
+    // before it), otherwise on that thread's next turn.
+    void cue(Cue c) {
+        {
+            std::lock_guard<std::mutex> lock(cueMutex);
+            cues.push_back(std::move(c));
+        }
+        if (loop.ioc().get_executor().running_in_this_thread()) runCues();
+        else asio::post(loop.ioc(), [this] { runCues(); });
+    }
+    // Server's thread only.
+    void runCues() {
+        for (;;) {
+            Cue c;
+            {
+                std::lock_guard<std::mutex> lock(cueMutex);
+                if (cues.empty()) return;
+                c = std::move(cues.front());
+                cues.pop_front();
+            }
+            auto s = find(c.client);
+            if (!s) continue;
+            switch (c.kind) {
+            case Cue::Kind::Send: s->send(std::move(c.text)); break;
+            case Cue::Kind::Drop: s->drop(); break;
+            case Cue::Kind::Close: s->close(c.code); break;
+            }
+        }
+    }
+
     explicit Impl(Options o) : options(std::move(o)), loop(options.tls, options.port) {}
 
     std::shared_ptr<World> currentWorld() {
@@ -462,29 +506,19 @@ void ScriptedGameServer::setWorld(std::shared_ptr<World> world) {
     impl_->world = std::move(world);
 }
 
+// The loop is joined before the Impl goes, so what the cues post may reach it.
 void ScriptedGameServer::sendTo(ClientId client, const std::string& text) {
-    Impl* impl = impl_.get();  // the loop is joined before the Impl goes
-    asio::post(impl_->loop.ioc(), [impl, client, text] {
-        if (auto s = impl->find(client)) s->send(text);
-    });
+    impl_->cue({Impl::Cue::Kind::Send, client, text});
 }
 
 void ScriptedGameServer::sendToAll(const std::string& text) {
     for (ClientId c : clients()) sendTo(c, text);
 }
 
-void ScriptedGameServer::drop(ClientId client) {
-    Impl* impl = impl_.get();
-    asio::post(impl_->loop.ioc(), [impl, client] {
-        if (auto s = impl->find(client)) s->drop();
-    });
-}
+void ScriptedGameServer::drop(ClientId client) { impl_->cue({Impl::Cue::Kind::Drop, client, {}}); }
 
 void ScriptedGameServer::closeClient(ClientId client, int code) {
-    Impl* impl = impl_.get();
-    asio::post(impl_->loop.ioc(), [impl, client, code] {
-        if (auto s = impl->find(client)) s->close(code);
-    });
+    impl_->cue({Impl::Cue::Kind::Close, client, {}, code});
 }
 
 std::vector<ScriptedGameServer::Request> ScriptedGameServer::received() const {

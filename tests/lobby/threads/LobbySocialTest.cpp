@@ -243,7 +243,9 @@ TEST_F(LobbySocial, ALineOnAnotherTabRingsAndMarksTheChatTab)
     amel.joinLobby();
     enter();
     ASSERT_TRUE(joined());
-    ASSERT_TRUE(rows(0));
+    // The history (empty) is in before the first line.
+    ASSERT_TRUE(sync());
+    EXPECT_TRUE(chat()->messageList->getItems().empty());
     openTab(OnlineMainLobbyScene::kChatTab);
     const size_t sounds = played("sounds/chat-notif.mp3");
     amel.chat("lobby_chat_2");

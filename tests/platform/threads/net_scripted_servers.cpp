@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <future>
 #include <memory>
 #include <set>
 
@@ -149,6 +150,33 @@ TEST(NetScriptedGameServer, DropsOnCueAndRecordsMalformedFrames) {
     // a moment after the client saw the close.
     EXPECT_TRUE(pumpUntil([&] { return server.clients().empty(); }));
     EXPECT_EQ(server.connectionCount(), 1);
+}
+
+TEST(NetScriptedGameServer, CuesLeaveInTheOrderGivenFromAnyThread) {
+    // A world answers on the server's thread while a test cues frames from its own: the
+    // client gets them in the order they were given, not the order the threads ran.
+    struct Answering : ScriptedGameServer::World {
+        ScriptedGameServer* server = nullptr;
+        std::promise<void> answered, cued;
+        bool request(const ScriptedGameServer::Request& r) override {
+            server->sendTo(r.client, env(53, "lobby-1", "[]"));
+            answered.set_value();
+            cued.get_future().wait();   // the test's cue comes while this handler still runs
+            return true;
+        }
+    };
+    ScriptedGameServer server;
+    auto world = std::make_shared<Answering>();
+    world->server = &server;
+    server.setWorld(world);
+    Client a;
+    ASSERT_TRUE(a.connect(server));
+    a.ws.send(env(53, "", "true"));
+    world->answered.get_future().wait();
+    server.sendTo(server.clients().at(0), env(50, "lobby-1", "line"));
+    world->cued.set_value();
+    ASSERT_TRUE(pumpUntil([&] { return a.frames.size() == 3; }));
+    EXPECT_EQ(a.types(), (std::vector<int>{2, 53, 50}));
 }
 
 TEST(NetScriptedGameServer, SecureModeServesWss) {
