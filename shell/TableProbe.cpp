@@ -70,16 +70,20 @@ void point(Writer& w, const Vec2& p) {
 void key(Writer& w, const char* name) { w.Key(name); }
 
 // A point of the batch at which a touch picks exactly this card of the row (the fan overlaps
-// its cards), searched along the card from its middle outwards; the middle when none.
-Vec2 pickPoint(const std::vector<Card*>& row, Card* card) {
+// its cards), on the screen, searched from the card's upper part down and from its middle
+// outwards; the middle when none.
+Vec2 pickPoint(const SpriteBatchNode* batch, const std::vector<Card*>& row, Card* card) {
   const Rect box = card->getSprite()->getBoundingBox();
-  const float ys[] = {box.getMidY(), box.getMinY() + 0.7f * box.size.height, box.getMinY() + 0.3f * box.size.height};
-  for (float y : ys)
+  const Size screen = Director::getInstance().getVisibleSize();
+  const float ys[] = {0.8f, 0.65f, 0.5f, 0.35f, 0.2f};
+  for (float fy : ys)
     for (int step = 0; step <= 20; ++step) {
       // 0, +1, -1, +2, -2 ... twentieths of the width from the middle.
       const int k = (step + 1) / 2 * (step % 2 ? 1 : -1);
-      const Vec2 p(box.getMidX() + box.size.width * 0.045f * static_cast<float>(k), y);
-      if (box.containsPoint(p) && UICommonUtil::pickCard(row, p) == card) return p;
+      const Vec2 p(box.getMidX() + box.size.width * 0.045f * static_cast<float>(k), box.getMinY() + fy * box.size.height);
+      const Vec2 world = batch->convertToWorldSpace(p);
+      const bool onScreen = world.x >= 2 && world.y >= 2 && world.x <= screen.width - 2 && world.y <= screen.height - 2;
+      if (onScreen && box.containsPoint(p) && UICommonUtil::pickCard(row, p) == card) return p;
     }
   return Vec2(box.getMidX(), box.getMidY());
 }
@@ -105,7 +109,7 @@ void cardRow(Writer& w, const ClickPoint& at, SpriteBatchNode* batch, const std:
     key(w, "joker");
     w.Bool(c->isJoker());
     key(w, "at");
-    point(w, at.toWindow(batch->convertToWorldSpace(pickPoint(row, c))));
+    point(w, at.toWindow(batch->convertToWorldSpace(pickPoint(batch, row, c))));
     if (extra) extra(c);
     w.EndObject();
   }
