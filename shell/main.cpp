@@ -142,7 +142,22 @@ int runWindow(const ShellOptions& o) {
   auto afterFrame = [&](double elapsed) {
     noteFirstFrame();
     taps.update(elapsed);
-    if (probe) probe->update();
+    if (probe) {
+      probe->update();
+      // A scripted player asks for a screenshot of this frame by writing its file name there.
+      const std::string request = o.probe + ".shot";
+      if (std::filesystem::exists(request)) {
+        std::string file;
+        if (std::FILE* f = std::fopen(request.c_str(), "r")) {
+          char line[4096] = {0};
+          if (std::fgets(line, sizeof line, f)) file = line;
+          std::fclose(f);
+        }
+        std::filesystem::remove(request);
+        while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
+        if (!file.empty()) app.saveScreenshot(file);
+      }
+    }
     if (g_stop) return false;
     if (o.after < 0 || elapsed < o.after) return true;
     if (!o.screenshot.empty() && !app.saveScreenshot(o.screenshot)) rc = 1;

@@ -78,6 +78,7 @@ class Player:
         self.game = None
         self.probe_path = None
         self.last = None
+        self.shot = set()
         self.moves = {"deck": 0, "discard": 0, "panel": 0, "melded": 0, "placed": 0, "chooser": 0, "thrown": 0,
                       "skip": 0}
 
@@ -186,8 +187,11 @@ class Player:
     # ---- the settings form ------------------------------------------------------------------------
     def settings(self):
         s = self.wait("the settings form", lambda s: s["scene"] == "settings", 30)
-        # Two players, score limit 101, minimum drop 51: a short game.
-        wanted = [(1, str(self.args.players), "next"), (2, str(self.args.score), "previous"), (3, "51", "previous")]
+        # Two players, score limit 101, minimum drop 51: a short game (for screenshots the
+        # minimum stays 61).
+        wanted = [(1, str(self.args.players), "next"), (2, str(self.args.score), "previous")]
+        if not self.args.shots:
+            wanted.append((3, "51", "previous"))
         for index, key, way in wanted:
             for _ in range(12):
                 sel = self.read()["settings"]["selectors"][index]
@@ -229,6 +233,107 @@ class Player:
             self.wait("the draw", lambda s: s.get("table") and (s["table"]["phase"] != "draw" or s["table"]["winner"]["visible"]), 4)
         except Failed:
             log("the draw did not happen; trying again")
+
+    # ---- screenshots of the overlays at the table (--shots DIR) -------------------------------------
+    def screenshot(self, name):
+        path = os.path.join(self.args.shots, name)
+        if os.path.exists(path):
+            os.remove(path)
+        with open(self.probe_path + ".shot.tmp", "w") as f:
+            f.write(os.path.abspath(path) + "\n")
+        os.rename(self.probe_path + ".shot.tmp", self.probe_path + ".shot")
+        deadline = time.time() + 5
+        while time.time() < deadline and not os.path.exists(path):
+            self.check_alive()
+            time.sleep(0.05)
+        log(f"screenshot {path}" if os.path.exists(path) else f"no screenshot {path}")
+        self.shot.add(name)
+
+    @staticmethod
+    def melds_worth(hand, worth):
+        """Disjoint runs and groups of natural cards (no aces) from the hand worth exactly `worth`."""
+        cards = [c for c in hand if not c["joker"] and c["value"] != 1]
+        melds = []
+        for suit in {c["suit"] for c in cards}:
+            by_value = {}
+            for c in cards:
+                if c["suit"] == suit:
+                    by_value.setdefault(c["value"], c)
+            for lo in range(2, 12):
+                run = []
+                for v in range(lo, 14):
+                    if v not in by_value:
+                        break
+                    run.append(by_value[v])
+                    if len(run) >= 3:
+                        melds.append(list(run))
+        for value in {c["value"] for c in cards}:
+            one_each = {}
+            for c in cards:
+                if c["value"] == value:
+                    one_each.setdefault(c["suit"], c)
+            if len(one_each) >= 3:
+                melds.append(list(one_each.values())[:3])
+        points = lambda m: sum(min(c["value"], 10) for c in m)
+
+        def search(i, used, chosen, total):
+            if total == worth:
+                return chosen
+            if i == len(melds) or total > worth:
+                return None
+            m = melds[i]
+            if not any(c["id"] in used for c in m):
+                found = search(i + 1, used | {c["id"] for c in m}, chosen + [m], total + points(m))
+                if found:
+                    return found
+            return search(i + 1, used, chosen, total)
+
+        found = search(0, set(), [], 0)
+        return [[c["id"] for c in m] for m in found] if found else None
+
+    def panel_shot(self, t):
+        """The panel with melds worth 29 against the minimum, red; False when the hand has none."""
+        if t["me"]["hasOpened"] or t["minimum"] != 61 or not t["meldButton"] or not t["meldButton"]["enabled"]:
+            return False
+        melds = self.melds_worth(t["hand"], 29)
+        if not melds:
+            return False
+        self.click(t["meldButton"]["at"])
+        self.wait("the meld panel", lambda s: s["table"]["panel"]["visible"], 5)
+        for target, meld in enumerate(melds):
+            for cid in meld:
+                p = self.settled()["table"]["panel"]
+                c = self.card(p["hand"], cid)
+                if c and target < len(p["newMelds"]):
+                    self.drag(c["at"], p["newMelds"][target]["at"])
+        p = self.settled()["table"]["panel"]
+        time.sleep(0.5)
+        if p["total"] == 29:
+            self.screenshot("table-panel-29.png")
+        else:
+            log(f"the panel shows {p['label']}, not 29")
+        self.click(p["close"]["at"])
+        self.wait("the panel to close", lambda s: not s["table"]["panel"]["visible"], 5)
+        return True
+
+    def chooser_shot(self, t):
+        """A joker of the hand dropped on a table run open at both ends; False when there is none."""
+        if not t["me"]["hasOpened"]:
+            return False
+        joker = next((c for c in t["hand"] if c["joker"]), None)
+        if not joker:
+            return False
+        for m in t["melds"]:
+            if m["type"] != "run" or len(m["cards"]) >= 13:
+                continue
+            self.drag(joker["at"], m["at"])
+            s = self.settled()
+            if s["table"]["chooser"]["visible"]:
+                time.sleep(0.5)
+                self.screenshot("table-chooser.png")
+                self.chooser(s["table"]["chooser"])
+                return True
+        return False
 
     def chooser(self, c):
         button = c["high"] or c["low"]
@@ -362,6 +467,14 @@ class Player:
                 stuck_since = time.time()
             if time.time() - stuck_since > 60:
                 raise Failed("the local turn does not end: " + json.dumps(t["me"]))
+            if self.args.shots and "table-panel-29.png" not in self.shot and not self.paneled \
+                    and self.panel_shot(t):
+                self.paneled = True
+                continue
+            if self.args.shots and "table-chooser.png" not in self.shot and self.chooser_shot(t):
+                continue
+            if self.args.shots and len(self.shot) == 2:
+                return t
             if t["advice"]["newMelds"] and t["me"]["canDrop"] and t["meldButton"] and t["meldButton"]["enabled"] \
                     and not self.paneled:
                 self.paneled = True
@@ -383,6 +496,8 @@ def main():
     ap.add_argument("--size", default="1280x800", help="window size; not 16:9 so the design area is letterboxed")
     ap.add_argument("--language", default="en")
     ap.add_argument("--xvfb", action="store_true", help="always start an Xvfb of its own")
+    ap.add_argument("--shots", help="folder: take screenshots of the meld panel at 29 points and of the joker "
+                    "chooser at the table instead of finishing the game")
     ap.add_argument("--timeout", type=float, default=150, help="seconds for the whole game")
     args = ap.parse_args()
     args.size = tuple(int(v) for v in args.size.split("x"))
@@ -401,6 +516,9 @@ def main():
         player.start(display.name)
         player.settings()
         t = player.play()
+        if args.shots:
+            log(f"screenshots taken: {sorted(player.shot)}")
+            return 0 if len(player.shot) == 2 else 1
         log(f"winner panel: '{t['winner']['text']}' (winner seat {t['winner']['winnerId']}) after "
             f"{time.time() - started:.0f} s; moves {player.moves}")
         return 0
