@@ -70,21 +70,35 @@ void point(Writer& w, const Vec2& p) {
 void key(Writer& w, const char* name) { w.Key(name); }
 
 // A point of the batch at which a touch picks exactly this card of the row (the fan overlaps
-// its cards), on the screen, searched from the card's upper part down and from its middle
-// outwards; the middle when none.
+// its cards), on the screen: on the highest line across the card that has one, the middle of
+// the widest stretch where the touch picks it, so that a pixel or two off still picks it. The
+// card's middle when there is none.
 Vec2 pickPoint(const SpriteBatchNode* batch, const std::vector<Card*>& row, Card* card) {
   const Rect box = card->getSprite()->getBoundingBox();
   const Size screen = Director::getInstance().getVisibleSize();
-  const float ys[] = {0.8f, 0.65f, 0.5f, 0.35f, 0.2f};
-  for (float fy : ys)
-    for (int step = 0; step <= 20; ++step) {
-      // 0, +1, -1, +2, -2 ... twentieths of the width from the middle.
-      const int k = (step + 1) / 2 * (step % 2 ? 1 : -1);
-      const Vec2 p(box.getMidX() + box.size.width * 0.045f * static_cast<float>(k), box.getMinY() + fy * box.size.height);
-      const Vec2 world = batch->convertToWorldSpace(p);
-      const bool onScreen = world.x >= 2 && world.y >= 2 && world.x <= screen.width - 2 && world.y <= screen.height - 2;
-      if (onScreen && box.containsPoint(p) && UICommonUtil::pickCard(row, p) == card) return p;
+  constexpr int kSteps = 40;
+  for (float fy : {0.8f, 0.65f, 0.5f, 0.35f, 0.2f}) {
+    const float y = box.getMinY() + fy * box.size.height;
+    int bestFrom = -1, bestLength = 0, from = -1;
+    for (int i = 0; i <= kSteps + 1; ++i) {
+      bool picks = false;
+      if (i <= kSteps) {
+        const Vec2 p(box.getMinX() + box.size.width * static_cast<float>(i) / kSteps, y);
+        const Vec2 world = batch->convertToWorldSpace(p);
+        const bool onScreen = world.x >= 2 && world.y >= 2 && world.x <= screen.width - 2 && world.y <= screen.height - 2;
+        picks = onScreen && UICommonUtil::pickCard(row, p) == card;
+      }
+      if (picks && from < 0) from = i;
+      if (!picks && from >= 0) {
+        if (i - from > bestLength) bestFrom = from, bestLength = i - from;
+        from = -1;
+      }
     }
+    if (bestLength > 0) {
+      const float mid = static_cast<float>(bestFrom) + static_cast<float>(bestLength - 1) / 2;
+      return Vec2(box.getMinX() + box.size.width * mid / kSteps, y);
+    }
+  }
   return Vec2(box.getMidX(), box.getMidY());
 }
 
@@ -158,6 +172,10 @@ void holders(Writer& w, const ClickPoint& at, const std::vector<CardSuitHolder*>
     w.Bool(h->cardSuit->status == CardSuitStatus::Valid);
     key(w, "cards");
     ids(w, h->cardSuit->cards);
+    key(w, "values");  // a joker's: the value it stands for
+    w.StartArray();
+    for (const Card* c : h->cardSuit->cards) w.Int(c->isJoker() ? c->gameValue : static_cast<int>(c->cardValue));
+    w.EndArray();
     key(w, "at");
     point(w, at.middle(h->frame));
     w.EndObject();
@@ -279,6 +297,15 @@ std::string TableProbe::document() {
     key(w, "busy");
     w.Bool(table->animating || !table->eventQueue.empty() || table->heldCard || moving(me->hand) ||
            (table->skipButton && table->skipButton->isVisible()));
+    key(w, "animating");
+    w.Bool(table->animating);
+    key(w, "queued");
+    w.Int(static_cast<int>(table->eventQueue.size()));
+    // The card under the finger: the table's, or the meld panel's.
+    key(w, "held");
+    const Card* held = table->heldCard ? table->heldCard : table->meldPanel ? table->meldPanel->draggedCard : nullptr;
+    if (held) w.Int(held->id);
+    else w.Null();
     key(w, "me");
     w.StartObject();
     key(w, "canDraw");

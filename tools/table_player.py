@@ -79,10 +79,17 @@ class Player:
         self.probe_path = None
         self.last = None
         self.shot = set()
+        self.inputs = []
         self.moves = {"deck": 0, "discard": 0, "panel": 0, "melded": 0, "placed": 0, "chooser": 0, "thrown": 0,
                       "skip": 0}
 
     # ---- X input ------------------------------------------------------------------------------
+    def note(self, what):
+        t = (self.last or {}).get("table") or {}
+        self.inputs.append(f"{time.strftime('%H:%M:%S')} {what} [phase {t.get('phase')}, busy {t.get('busy')}, "
+                           f"held {t.get('held')}]")
+        del self.inputs[:-12]
+
     def xdo(self, *cmd):
         subprocess.run(["xdotool", *map(str, cmd)], env=self.env, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=10)
@@ -91,21 +98,49 @@ class Player:
         self.xdo("mousemove", "--window", self.window, int(p[0]), int(p[1]))
 
     def click(self, p):
+        self.note(f"click {p}")
         self.move(p)
         time.sleep(0.03)
         self.xdo("click", "1")
 
-    def drag(self, a, b, steps=10):
+    def drag(self, a, b, steps=10, card=None):
+        """A drag from a to b; with `card`, only when the press picked that card up (else the
+        press is let go where it was and False is answered)."""
+        self.note(f"drag {a} -> {b}" + (f" card {card}" if card is not None else ""))
         self.move(a)
         time.sleep(0.05)
         self.xdo("mousedown", "1")
         time.sleep(0.12)
+        if card is not None:
+            held = (self.read().get("table") or {}).get("held")
+            if held != card:
+                self.xdo("mouseup", "1")
+                log(f"the press at {a} picked {held}, not {card}")
+                self.settled()
+                return False
         for i in range(1, steps + 1):
             t = i / steps
             self.move((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
             time.sleep(0.025)
         time.sleep(0.08)
         self.xdo("mouseup", "1")
+        return True
+
+    def drag_card(self, row, cid, to):
+        """Drags the card with this id of a row of the probe ("hand" of the table or of the
+        panel) to a point, reading the row again when the press picked another card."""
+        for _ in range(3):
+            s = self.settled()["table"]
+            cards = s["panel"]["hand"] if row == "panel" else s["hand"]
+            c = self.card(cards, cid)
+            if c is None:
+                return False
+            target = to(s) if callable(to) else to
+            if target is None:
+                return False
+            if self.drag(c["at"], target, card=cid):
+                return True
+        return False
 
     # ---- the screen -----------------------------------------------------------------------------
     def read(self):
@@ -144,7 +179,7 @@ class Player:
             quiet = t is not None and not t["busy"] and not (t["panel"]["visible"] and t["panel"].get("busy"))
             if not quiet or s["seq"] != seq:
                 seq, since = s["seq"], time.time()
-            elif time.time() - since > 0.15:
+            elif time.time() - since > 0.1:
                 return s
             if t and (t["winner"]["visible"] or (t["skip"] and t["skip"]["enabled"])):
                 return s
@@ -302,10 +337,8 @@ class Player:
         self.wait("the meld panel", lambda s: s["table"]["panel"]["visible"], 5)
         for target, meld in enumerate(melds):
             for cid in meld:
-                p = self.settled()["table"]["panel"]
-                c = self.card(p["hand"], cid)
-                if c and target < len(p["newMelds"]):
-                    self.drag(c["at"], p["newMelds"][target]["at"])
+                self.drag_card("panel", cid, lambda s, i=target: s["panel"]["newMelds"][i]["at"]
+                               if i < len(s["panel"]["newMelds"]) else None)
         p = self.settled()["table"]["panel"]
         time.sleep(0.5)
         if p["total"] == 29:
@@ -324,9 +357,11 @@ class Player:
         if not joker:
             return False
         for m in t["melds"]:
-            if m["type"] != "run" or len(m["cards"]) >= 13:
+            # A run open at both ends: no ace, a joker could stand above or below it.
+            if m["type"] != "run" or 1 in m["values"] or 14 in m["values"] or max(m["values"]) >= 13:
                 continue
-            self.drag(joker["at"], m["at"])
+            if not self.drag_card("hand", joker["id"], m["at"]):
+                continue
             s = self.settled()
             if s["table"]["chooser"]["visible"]:
                 time.sleep(0.5)
@@ -348,7 +383,13 @@ class Player:
         self.click(t["meldButton"]["at"])
         s = self.wait("the meld panel", lambda s: s["table"]["panel"]["visible"], 5)
         self.moves["panel"] += 1
+        jokers = {c["id"] for c in t["hand"] if c["joker"]}
         for meld in advice["newMelds"]:
+            if self.args.shots and "table-chooser.png" not in self.shot:
+                # A joker kept back for the chooser's screenshot, where the meld does without it.
+                naturals = [cid for cid in meld if cid not in jokers]
+                if len(naturals) >= 3:
+                    meld = naturals
             p = self.settled()["table"]["panel"]
             target = next((i for i, h in enumerate(p["newMelds"]) if not h["cards"]), None)
             if target is None:
@@ -357,11 +398,8 @@ class Player:
                 p = self.settled()["table"]["panel"]
                 if p["chooser"]["visible"]:
                     self.chooser(p["chooser"])
-                    p = self.settled()["table"]["panel"]
-                c = self.card(p["hand"], cid)
-                if c is None or target >= len(p["newMelds"]):
-                    continue
-                self.drag(c["at"], p["newMelds"][target]["at"])
+                self.drag_card("panel", cid, lambda s, i=target: s["panel"]["newMelds"][i]["at"]
+                               if i < len(s["panel"]["newMelds"]) else None)
             p = self.settled()["table"]["panel"]
             for _ in range(3):
                 if not p["chooser"]["visible"]:
@@ -371,11 +409,8 @@ class Player:
         if not t["me"]["hasOpened"]:
             for placement in advice["placements"]:
                 for cid in placement["cards"]:
-                    p = self.settled()["table"]["panel"]
-                    copy = next((h for h in p["copies"] if h["id"] == placement["meld"]), None)
-                    c = self.card(p["hand"], cid)
-                    if copy and c:
-                        self.drag(c["at"], copy["at"])
+                    self.drag_card("panel", cid, lambda s, m=placement["meld"]: next(
+                        (h["at"] for h in s["panel"]["copies"] if h["id"] == m), None))
         p = self.settled()["table"]["panel"]
         log(f"panel: {p['label'] or 'opened'} with {sum(1 for h in p['newMelds'] if h['valid'])} valid melds, "
             f"Meld {'enabled' if p['meld']['enabled'] else 'disabled'}")
@@ -397,7 +432,8 @@ class Player:
                 if not holder or not c:
                     continue
                 self.tried.add((cid, placement["meld"]))
-                self.drag(c["at"], holder["at"])
+                self.drag_card("hand", cid, lambda s, m=placement["meld"]: next(
+                    (h["at"] for h in s["melds"] if h["id"] == m), None))
                 s = self.settled()
                 if s["table"]["chooser"]["visible"]:
                     self.chooser(s["table"]["chooser"])
@@ -417,14 +453,16 @@ class Player:
             if (c["joker"] or c["placeable"]) and me["cardsOnTable"] != 14:
                 continue
             self.thrown.add(c["id"])
-            self.drag(c["at"], t["discard"]["at"])
+            if not self.drag_card("hand", c["id"], t["discard"]["at"]):
+                return False
             try:
                 self.wait("the throw", lambda s: not s.get("table") or s["table"]["winner"]["visible"] or
                           s["table"]["phase"] != "play" or not self.card(s["table"]["hand"], c["id"]), 3)
                 self.moves["thrown"] += 1
                 return True
             except Failed:
-                log(f"card {c['id']} at {c['at']} was not thrown: " + json.dumps(self.last["table"]["me"]))
+                log(f"card {c['id']} at {c['at']} was not thrown: " +
+                    json.dumps(self.last["table"]["me"]))
                 return False
         # Every card is held back by a rule: let the refusals say which, from the top again.
         self.thrown.clear()
@@ -492,7 +530,7 @@ def main():
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--players", type=int, choices=(2, 4), default=2)
     ap.add_argument("--score", type=int, default=101)
-    ap.add_argument("--speed", type=float, default=2.0)
+    ap.add_argument("--speed", type=float, default=4.0)
     ap.add_argument("--size", default="1280x800", help="window size; not 16:9 so the design area is letterboxed")
     ap.add_argument("--language", default="en")
     ap.add_argument("--xvfb", action="store_true", help="always start an Xvfb of its own")
@@ -524,6 +562,7 @@ def main():
         return 0
     except Failed as e:
         log(f"FAILED: {e}; moves {player.moves}")
+        log("last inputs:\n  " + "\n  ".join(player.inputs))
         if player.last:
             log("last screen: " + json.dumps(player.last)[:3000])
         if player.game:
