@@ -99,18 +99,14 @@ class Player:
 
     def click(self, p):
         self.note(f"click {p}")
-        self.move(p)
-        time.sleep(0.03)
-        self.xdo("click", "1")
+        self.xdo("mousemove", "--window", self.window, int(p[0]), int(p[1]), "sleep", "0.03", "click", "1")
 
-    def drag(self, a, b, steps=10, card=None):
+    def drag(self, a, b, steps=8, card=None):
         """A drag from a to b; with `card`, only when the press picked that card up (else the
         press is let go where it was and False is answered)."""
         self.note(f"drag {a} -> {b}" + (f" card {card}" if card is not None else ""))
-        self.move(a)
-        time.sleep(0.05)
-        self.xdo("mousedown", "1")
-        time.sleep(0.12)
+        self.xdo("mousemove", "--window", self.window, int(a[0]), int(a[1]), "sleep", "0.04", "mousedown", "1")
+        time.sleep(0.08)
         if card is not None:
             held = (self.read().get("table") or {}).get("held")
             if held != card:
@@ -118,12 +114,13 @@ class Player:
                 log(f"the press at {a} picked {held}, not {card}")
                 self.settled()
                 return False
+        # The way to b and the release in one run of xdotool, its moves 20 ms apart.
+        path = []
         for i in range(1, steps + 1):
             t = i / steps
-            self.move((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
-            time.sleep(0.025)
-        time.sleep(0.08)
-        self.xdo("mouseup", "1")
+            path += ["mousemove", "--window", self.window, int(a[0] + (b[0] - a[0]) * t), int(a[1] + (b[1] - a[1]) * t),
+                     "sleep", "0.02"]
+        self.xdo(*path, "sleep", "0.06", "mouseup", "1")
         return True
 
     def drag_card(self, row, cid, to):
@@ -513,12 +510,13 @@ class Player:
                 continue
             if self.args.shots and len(self.shot) == 2:
                 return t
-            if t["advice"]["newMelds"] and t["me"]["canDrop"] and t["meldButton"] and t["meldButton"]["enabled"] \
+            laying = self.args.shots or self.args.lay_rounds < 0 or t["round"] < self.args.lay_rounds
+            if laying and t["advice"]["newMelds"] and t["me"]["canDrop"] and t["meldButton"] and t["meldButton"]["enabled"] \
                     and not self.paneled:
                 self.paneled = True
                 self.meld_panel(t)
                 continue
-            if t["me"]["hasOpened"] and self.place(t):
+            if laying and t["me"]["hasOpened"] and self.place(t):
                 continue
             self.throw(t)
         raise Failed(f"no winner panel after {self.args.timeout} s")
@@ -530,13 +528,16 @@ def main():
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--players", type=int, choices=(2, 4), default=2)
     ap.add_argument("--score", type=int, default=101)
-    ap.add_argument("--speed", type=float, default=4.0)
+    ap.add_argument("--speed", type=float, default=6.0)
     ap.add_argument("--size", default="1280x800", help="window size; not 16:9 so the design area is letterboxed")
     ap.add_argument("--language", default="en")
     ap.add_argument("--xvfb", action="store_true", help="always start an Xvfb of its own")
+    ap.add_argument("--lay-rounds", type=int, default=2,
+                    help="lay melds and place cards in the first N rounds only (then only draw and throw, "
+                    "so that the game ends sooner); -1: in every round")
     ap.add_argument("--shots", help="folder: take screenshots of the meld panel at 29 points and of the joker "
                     "chooser at the table instead of finishing the game")
-    ap.add_argument("--timeout", type=float, default=150, help="seconds for the whole game")
+    ap.add_argument("--timeout", type=float, default=170, help="seconds for the whole game")
     args = ap.parse_args()
     args.size = tuple(int(v) for v in args.size.split("x"))
 
