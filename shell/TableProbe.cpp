@@ -68,6 +68,14 @@ void point(Writer& w, const Vec2& p) {
 }
 
 void key(Writer& w, const char* name) { w.Key(name); }
+void put(Writer& w, const char* name, int value) {
+  w.Key(name);
+  w.Int(value);
+}
+void put(Writer& w, const char* name, bool value) {
+  w.Key(name);
+  w.Bool(value);
+}
 
 // A point of the batch at which a touch picks exactly this card of the row (the fan overlaps
 // its cards), on the screen: on the highest line across the card that has one, the middle of
@@ -114,14 +122,10 @@ void cardRow(Writer& w, const ClickPoint& at, SpriteBatchNode* batch, const std:
   for (Card* c : row) {
     if (!c->hasSprite()) continue;
     w.StartObject();
-    key(w, "id");
-    w.Int(c->id);
-    key(w, "value");
-    w.Int(static_cast<int>(c->cardValue));
-    key(w, "suit");
-    w.Int(static_cast<int>(c->cardType));
-    key(w, "joker");
-    w.Bool(c->isJoker());
+    put(w, "id", c->id);
+    put(w, "value", static_cast<int>(c->cardValue));
+    put(w, "suit", static_cast<int>(c->cardType));
+    put(w, "joker", c->isJoker());
     key(w, "at");
     point(w, at.toWindow(batch->convertToWorldSpace(pickPoint(batch, row, c))));
     if (extra) extra(c);
@@ -145,15 +149,13 @@ void button(Writer& w, const char* name, const ClickPoint& at, const Node* node,
   w.StartObject();
   key(w, "at");
   point(w, at.middle(node));
-  key(w, "enabled");
-  w.Bool(enabled && node->isVisibleInTree());
+  put(w, "enabled", enabled && node->isVisibleInTree());
   w.EndObject();
 }
 
 void chooser(Writer& w, const ClickPoint& at, JokerPositionSelector* c) {
   w.StartObject();
-  key(w, "visible");
-  w.Bool(c && c->isVisibleInTree());
+  put(w, "visible", c && c->isVisibleInTree());
   button(w, "high", at, c && c->isVisibleInTree() ? c->highButton : nullptr, true);
   button(w, "low", at, c && c->isVisibleInTree() ? c->lowButton : nullptr, true);
   w.EndObject();
@@ -164,12 +166,10 @@ void holders(Writer& w, const ClickPoint& at, const std::vector<CardSuitHolder*>
   for (const CardSuitHolder* h : list) {
     if (!h || !h->cardSuit || !h->frame) continue;
     w.StartObject();
-    key(w, "id");
-    w.Int(h->cardSuit->id);
+    put(w, "id", h->cardSuit->id);
     key(w, "type");
     w.String(h->cardSuit->type == CardSuitType::Run ? "run" : h->cardSuit->type == CardSuitType::Group ? "group" : "unknown");
-    key(w, "valid");
-    w.Bool(h->cardSuit->status == CardSuitStatus::Valid);
+    put(w, "valid", h->cardSuit->status == CardSuitStatus::Valid);
     key(w, "cards");
     ids(w, h->cardSuit->cards);
     key(w, "values");  // a joker's: the value it stands for
@@ -280,16 +280,11 @@ std::string TableProbe::document() {
     auto lock = mgr->lock();
     key(w, "table");
     w.StartObject();
-    key(w, "round");
-    w.Int(state->round);
-    key(w, "currentPlayer");
-    w.Int(state->currentPlayerId);
-    key(w, "localPlayer");
-    w.Int(me->id);
-    key(w, "minimum");
-    w.Int(state->currentMinimum);
-    key(w, "gameOver");
-    w.Bool(state->gameOver);
+    put(w, "round", state->round);
+    put(w, "currentPlayer", state->currentPlayerId);
+    put(w, "localPlayer", me->id);
+    put(w, "minimum", state->currentMinimum);
+    put(w, "gameOver", state->gameOver);
     const bool myTurn = state->currentPlayerId == me->id && !state->gameOver;
     key(w, "phase");
     // What the local player is to do now.
@@ -297,10 +292,8 @@ std::string TableProbe::document() {
     key(w, "busy");
     w.Bool(table->animating || !table->eventQueue.empty() || table->heldCard || moving(me->hand) ||
            (table->skipButton && table->skipButton->isVisible()));
-    key(w, "animating");
-    w.Bool(table->animating);
-    key(w, "queued");
-    w.Int(static_cast<int>(table->eventQueue.size()));
+    put(w, "animating", table->animating);
+    put(w, "queued", static_cast<int>(table->eventQueue.size()));
     // The card under the finger: the table's, or the meld panel's.
     key(w, "held");
     const Card* held = table->heldCard ? table->heldCard : table->meldPanel ? table->meldPanel->draggedCard : nullptr;
@@ -308,37 +301,27 @@ std::string TableProbe::document() {
     else w.Null();
     key(w, "me");
     w.StartObject();
-    key(w, "canDraw");
-    w.Bool(me->canDraw);
-    key(w, "hasDrawn");
-    w.Bool(me->hasDrawn);
-    key(w, "hasOpened");
-    w.Bool(me->hasOpened);
-    key(w, "mustOpen");
-    w.Bool(me->mustOpen);
-    key(w, "canDrop");
-    w.Bool(me->canDrop);
-    key(w, "cardsOnTable");
-    w.Int(me->cardsOnTable);
-    key(w, "isOut");
-    w.Bool(me->isOut);
+    put(w, "canDraw", me->canDraw);
+    put(w, "hasDrawn", me->hasDrawn);
+    put(w, "hasOpened", me->hasOpened);
+    put(w, "mustOpen", me->mustOpen);
+    put(w, "canDrop", me->canDrop);
+    put(w, "cardsOnTable", me->cardsOnTable);
+    put(w, "isOut", me->isOut);
     w.EndObject();
     key(w, "hand");
     cardRow(w, at, table->cardBatch, me->hand, [&](Card* c) {
-      key(w, "placeable");
-      w.Bool(mgr->isPlacableCard(c));
+      put(w, "placeable", mgr->isPlacableCard(c));
     });
     key(w, "deck");
     w.StartObject();
-    key(w, "count");
-    w.Int(static_cast<int>(mgr->mainDeck.size()));
+    put(w, "count", static_cast<int>(mgr->mainDeck.size()));
     key(w, "at");
     point(w, at.middle(table->mainDeckHolder));
     w.EndObject();
     key(w, "discard");
     w.StartObject();
-    key(w, "count");
-    w.Int(static_cast<int>(mgr->trash.size()));
+    put(w, "count", static_cast<int>(mgr->trash.size()));
     key(w, "top");
     if (mgr->trash.empty()) w.Null();
     else w.Int(mgr->trash.back()->id);
@@ -399,17 +382,13 @@ std::string TableProbe::document() {
     key(w, "panel");
     w.StartObject();
     const bool open = panel && panel->isVisibleInTree();
-    key(w, "visible");
-    w.Bool(open);
+    put(w, "visible", open);
     if (open) {
-      key(w, "minimum");
-      w.Int(panel->minimum);
-      key(w, "total");
-      w.Int(panel->total);
+      put(w, "minimum", panel->minimum);
+      put(w, "total", panel->total);
       key(w, "label");
       w.String(panel->totalLabel && panel->totalLabel->isVisible() ? panel->totalLabel->getString().c_str() : "");
-      key(w, "busy");
-      w.Bool(panel->draggedCard != nullptr || moving(panel->handRow));
+      put(w, "busy", panel->draggedCard != nullptr || moving(panel->handRow));
       key(w, "hand");
       cardRow(w, at, panel->cardBatch, panel->handRow);
       key(w, "newMelds");
@@ -427,14 +406,12 @@ std::string TableProbe::document() {
     key(w, "winner");
     w.StartObject();
     const bool shown = table->winLayer && table->winLayer->isVisibleInTree();
-    key(w, "visible");
-    w.Bool(shown);
+    put(w, "visible", shown);
     if (shown) {
       auto* message = dynamic_cast<Label*>(table->winLayer->getChildByName("rewardMessage"));
       key(w, "text");
       w.String(message ? message->getString().c_str() : "");
-      key(w, "winnerId");
-      w.Int(state->winnerId);
+      put(w, "winnerId", state->winnerId);
       for (Node* n : table->winLayer->getChildren())
         if (auto* b = dynamic_cast<ui::Button*>(n)) button(w, "quit", at, b, b->isEnabled());
     }
