@@ -267,6 +267,10 @@ class Player:
             log("the draw did not happen; trying again")
 
     # ---- screenshots of the overlays at the table (--shots DIR) -------------------------------------
+    def wanted(self):
+        names = {"panel": "table-panel-29.png", "chooser": "table-chooser.png"}
+        return {names[k] for k in self.args.shot}
+
     def screenshot(self, name):
         path = os.path.join(self.args.shots, name)
         if os.path.exists(path):
@@ -502,13 +506,13 @@ class Player:
                 stuck_since = time.time()
             if time.time() - stuck_since > 60:
                 raise Failed("the local turn does not end: " + json.dumps(t["me"]))
-            if self.args.shots and "table-panel-29.png" not in self.shot and not self.paneled \
+            if self.args.shots and "table-panel-29.png" in self.wanted() - self.shot and not self.paneled \
                     and self.panel_shot(t):
                 self.paneled = True
                 continue
-            if self.args.shots and "table-chooser.png" not in self.shot and self.chooser_shot(t):
+            if self.args.shots and "table-chooser.png" in self.wanted() - self.shot and self.chooser_shot(t):
                 continue
-            if self.args.shots and len(self.shot) == 2:
+            if self.args.shots and self.wanted() <= self.shot:
                 return t
             laying = self.args.shots or self.args.lay_rounds < 0 or t["round"] < self.args.lay_rounds
             if laying and t["advice"]["newMelds"] and t["me"]["canDrop"] and t["meldButton"] and t["meldButton"]["enabled"] \
@@ -537,9 +541,12 @@ def main():
                     "so that the game ends sooner); -1: in every round")
     ap.add_argument("--shots", help="folder: take screenshots of the meld panel at 29 points and of the joker "
                     "chooser at the table instead of finishing the game")
+    ap.add_argument("--shot", action="append", choices=("panel", "chooser"),
+                    help="with --shots: only these screenshots (repeatable; default both)")
     ap.add_argument("--timeout", type=float, default=170, help="seconds for the whole game")
     args = ap.parse_args()
     args.size = tuple(int(v) for v in args.size.split("x"))
+    args.shot = args.shot or ["panel", "chooser"]
 
     if not shutil.which("xdotool"):
         print("SKIP: xdotool is not installed (tools/setup.sh installs it)")
@@ -557,7 +564,7 @@ def main():
         t = player.play()
         if args.shots:
             log(f"screenshots taken: {sorted(player.shot)}")
-            return 0 if len(player.shot) == 2 else 1
+            return 0 if player.wanted() <= player.shot else 1
         log(f"winner panel: '{t['winner']['text']}' (winner seat {t['winner']['winnerId']}) after "
             f"{time.time() - started:.0f} s; moves {player.moves}")
         return 0
