@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string lastLog() {
-  FILE* f = std::fopen("shell_run.log", "rb");
+std::string readFile(const char* name) {
+  FILE* f = std::fopen(name, "rb");
   if (!f) return {};
   std::string s;
   char buf[4096];
@@ -29,6 +29,8 @@ std::string lastLog() {
   std::fclose(f);
   return s;
 }
+
+std::string lastLog() { return readFile("shell_run.log"); }
 
 // The shell and its libraries (Mesa, SDL) keep some allocations to the end of the process;
 // those are not ours to report, so leak checking is off for the child only.
@@ -133,13 +135,8 @@ TEST_F(ShellRun, AWindowOfAnotherShapeShowsTheWholeDesignAreaLetterboxed) {
 TEST_F(ShellRun, TheProbeTellsWhereTheSettingsFormIsInWindowPixels) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   ASSERT_EQ(runShell("--table --size 1280x800 --probe probe.json --screenshot form.png --after 1", true), 0) << lastLog();
-  FILE* f = std::fopen("probe.json", "rb");
-  ASSERT_NE(f, nullptr) << lastLog();
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
+  const std::string text = readFile("probe.json");
+  ASSERT_FALSE(text.empty()) << lastLog();
   rapidjson::Document doc;
   ASSERT_FALSE(doc.Parse(text.c_str()).HasParseError()) << text;
   EXPECT_STREQ(doc["scene"].GetString(), "settings");
