@@ -77,6 +77,7 @@ class Player:
         self.window = None
         self.game = None
         self.probe_path = None
+        self.tmp = None
         self.last = None
         self.shot = set()
         self.inputs = []
@@ -186,7 +187,7 @@ class Player:
     # ---- start-up -------------------------------------------------------------------------------
     def start(self, display):
         self.env["DISPLAY"] = display
-        tmp = tempfile.mkdtemp(prefix="table-player-")
+        tmp = self.tmp = tempfile.mkdtemp(prefix="table-player-")
         self.probe_path = os.path.join(tmp, "probe.json")
         data = os.path.join(tmp, "data")
         w, h = self.args.size
@@ -567,6 +568,7 @@ def main():
             return 0 if player.wanted() <= player.shot else 1
         log(f"winner panel: '{t['winner']['text']}' (winner seat {t['winner']['winnerId']}) after "
             f"{time.time() - started:.0f} s; moves {player.moves}")
+        player.keep = False
         return 0
     except Failed as e:
         log(f"FAILED: {e}; moves {player.moves}")
@@ -582,6 +584,8 @@ def main():
     finally:
         player.stop()
         display.close()
+        if player.tmp and not getattr(player, "keep", True):
+            shutil.rmtree(player.tmp, ignore_errors=True)  # kept after a failure, for its log
 
 
 if __name__ == "__main__":
