@@ -115,6 +115,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         error = "--screenshot needs a file name";
         return false;
       }
+    } else if (a == "--probe") {
+      if (!value(probe)) return false;
+      if (probe.empty()) {
+        error = "--probe needs a file name";
+        return false;
+      }
     } else if (a == "--after") {
       if (!value(v)) return false;
       if (!parseSeconds(v, after)) {
@@ -238,6 +244,9 @@ const char* ShellOptions::usage() {
          "  --overlay KIND[,LANG] show a table overlay: panel, chooser or form (LANG en, fr, ar)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
+         "  --probe FILE          write the screen's state for a scripted player to FILE (JSON,\n"
+         "                        replaced after every frame that changed it; test hook);\n"
+         "                        a file name written to FILE.shot: a screenshot of the next frame\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"
          "  --assets DIR          asset folder searched before the built-in one\n"
          "  --data DIR            writable folder (preferences, avatars, services.json); each\n"

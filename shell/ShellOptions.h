@@ -18,6 +18,7 @@ struct ShellOptions {
   double hiloClock = -1;         // --hilo-clock SECONDS: Hi-Lo shuffles as at that second
   std::string overlay;           // --overlay KIND[,LANG]: a developer scene of a table overlay
   std::string screenshot;        // --screenshot FILE: save the frame as PNG and quit
+  std::string probe;             // --probe FILE: the screen's state for a scripted player (test hook)
   double after = -1;             // --after SECONDS: when to take the screenshot (or quit)
   int width = 1280, height = 720;  // --size WxH: window size
   std::string assets;            // --assets DIR: asset folder searched before the built-in one

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "shell/OlderLobbyEntry.h"
 #include "shell/ShellOptions.h"
 #include "shell/TableEntry.h"
+#include "shell/TableProbe.h"
 #include "ui/SceneFactories.h"
 
 #ifdef ZELTO_HAS_DESKTOP
@@ -89,12 +91,17 @@ int runHeadless(const ShellOptions& o) {
   delegate->window.hasWindow = [] { return true; };
   if (!delegate->applicationDidFinishLaunching()) return 1;
   TapPlayer taps(o.taps);
+  // Headless, a design point is a frame pixel.
+  std::unique_ptr<TableProbe> probe;
+  if (!o.probe.empty())
+    probe = std::make_unique<TableProbe>(o.probe, [](const plat::Vec2& p) { return plat::Director::getInstance().designToFrame(p); });
   const auto interval = std::chrono::duration<double>(plat::Director::getInstance().getAnimationInterval());
   auto next = std::chrono::steady_clock::now();
   while (!g_stop && (o.after < 0 || app.elapsed() < o.after)) {
     taps.update(app.elapsed());
     app.step(static_cast<float>(plat::HeadlessApp::kFrame * o.speed));
     noteFirstFrame();
+    if (probe) probe->update();
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
     std::this_thread::sleep_until(next);
   }
@@ -119,11 +126,38 @@ int runWindow(const ShellOptions& o) {
   app.onEnterForeground = [delegate] { delegate->applicationWillEnterForeground(); };
   if (!delegate->applicationDidFinishLaunching()) return 1;
   TapPlayer taps(o.taps);
+  // The probe's points are window pixels: frame (drawable) pixels, letterbox included, scaled
+  // to the window's size where the drawable is larger (high-density screens).
+  std::unique_ptr<TableProbe> probe;
+  if (!o.probe.empty())
+    probe = std::make_unique<TableProbe>(o.probe, [&app](const plat::Vec2& p) {
+      const plat::Vec2 f = plat::Director::getInstance().designToFrame(p);
+      plat::desktop::Window& w = app.window();
+      const float sx = w.drawableWidth() > 0 ? float(w.width()) / float(w.drawableWidth()) : 1.f;
+      const float sy = w.drawableHeight() > 0 ? float(w.height()) / float(w.drawableHeight()) : 1.f;
+      return plat::Vec2(f.x * sx, f.y * sy);
+    });
   int rc = 0;
   // Whether to go on after a frame of the given (table) time: false once the screenshot is taken.
   auto afterFrame = [&](double elapsed) {
     noteFirstFrame();
     taps.update(elapsed);
+    if (probe) {
+      probe->update();
+      // A scripted player asks for a screenshot of this frame by writing its file name there.
+      const std::string request = o.probe + ".shot";
+      if (std::filesystem::exists(request)) {
+        std::string file;
+        if (std::FILE* f = std::fopen(request.c_str(), "r")) {
+          char line[4096] = {0};
+          if (std::fgets(line, sizeof line, f)) file = line;
+          std::fclose(f);
+        }
+        std::filesystem::remove(request);
+        while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
+        if (!file.empty()) app.saveScreenshot(file);
+      }
+    }
     if (g_stop) return false;
     if (o.after < 0 || elapsed < o.after) return true;
     if (!o.screenshot.empty() && !app.saveScreenshot(o.screenshot)) rc = 1;

@@ -92,7 +92,7 @@ bool DroppingCards::init() {
     auto* x = UICommonUtil::createLabel("X", "main", 32);
     x->setPosition(32, 32);
     closeFace->addChild(x);
-    auto* closeItem = MenuItemSprite::create(closeFace, nullptr, [this](Ref* sender) { btnCloseClick(sender); });
+    closeItem = MenuItemSprite::create(closeFace, nullptr, [this](Ref* sender) { btnCloseClick(sender); });
     auto* closeMenu = Menu::create({closeItem});
     closeMenu->setPosition(0.95f * w, 0.95f * h);
     addChild(closeMenu, 5);
@@ -442,14 +442,7 @@ bool DroppingCards::onTouchBegan(Touch* touch, Event*) {
     if (!isVisibleInTree() || !touch) return false;
     draggedCard = nullptr;
     const Vec2 at = cardBatch->convertToNodeSpace(touch->getLocation());
-    std::vector<Card*> hits;
-    for (Card* c : handRow)
-        if (c->getSprite()->getBoundingBox().containsPoint(at)) hits.push_back(c);
-    if (!hits.empty()) {
-        Card* picked = hits.back();
-        if (hits.size() >= 2)
-            for (Card* c : hits)
-                if (c->getSprite()->getPositionX() > at.x) picked = c;
+    if (Card* picked = UICommonUtil::pickCard(handRow, at)) {
         if (tafdhilMode && !isJoker(picked)) return false;
         draggedCard = picked;
         // A retrieved joker still flying to the row stops where it is.

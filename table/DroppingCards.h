@@ -31,6 +31,7 @@ class ZeltoPlayer;
 namespace plat {
 class EventListenerTouchOneByOne;
 class Label;
+class MenuItem;
 class SpriteBatchNode;
 namespace ui {
 class Button;
@@ -69,6 +70,7 @@ public:
     plat::Layer* tafdhilLayer = nullptr;
     plat::ui::Button* tafdhilButton = nullptr;  // only when tafdhilAllowed
     plat::ui::Button* resetButton = nullptr;
+    plat::MenuItem* closeItem = nullptr;  // the close button (top right)
 
     // A joker swapped out of a copy before the player may take it (before opening, with the
     // total not above the minimum) waits here, hidden, by the copy's meld id. It goes back into

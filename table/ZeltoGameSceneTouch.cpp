@@ -283,6 +283,7 @@ void ZeltoGameScene::makeRoomInHand(Card* held) {
 // ---------------------------------------------------------------------------------------------
 // Touches
 
+
 bool ZeltoGameScene::onTouchBegan(Touch* touch, Event* event) {
     if (!touch || !event) return false;
     ++tapCount;
@@ -311,14 +312,8 @@ bool ZeltoGameScene::onTouchBegan(Touch* touch, Event* event) {
     }
     if (heldCard) return true;
 
-    std::vector<Card*> hits;
-    for (Card* c : hand)
-        if (c->hasSprite() && c->getSprite()->getBoundingBox().containsPoint(inBatch)) hits.push_back(c);
-    if (hits.empty()) return true;
-    Card* picked = hits.back();
-    if (hits.size() >= 2)
-        for (Card* c : hits)
-            if (c->getSprite()->getPositionX() > inBatch.x) picked = c;
+    Card* picked = UICommonUtil::pickCard(hand, inBatch);
+    if (!picked) return true;
     dragSource = kHand;
     heldCard = picked;
     for (size_t i = 0; i < hand.size(); ++i) fanSlots_[hand[i]] = static_cast<int>(i);

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Sprite.h"
+#include "rules/Card.h"
 
 using namespace plat;
 
@@ -175,6 +176,18 @@ Label* UICommonUtil::createLabel(const std::string& text, const std::string& rol
 
 Label* UICommonUtil::createSystemLabel(const std::string& text, const std::string& role, float size) {
     return Label::createWithSystemFont(text, ApplicationContext::getFont(role).font_name, size);
+}
+
+Card* UICommonUtil::pickCard(const std::vector<Card*>& row, const Vec2& at) {
+    std::vector<Card*> hits;
+    for (Card* c : row)
+        if (c && c->hasSprite() && c->getSprite()->getBoundingBox().containsPoint(at)) hits.push_back(c);
+    if (hits.empty()) return nullptr;
+    Card* picked = hits.back();
+    if (hits.size() >= 2)
+        for (Card* c : hits)
+            if (c->getSprite()->getPositionX() > at.x) picked = c;
+    return picked;
 }
 
 void UICommonUtil::playClick() { playEffect("sounds/button-click.wav", 0.3f); }

@@ -14,6 +14,8 @@ class Node;
 class Sprite;
 }  // namespace plat
 
+class Card;
+
 class UICommonUtil {
 public:
     UICommonUtil() = delete;
@@ -61,6 +63,10 @@ public:
 
     // Plays the button click effect at gain 0.3.
     static void playClick();
+    // The card of a fanned row (cards of one batch, in row order) that a touch at `at`, in the
+    // batch's space, picks up: of the cards under the finger the last in row order or, where
+    // cards overlap, the last one whose middle lies right of the finger. Null: none.
+    static Card* pickCard(const std::vector<Card*>& row, const plat::Vec2& at);
     // Plays an effect at pitch 1, pan 0 and the given gain.
     static void playEffect(const std::string& file, float gain = 1.0f);
 };

@@ -38,6 +38,9 @@ class Window {
   void startTextInput();
   void stopTextInput();
 
+  // Window size in screen pixels (mouse coordinates) and its drawable in frame pixels.
+  int width() const { return winW_; }
+  int height() const { return winH_; }
   int drawableWidth() const { return drawW_; }
   int drawableHeight() const { return drawH_; }
   void refreshSize();

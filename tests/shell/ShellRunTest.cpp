@@ -11,14 +11,16 @@
 #include <map>
 #include <string>
 
+#include <rapidjson/document.h>
+
 #include "platform/Image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string lastLog() {
-  FILE* f = std::fopen("shell_run.log", "rb");
+std::string readFile(const char* name) {
+  FILE* f = std::fopen(name, "rb");
   if (!f) return {};
   std::string s;
   char buf[4096];
@@ -27,6 +29,8 @@ std::string lastLog() {
   std::fclose(f);
   return s;
 }
+
+std::string lastLog() { return readFile("shell_run.log"); }
 
 // The shell and its libraries (Mesa, SDL) keep some allocations to the end of the process;
 // those are not ours to report, so leak checking is off for the child only.
@@ -123,6 +127,42 @@ TEST_F(ShellRun, AWindowOfAnotherShapeShowsTheWholeDesignAreaLetterboxed) {
   EXPECT_EQ(img.getHeight(), 400);
   EXPECT_NEAR(img.getWidth(), 711, 1);
   EXPECT_GT(measure(img).colours, 50u);
+}
+
+// The probe's points are window pixels: in a 1280 x 800 window the 1600 x 900 design area is
+// shown 1280 x 720 with bars of 40 pixels above and below it, and a point of the settings form
+// lands in its place in the window.
+TEST_F(ShellRun, TheProbeTellsWhereTheSettingsFormIsInWindowPixels) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  ASSERT_EQ(runShell("--table --size 1280x800 --probe probe.json --screenshot form.png --after 1", true), 0) << lastLog();
+  const std::string text = readFile("probe.json");
+  ASSERT_FALSE(text.empty()) << lastLog();
+  rapidjson::Document doc;
+  ASSERT_FALSE(doc.Parse(text.c_str()).HasParseError()) << text;
+  EXPECT_STREQ(doc["scene"].GetString(), "settings");
+  EXPECT_GE(doc["seq"].GetInt(), 1);
+  EXPECT_EQ(doc["design"]["topLeft"][0].GetInt(), 0);
+  EXPECT_EQ(doc["design"]["topLeft"][1].GetInt(), 40);
+  EXPECT_EQ(doc["design"]["bottomRight"][0].GetInt(), 1280);
+  EXPECT_EQ(doc["design"]["bottomRight"][1].GetInt(), 760);
+  const auto& form = doc["settings"];
+  ASSERT_EQ(form["selectors"].Size(), 6u);
+  EXPECT_STREQ(form["selectors"][1]["key"].GetString(), "4");
+  EXPECT_STREQ(form["selectors"][1]["caption"].GetString(), "4 Players");
+  // Start is at (pw - 150, 40) of the form centred on the design area: right of the middle,
+  // in the lower half of the letterboxed area.
+  ASSERT_TRUE(form["start"]["enabled"].GetBool());
+  const int x = form["start"]["at"][0].GetInt(), y = form["start"]["at"][1].GetInt();
+  EXPECT_GT(x, 640);
+  EXPECT_LT(x, 1280);
+  EXPECT_GT(y, 400);
+  EXPECT_LT(y, 760);
+  // Each arrow of a selector lies beside its value, inside the window.
+  for (const auto& sel : form["selectors"].GetArray()) {
+    EXPECT_LT(sel["previous"][0].GetInt(), sel["next"][0].GetInt());
+    EXPECT_EQ(sel["previous"][1].GetInt(), sel["next"][1].GetInt());
+    EXPECT_GT(sel["previous"][1].GetInt(), 40);
+  }
 }
 
 TEST_F(ShellRun, TheApplicationStartsOnTheSplash) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LanguageManager.h"
 #include "platform/Label.h"
 #include "platform/widgets/Button.h"
 #include "rules/ZeltoGameState.h"
@@ -195,6 +196,20 @@ TEST_F(SettingsForm, RefreshEnablesStartOnlyWhenTheCoinsReachTheCost) {
     form->refreshStartButton();
     app().tap(worldCentre(form->startButton));
     EXPECT_TRUE(started.empty());
+}
+
+TEST_F(SettingsForm, ThePlayersCaptionReadsNumberFirstInArabicToo) {
+    // Arabic texts are kept in drawing order: the number read first stands at the right end.
+    useLanguage("ar");
+    const std::string players = LanguageManager::getInstance()->getStringForKey("settings_players_label");
+    ZeltoGameState s = homeState();
+    ZeltoSettingsLayer* form = open(s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->selectors[Players]->valueLabel->getString(), players + " 4");
+    step(form->selectors[Players], +1);
+    EXPECT_EQ(form->selectors[Players]->valueLabel->getString(), players + " 2");
+    form->removeFromParent();
+    useLanguage("en");
 }
 
 TEST_F(SettingsForm, InitNeedsAState) {
