@@ -131,8 +131,10 @@ void ChatMessageSelector::loadEmojis(const std::map<std::string, int>& set, int 
     scroll->setScrollBarEnabled(false);
     scroll->setContentSize(Size(kPanelWidth, kPanelHeight));
     const int count = static_cast<int>(set.size());
-    const float contentHeight = kMargin + std::ceil(count / static_cast<float>(kColumns)) * (kItemSize + kMargin);
-    scroll->setInnerContainerSize(Size(kPanelWidth, contentHeight));
+    scroll->setInnerContainerSize(
+        Size(kPanelWidth, kMargin + std::ceil(count / static_cast<float>(kColumns)) * (kItemSize + kMargin)));
+    // A set shorter than the panel fills it from the top (the content is never below the panel).
+    const float contentHeight = scroll->getInnerContainerSize().height;
     scroll->setBackGroundColorType(ui::Layout::BackGroundColorType::Solid);
     scroll->setBackGroundColor(kItemBackground);
     int k = 0;
