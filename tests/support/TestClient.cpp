@@ -422,6 +422,8 @@ bool number(const std::string& text, double& out) {
 
 std::unique_ptr<TestTable> makeReplayTable() { return std::make_unique<ReplayTable>(); }
 
+std::shared_ptr<ZeltoPacing> makeScaledPacing(double scale) { return std::make_shared<ScaledPacing>(scale); }
+
 bool parseTestClientOptions(int argc, char** argv, TestClientOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -437,6 +439,10 @@ bool parseTestClientOptions(int argc, char** argv, TestClientOptions& o, std::st
         double d = 0;
         if (arg == "--stay") {
             o.exitAtEnd = false;
+            continue;
+        }
+        if (arg == "--scene") {
+            o.scene = true;
             continue;
         }
         if (!value(v)) return false;
