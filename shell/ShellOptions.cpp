@@ -104,7 +104,7 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
     } else if (a == "--overlay") {
       if (!value(overlay)) return false;
       if (!isOverlayShowcase(overlay)) {
-        error = "--overlay needs panel, chooser or form, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
+        error = "--overlay needs panel, chooser, form, chat, details, invite or notice, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
         return false;
       }
     } else if (a == "--help" || a == "-h") {
@@ -235,7 +235,8 @@ const char* ShellOptions::usage() {
          "  --uikit               show the shared UI kit (dialogs, badges, themes, layouts)\n"
          "  --minigame rsp|hilo   open the rock-paper-scissors or the Hi-Lo game at once\n"
          "  --hilo-clock SECONDS  Hi-Lo shuffles as if the clock stood at that second\n"
-         "  --overlay KIND[,LANG] show a table overlay: panel, chooser or form (LANG en, fr, ar)\n"
+         "  --overlay KIND[,LANG] show a table overlay: panel, chooser, form, chat, details, invite or notice\n"
+         "                        (LANG en, fr, ar)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --size WxH            window size in pixels (default 1280x720)\n"

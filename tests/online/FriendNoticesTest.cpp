@@ -15,21 +15,13 @@ using namespace testsupport;
 
 namespace {
 
-User user(const std::string& name)
-{
-    User u;
-    u.Username = name;
-    u.DisplayName = "D" + name;
-    return u;
-}
-
 class FriendNoticeTest : public OverlayTest {
 protected:
     void SetUp() override
     {
         OverlayTest::SetUp();
         room.Id = "room-1";
-        room.Players = {{0, user("me")}, {1, user("bob")}};
+        room.Players = {{0, namedUser("me")}, {1, namedUser("bob")}};
     }
     void TearDown() override
     {
@@ -49,7 +41,7 @@ protected:
 
 TEST_F(FriendNoticeTest, ARequestFromASeatedUserShowsForEightSeconds)
 {
-    GameServerProxy::getInstance()->receivedFriendRequests = {user("bob")};
+    GameServerProxy::getInstance()->receivedFriendRequests = {namedUser("bob")};
     FriendNotices::onFriendRequest(room, "dan", recorder());   // holds no seat
     app().frames(1);
     EXPECT_TRUE(notices().empty());
@@ -84,7 +76,7 @@ TEST_F(FriendNoticeTest, AcceptAndDeclineAnswerAPendingRequestOnceAndCloseTheNot
         SCOPED_TRACE(c.button);
         sent.clear();
         GameServerProxy::getInstance()->receivedFriendRequests.clear();
-        if (c.pending) GameServerProxy::getInstance()->receivedFriendRequests = {user("cara"), user("bob")};
+        if (c.pending) GameServerProxy::getInstance()->receivedFriendRequests = {namedUser("cara"), namedUser("bob")};
         FriendNotices::onFriendRequest(room, "bob", recorder());
         app().frames(1);
         app().advance(0.4);
@@ -104,7 +96,7 @@ TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly)
     FriendNotices::onFriendAnswer("bob");   // declined: not a friend
     app().frames(1);
     EXPECT_TRUE(notices().empty());
-    ApplicationContext::OnlineState.friends = {user("bob")};
+    ApplicationContext::OnlineState.friends = {namedUser("bob")};
     FriendNotices::onFriendAnswer("bob");
     app().frames(1);
     ASSERT_EQ(notices().size(), 1u);

@@ -17,20 +17,12 @@ using namespace testsupport;
 
 namespace {
 
-User user(const std::string& name)
-{
-    User u;
-    u.Username = name;
-    u.DisplayName = "D" + name;
-    return u;
-}
-
 class Invitations : public OverlayTest {
 protected:
     void SetUp() override
     {
         OverlayTest::SetUp();
-        ApplicationContext::OnlineState.friends = {user("ann"), user("bob"), user("cara")};
+        ApplicationContext::OnlineState.friends = {namedUser("ann"), namedUser("bob"), namedUser("cara")};
         GameServerProxy::getInstance()->onlineFriendIds = {"bob"};
     }
     void TearDown() override
@@ -140,7 +132,7 @@ TEST_F(Invitations, TheTickedNamesGoInTickOrderOnceEachAndTheirBoxesGo)
 
 TEST_F(Invitations, NamesAreWrittenAsAJsonArrayWhateverTheyHold)
 {
-    ApplicationContext::OnlineState.friends = {user("a\"b"), user("c\\d")};
+    ApplicationContext::OnlineState.friends = {namedUser("a\"b"), namedUser("c\\d")};
     InvitationLayer* layer = make();
     layer->onChecked("a\"b", true);
     layer->onChecked("c\\d", true);

@@ -4,8 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "core/ApplicationContext.h"
 #include "online/TableOutlet.h"
 #include "tests/support/LobbyFlow.h"
+
+// A user named `name`, shown as "D" + name.
+inline User namedUser(const std::string& name)
+{
+    User u;
+    u.Username = name;
+    u.DisplayName = "D" + name;
+    return u;
+}
 
 class OverlayTest : public LobbyPanelTest {
 protected:

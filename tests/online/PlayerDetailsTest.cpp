@@ -17,14 +17,6 @@ using namespace testsupport;
 
 namespace {
 
-User user(const std::string& name)
-{
-    User u;
-    u.Username = name;
-    u.DisplayName = "D" + name;
-    return u;
-}
-
 const char* profileOf(const std::string& id)
 {
     static std::string body;
@@ -40,7 +32,7 @@ protected:
         room.Id = "room-1";
         room.OwnerId = "me";
         room.IsOpen = true;
-        room.Players = {{0, user("me")}, {1, user("bob")}, {2, user("cara")}};
+        room.Players = {{0, namedUser("me")}, {1, namedUser("bob")}, {2, namedUser("cara")}};
         rest.on("GET", "userprofile", [](const ScriptedRestServer::Request& r) {
             const std::string id = r.query.substr(r.query.find('=') + 1);
             return ScriptedRestServer::Reply::with(200, profileOf(id));
@@ -161,9 +153,9 @@ TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart)
                           Case{"not the owner", false, false, false, true, true, true, false}}) {
         SCOPED_TRACE(c.name);
         ApplicationContext::OnlineState.friends.clear();
-        if (c.isFriend) ApplicationContext::OnlineState.friends.push_back(user("bob"));
+        if (c.isFriend) ApplicationContext::OnlineState.friends.push_back(namedUser("bob"));
         GameServerProxy::getInstance()->sentFriendRequests.clear();
-        if (c.asked) GameServerProxy::getInstance()->sentFriendRequests.push_back(user("bob"));
+        if (c.asked) GameServerProxy::getInstance()->sentFriendRequests.push_back(namedUser("bob"));
         room.OwnerId = c.owner ? "me" : "cara";
         room.IsOpen = c.open;
         TablePlayerDetails* card = make();
