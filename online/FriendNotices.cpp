@@ -45,7 +45,7 @@ void FriendNotices::answer(const std::string& requester, bool accept, const Tabl
 
 Node* FriendNotices::requestContent(const User& requester, const TableOutlet& outlet) {
     Layer* content = noticeLayer(
-        requester, overlaykit::inReadingOrder(overlaykit::text("btn_friend_req") + " ", lobbytext::shown(requester.DisplayName)));
+        requester, overlaykit::inReadingOrder(overlaykit::text("btn_friend_req"), lobbytext::shown(requester.DisplayName)));
     const std::string name = requester.Username;
     auto add = [&](const std::string& picture, float x, bool accept, const char* buttonName) {
         auto* button = ui::Button::create(picture);

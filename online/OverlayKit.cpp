@@ -20,8 +20,17 @@ PlayerIcon* badge(const User& user, int seat, bool showName) {
     return icon;
 }
 
+namespace {
+std::string trimmed(const std::string& text) {
+    const size_t from = text.find_first_not_of(' ');
+    if (from == std::string::npos) return "";
+    return text.substr(from, text.find_last_not_of(' ') - from + 1);
+}
+}  // namespace
+
 std::string inReadingOrder(const std::string& first, const std::string& second) {
-    return lobbytext::rightToLeft() ? second + first : first + second;
+    const std::string a = trimmed(first), b = trimmed(second);
+    return lobbytext::rightToLeft() ? b + " " + a : a + " " + b;
 }
 
 std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }

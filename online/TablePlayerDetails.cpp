@@ -30,7 +30,10 @@ ui::Button* actionButton(const std::string& normal, const std::string& pressed, 
     button->setTitleText(text(titleKey));
     button->setTitleFontName(font.font_name);
     button->setTitleFontSize(static_cast<float>(font.sizes[4]));
-    button->setScale(1.5f);
+    // At most 1.5 times the picture, and never wider than half the strip less a margin, so
+    // the two buttons at x 150 and 450 stand side by side inside the card.
+    const float width = button->getContentSize().width;
+    button->setScale(width > 0 ? std::min(1.5f, 240.0f / width) : 1.5f);
     button->setPosition(at);
     return button;
 }
@@ -126,7 +129,10 @@ void TablePlayerDetails::showPlayerDetails(const std::string& userId) {
     }
     const User user = *found;
     UserProfileData& profile = profiles[userId];
-    card->refresh(user, profile, false, true, false);
+    // The name is peer text: shaped for the card when Arabic.
+    User shownUser = user;
+    shownUser.DisplayName = lobbytext::shown(user.DisplayName);
+    card->refresh(shownUser, profile, false, true, false);
 
     Node* strip = buttonsLayer();
     strip->removeAllChildrenWithCleanup(true);

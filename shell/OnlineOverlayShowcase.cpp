@@ -67,11 +67,16 @@ void addOnlineOverlay(Scene* scene, const std::string& kind) {
         chat->setUsersPosition({{"dev-player", 0}, {"bob", 1}, {"cara", 2}, {"dan", 3}});
         chat->showToSend();
         chat->selector->tabControl->setSelectTab(2);
-        chat->showChatMessage("bob", "", "chat_text_3", ChatMessageType::PredefinedText);
-        chat->showChatMessage("cara", "", chat->selector->emojiSet.begin()->first, ChatMessageType::Emoji);
-        chat->showChatMessage("dan", "", arabic ? "مرحبا بالجميع، لعبة جميلة" : "Good luck everyone, nice table!",
-                              ChatMessageType::CustomText);
-        chat->showChatMessage("dev-player", "", "bodrik_happy", ChatMessageType::MascotEmoji);
+        // Bubbles go on the running scene: once this one runs.
+        chat->scheduleOnce(
+            [chat, arabic](float) {
+                chat->showChatMessage("bob", "", "chat_text_3", ChatMessageType::PredefinedText);
+                chat->showChatMessage("cara", "", chat->selector->emojiSet.begin()->first, ChatMessageType::Emoji);
+                chat->showChatMessage("dan", "", arabic ? "مرحبا بالجميع، لعبة جميلة" : "Good luck everyone, nice table!",
+                                      ChatMessageType::CustomText);
+                chat->showChatMessage("dev-player", "", "bodrik_happy", ChatMessageType::MascotEmoji);
+            },
+            0.1f, "showcase_lines");
     } else if (kind == "details") {
         TablePlayerDetails* details = TablePlayerDetails::create();
         details->outlet = silent;
