@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationContext.h"
+#include "core/ArabicSupport.h"
+#include "core/LanguageManager.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "online/FriendNotices.h"
@@ -108,4 +110,20 @@ TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly)
     EXPECT_GT(notices().front()->contentNode->getPosition().y, 900 - 150);
     app().advance(2);
     EXPECT_TRUE(notices().empty());
+}
+
+TEST_F(FriendNoticeTest, InArabicTheNameStandsAfterTheCaptionInReadingOrderAndIsShaped)
+{
+    LanguageManager::getInstance()->setLanguage("ar", true);
+    User amal = namedUser("amal");
+    amal.DisplayName = "أمل";
+    room.Players[1] = amal;
+    GameServerProxy::getInstance()->receivedFriendRequests = {amal};
+    FriendNotices::onFriendRequest(room, "amal", recorder());
+    app().frames(1);
+    const std::string caption = LanguageManager::getInstance()->getStringForKey("btn_friend_req");
+    const std::string name = ArabicSupport::getInstance()->normalizeText("أمل");
+    // Labels draw left to right: the first text read (the caption) stands on the right.
+    EXPECT_NE(findLabel(scene, name + " " + caption), nullptr);
+    LanguageManager::getInstance()->setLanguage("en", true);
 }
