@@ -166,6 +166,52 @@ TEST_F(OnlineExtras, ALocalThrowByDragGoesOutAndOutOfTurnTheSameDragIsRefused) {
     EXPECT_EQ(sentCount(), after);
 }
 
+TEST_F(OnlineExtras, AfterTheOthersThrowATapTakesFromTheMainDeckAndADragThrows) {
+    openWithBob();
+    startGame();
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    ZeltoPlayer* me = mgr->getPlayer(0);
+    ASSERT_TRUE(table->throwLocalCard(plainCard()));
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return mgr->state->currentPlayerId == 1 && !table->animating;
+    }));
+    // Bob takes from the main deck and throws his last card.
+    peerSends("bob", 70, R"({"U":"bob","AS":[{"T":10}]})");
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return mgr->getPlayer(1)->hasDrawn && !table->animating;
+    }));
+    const int bobsCard = mgr->getPlayer(1)->hand.back()->id;
+    peerSends("bob", 70, R"({"U":"bob","AS":[{"T":15,"C":)" + std::to_string(bobsCard) + "}]}");
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return mgr->state->currentPlayerId == 0 && me->canDraw && !table->animating && table->touchOn;
+    }));
+    const size_t hand = me->hand.size();
+    const size_t from = sentCount();
+    app().tap(table->tableLayer->convertToWorldSpace(table->mainDeckPosition));
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return me->hand.size() == hand + 1 && !table->animating;
+    }));
+    advance(1);
+    TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
+    Card* last = me->hand.back();
+    app().touchBegan(worldOf(last->getSprite()));
+    ASSERT_NE(input->heldCard, nullptr);
+    const int id = input->heldCard->id;
+    app().touchMoved(discardPile() + plat::Vec2(0, 100));
+    app().touchMoved(discardPile());
+    app().touchEnded(discardPile());
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.05);
+        return sentSince(from).size() >= 2;
+    }));
+    EXPECT_EQ(sentSince(from)[0], "70|" + tableId + R"(|{"U":"me","AS":[{"T":10}]})");
+    EXPECT_EQ(sentSince(from)[1], "70|" + tableId + R"(|{"U":"me","AS":[{"T":15,"C":)" + std::to_string(id) + "}]}");
+}
+
 TEST_F(OnlineExtras, AJokerOnARunWithAnAceHasOnePlaceAndOnARunWithoutOneTheChooserAsks) {
     openWithBob();
     TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
