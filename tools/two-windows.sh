@@ -5,7 +5,7 @@
 # plays turns (a tap on the main deck, the hand's last card dragged onto the discard pile).
 # Screenshots of every step go to OUT (default /tmp/two-windows).
 #
-#   tools/two-windows.sh [BUILD_DIR] [OUT] [TURNS]
+#   tools/two-windows.sh [BUILD_DIR] [OUT] [TURNS] [LANGUAGE]
 #
 # Needs Xvfb, xdotool, xwd and netpbm (xwdtopnm, pamcut, pnmtopng). The coordinates are the
 # design points of the 1600 x 900 windows, which sit side by side on a 3200 x 900 screen.
@@ -14,6 +14,7 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
 OUT=${2:-/tmp/two-windows}
 TURNS=${3:-4}
+LANGUAGE=${4:-en}
 mkdir -p "$OUT/assets/configs" "$OUT/ann" "$OUT/bob"
 DISPLAY_NUM=:$((90 + RANDOM % 50))
 pids=()
@@ -43,7 +44,7 @@ drag() {  # drag X0 Y0 X1 Y1
     xdotool mouseup 1; sleep 0.3
 }
 window() {  # window USER X: starts a shell and moves its window to x
-    "$BUILD/shell/zelto" --size 1600x900 --lobby --user "$1" --data "$OUT/$1" --assets "$OUT/assets" $3 > "$OUT/$1.log" 2>&1 &
+    "$BUILD/shell/zelto" --size 1600x900 --lobby --user "$1" --data "$OUT/$1" --assets "$OUT/assets" --language "$LANGUAGE" $3 > "$OUT/$1.log" 2>&1 &
     pids+=($!)
     local before; before=$(xdotool search --name ZeltoTN 2>/dev/null | sort || true)
     for _ in $(seq 50); do
