@@ -94,6 +94,17 @@ protected:
     std::vector<ModalDialog*> dialogs() {
         return testsupport::findNodes<ModalDialog>(plat::Director::getInstance().getRunningScene());
     }
+    // Drags the hand card under `card`'s centre onto the discard pile by touch; the id of the
+    // card the input picked (the last whose centre lies right of the finger), -1 when none.
+    int dragOntoDiscardPile(Card* card) {
+        TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
+        app().touchBegan(worldOf(card->getSprite()));
+        const int id = input->heldCard ? input->heldCard->id : -1;
+        app().touchMoved(discardPile() + plat::Vec2(0, 100));
+        app().touchMoved(discardPile());
+        app().touchEnded(discardPile());
+        return id;
+    }
     // A card of the local hand that is no joker and fits no meld on the table.
     Card* plainCard() {
         for (Card* c : ZeltoGameManager::getInstance()->getPlayer(0)->hand)
@@ -130,15 +141,9 @@ TEST_F(OnlineExtras, ALocalThrowByDragGoesOutAndOutOfTurnTheSameDragIsRefused) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     Card* card = plainCard();
     ASSERT_NE(card, nullptr);
-    TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
     const size_t from = sentCount();
-    // The card picked is the last whose centre lies right of the finger.
-    app().touchBegan(worldOf(card->getSprite()));
-    ASSERT_NE(input->heldCard, nullptr);
-    const int id = input->heldCard->id;
-    app().touchMoved(discardPile() + plat::Vec2(0, 100));
-    app().touchMoved(discardPile());
-    app().touchEnded(discardPile());
+    const int id = dragOntoDiscardPile(card);
+    ASSERT_GE(id, 0);
     ASSERT_TRUE(waitFor([&] {
         advance(0.05);
         return !sentSince(from).empty();
@@ -171,10 +176,12 @@ TEST_F(OnlineExtras, AfterTheOthersThrowATapTakesFromTheMainDeckAndADragThrows) 
     startGame();
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoPlayer* me = mgr->getPlayer(0);
+    const size_t before = sentCount();
     ASSERT_TRUE(table->throwLocalCard(plainCard()));
+    // The server has the throw before bob moves.
     ASSERT_TRUE(waitFor([&] {
         advance(0.1);
-        return mgr->state->currentPlayerId == 1 && !table->animating;
+        return mgr->state->currentPlayerId == 1 && !table->animating && !sentSince(before).empty();
     }));
     // Bob takes from the main deck and throws his last card.
     peerSends("bob", 70, R"({"U":"bob","AS":[{"T":10}]})");
@@ -196,14 +203,8 @@ TEST_F(OnlineExtras, AfterTheOthersThrowATapTakesFromTheMainDeckAndADragThrows) 
         return me->hand.size() == hand + 1 && !table->animating;
     }));
     advance(1);
-    TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
-    Card* last = me->hand.back();
-    app().touchBegan(worldOf(last->getSprite()));
-    ASSERT_NE(input->heldCard, nullptr);
-    const int id = input->heldCard->id;
-    app().touchMoved(discardPile() + plat::Vec2(0, 100));
-    app().touchMoved(discardPile());
-    app().touchEnded(discardPile());
+    const int id = dragOntoDiscardPile(me->hand.back());
+    ASSERT_GE(id, 0);
     ASSERT_TRUE(waitFor([&] {
         advance(0.05);
         return sentSince(from).size() >= 2;
