@@ -9,6 +9,7 @@
 #include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
 #include "lobby/ConnectToServerLayer.h"
+#include "lobby/LobbyKit.h"
 #include "lobby/OnlineTableArgs.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
@@ -368,7 +369,7 @@ void OnlineZeltoGameScene::refreshPlayerIcons() {
             continue;
         }
         PlayerIcon* icon = playerIcons[static_cast<size_t>(i)];
-        icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
+        icon->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
         if (icon->checkBadge) icon->checkBadge->setVisible(!started && user.IsReady);
     }
     if (observer.roomChanged) observer.roomChanged();
