@@ -66,7 +66,7 @@ plat::Scene* createOnlineTableEntryScene(const ShellOptions& o) {
                         table->gameState->winnerId = 0;
                         table->finishGame();
                     },
-                    4, "dev_win");
+                    10, "dev_win");
                 return;
             }
             if (ZeltoPlayer* me = mgr->getPlayer(0)) me->autoPlay = true;
