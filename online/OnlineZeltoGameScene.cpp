@@ -156,7 +156,7 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     initMusicButton();
     initScorePreviewLayer();
 
-    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 1));
+    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 5));
     countdownLabel->setPosition(185, 128);
     countdownLabel->setVisible(false);
     addChild(countdownLabel, 120);

@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
+#include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameManager.h"
 #include "shell/LobbyEntry.h"
 #include "shell/ShellOptions.h"
@@ -69,24 +70,36 @@ plat::Scene* createOnlineTableEntryScene(const ShellOptions& o) {
                     10, "dev_win");
                 return;
             }
-            if (ZeltoPlayer* me = mgr->getPlayer(0)) me->autoPlay = true;
-            table->schedule(
-                [table](float) {
-                    ZeltoGameManager* m = ZeltoGameManager::getInstance();
-                    ZeltoPlayer* me = m->getPlayer(0);
-                    if (!me) return;
-                    if (me->autoPlay && m->tableMelds.size() >= 3 && m->state && m->state->currentPlayerId != 0)
+            // The local seat plays as the computer would until melds lie on the table; then its
+            // clock runs and is held at 4 s.
+            table->observer.localTurn = [table](bool drawPhase) {
+                ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+                if (mgr->tableMelds.size() >= 3 && mgr->state && mgr->state->tableTurns >= 3) {
+                    table->schedule(
+                        [table](float) {
+                            if (table->countdown > 4) return;
+                            table->unschedule("counter");
+                            table->countdownLabel->stopAllActions();
+                            table->countdownLabel->setScale(1);
+                            table->countdownLabel->setOpacity(255);
+                            table->unschedule("dev_hold");
+                        },
+                        0, "dev_hold");
+                    return;
+                }
+                table->scheduleOnce(
+                    [drawPhase](float) {
+                        ZeltoGameManager* m = ZeltoGameManager::getInstance();
+                        ZeltoPlayer* me = m->getPlayer(0);
+                        if (!me || !m->state || m->state->currentPlayerId != 0) return;
+                        if (drawPhase ? !me->canDraw : !me->hasDrawn) return;
+                        me->autoPlay = true;
+                        ZeltoEventsDispatcher::getInstance()->processActions(
+                            new ZeltoActionData(drawPhase ? ZeltoEvent::TakeTurn : ZeltoEvent::ThrowTurn, 0));
                         me->autoPlay = false;
-                    if (!me->autoPlay && table->countdownLabel->isVisible() && table->countdown <= 4) {
-                        // Holds the clock at 4 s, red, for a screenshot.
-                        table->unschedule("counter");
-                        table->countdownLabel->stopAllActions();
-                        table->countdownLabel->setScale(1);
-                        table->countdownLabel->setOpacity(255);
-                        table->unschedule("dev_play");
-                    }
-                },
-                0, "dev_play");
+                    },
+                    0.5f, "dev_local_turn");
+            };
         },
         1, "dev_start");
     return scene;
