@@ -249,15 +249,7 @@ void OnlineZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
         GameServerProxy::getInstance()->sendMessage(MessageTypes::GameActionMessage, id, data);
     });
     dispatcher->start();
-    gameManager->initNewGame(state.get());
-    {
-        auto lock = gameManager->lock();
-        arena = gameManager->getArena();
-        players = gameManager->players;
-        deck = gameManager->deck;
-    }
-    arena->keep(state);
-    scoreBoard->setPlayers(players);
+    takeNewGame(state);
     const uint32_t seed = ZeltoGameManager::seedGenerator(state->seed);
     if (state->seed == 0) plat::log("OnlineZeltoGameScene: the table's seed is 0: the clock seeds the game (%u)", seed);
     initPlayerIcons();
