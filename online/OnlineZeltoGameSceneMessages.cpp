@@ -164,7 +164,8 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
             case MessageTypes::LeaveRoomNotification: {
                 if (id != roomId) return;
                 const User* leaver = static_cast<const User*>(payload);
-                if (!leaver) return;
+                // A notice about the local user's own seat never retypes player 0 or its badge.
+                if (!leaver || leaver->Username == ApplicationContext::CurrentUser->Username) return;
                 PlayerIcon* badge = nullptr;
                 for (PlayerIcon* icon : playerIcons)
                     if (icon->userId == leaver->Username) badge = icon;
@@ -277,6 +278,7 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     for (const char* name : {"delayed_animation", "wait_distribute_cards", "delayed_round_start", "delayed_start",
                              "delayed_loading_state"})
         unschedule(name);
+    for (const auto& [id, p] : players) unschedule("refresh_after_" + std::to_string(id));
     timerTicking_ = false;
     unschedule("counter");
     for (Card* card : deck)

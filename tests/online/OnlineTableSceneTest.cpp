@@ -308,6 +308,28 @@ TEST_F(OnlineTableScene, ALeaverBeforeTheStartEmptiesItsBadgeAndANewcomerFillsIt
     EXPECT_TRUE(table->readyPanel->isVisible());
 }
 
+TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPlayerZero) {
+    tableId = addTable(twoSeats());
+    ASSERT_NE(open(tableId), nullptr);
+    table->onReadyChanged(true);
+    ASSERT_TRUE(waitFor([this] { return table->started; }));
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    EXPECT_EQ(mgr->getPlayer(1)->userName, "bot_1");
+    User cara;
+    cara.Username = "cara";
+    cara.DisplayName = "Cara";
+    table->room->Players[1] = cara;
+    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &cara);
+    EXPECT_EQ(mgr->getPlayer(1)->userName, "cara");
+    EXPECT_EQ(mgr->getPlayer(1)->type, PlayerType::Remote);
+    // A notice naming the local user's own seat does not retype player 0.
+    User me;
+    me.Username = "me";
+    table->onLobbyActionDone(MessageTypes::LeaveRoomNotification, tableId, &me);
+    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &me);
+    EXPECT_EQ(mgr->getPlayer(0)->type, PlayerType::Human);
+}
+
 TEST(OnlineTableTurnLengths, BySpeed) {
     struct Case {
         int speed, play, draw;
