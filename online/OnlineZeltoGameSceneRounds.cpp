@@ -338,6 +338,7 @@ void OnlineZeltoGameScene::clearGame() {
         unschedule(name);
     for (const auto& [id, p] : players) unschedule("refresh_after_" + std::to_string(id));
     if (redealLayer) redealLayer->blockFreesh();
+    stopSeatClocks();
     setTouchEnabled(false);
     countdownLabel->setVisible(false);
     unschedule("counter");
