@@ -9,6 +9,7 @@
 #include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
 #include "lobby/ConnectToServerLayer.h"
+#include "lobby/LobbyKit.h"
 #include "lobby/OnlineTableArgs.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
@@ -155,7 +156,7 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     initMusicButton();
     initScorePreviewLayer();
 
-    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 1));
+    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 5));
     countdownLabel->setPosition(185, 128);
     countdownLabel->setVisible(false);
     addChild(countdownLabel, 120);
@@ -248,15 +249,7 @@ void OnlineZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
         GameServerProxy::getInstance()->sendMessage(MessageTypes::GameActionMessage, id, data);
     });
     dispatcher->start();
-    gameManager->initNewGame(state.get());
-    {
-        auto lock = gameManager->lock();
-        arena = gameManager->getArena();
-        players = gameManager->players;
-        deck = gameManager->deck;
-    }
-    arena->keep(state);
-    scoreBoard->setPlayers(players);
+    takeNewGame(state);
     const uint32_t seed = ZeltoGameManager::seedGenerator(state->seed);
     if (state->seed == 0) plat::log("OnlineZeltoGameScene: the table's seed is 0: the clock seeds the game (%u)", seed);
     initPlayerIcons();
@@ -368,7 +361,7 @@ void OnlineZeltoGameScene::refreshPlayerIcons() {
             continue;
         }
         PlayerIcon* icon = playerIcons[static_cast<size_t>(i)];
-        icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
+        icon->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
         if (icon->checkBadge) icon->checkBadge->setVisible(!started && user.IsReady);
     }
     if (observer.roomChanged) observer.roomChanged();

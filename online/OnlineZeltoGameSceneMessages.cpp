@@ -6,6 +6,7 @@
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
 #include "lobby/ConnectToServerLayer.h"
+#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
 #include "net/Room.h"
@@ -140,7 +141,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                 refreshPlayerIcons();
                 refreshReadyPanel();
                 if (newcomer) {
-                    UICommonUtil::ShowAlert(newcomer->DisplayName + " " + texts->getStringForKey("label_joined_table"), 3);
+                    UICommonUtil::ShowAlert(lobbytext::shown(newcomer->DisplayName) + " " + texts->getStringForKey("label_joined_table"), 3);
                     if (started) {
                         // A late entrant into a free seat takes that seat's game player.
                         auto lock = gameManager->lock();
@@ -150,7 +151,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                             ZeltoPlayer* p = i > 0 ? playerById(i) : nullptr;
                             if (!p) continue;
                             p->userName = newcomer->Username;
-                            p->name = newcomer->DisplayName;
+                            p->name = lobbytext::shown(newcomer->DisplayName);
                             p->type = PlayerType::Remote;
                         }
                     }
@@ -163,7 +164,8 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
             case MessageTypes::LeaveRoomNotification: {
                 if (id != roomId) return;
                 const User* leaver = static_cast<const User*>(payload);
-                if (!leaver) return;
+                // A notice about the local user's own seat never retypes player 0 or its badge.
+                if (!leaver || leaver->Username == ApplicationContext::CurrentUser->Username) return;
                 PlayerIcon* badge = nullptr;
                 for (PlayerIcon* icon : playerIcons)
                     if (icon->userId == leaver->Username) badge = icon;
@@ -185,7 +187,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                         if (icon->checkBadge) icon->checkBadge->setVisible(leaver->IsReady);
                     badge->setEmpty();
                 }
-                UICommonUtil::ShowAlert(leaver->DisplayName + " " + texts->getStringForKey("label_left_table"), 3);
+                UICommonUtil::ShowAlert(lobbytext::shown(leaver->DisplayName) + " " + texts->getStringForKey("label_left_table"), 3);
                 if (observer.roomChanged) observer.roomChanged();
                 return;
             }
@@ -276,6 +278,7 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     for (const char* name : {"delayed_animation", "wait_distribute_cards", "delayed_round_start", "delayed_start",
                              "delayed_loading_state"})
         unschedule(name);
+    for (const auto& [id, p] : players) unschedule("refresh_after_" + std::to_string(id));
     timerTicking_ = false;
     unschedule("counter");
     for (Card* card : deck)

@@ -333,6 +333,12 @@ void OnlineZeltoGameScene::finishGame() {
 }
 
 void OnlineZeltoGameScene::clearGame() {
+    // Nothing of the game before may move a card afterwards: the deal's and the rounds' timers go.
+    for (const char* name : {"wait_distribute_cards", "delayed_round_start", "delayed_animation", "delayed_start"})
+        unschedule(name);
+    for (const auto& [id, p] : players) unschedule("refresh_after_" + std::to_string(id));
+    if (redealLayer) redealLayer->blockFreesh();
+    stopSeatClocks();
     setTouchEnabled(false);
     countdownLabel->setVisible(false);
     unschedule("counter");

@@ -178,6 +178,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         return false;
       }
       lobby = true;
+    } else if (a == "--online-table") {
+      if (!value(onlineTable)) return false;
+      if (onlineTable != "waiting" && onlineTable != "play" && onlineTable != "win") {
+        error = "--online-table needs waiting, play or win, not '" + onlineTable + "'";
+        return false;
+      }
     } else if (a == "--older-lobby") {
       if (!value(olderLobby)) return false;
       if (!isOlderLobbyView(olderLobby)) {
@@ -211,7 +217,7 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       return false;
     }
   }
-  if (!tableOnly.empty() && !table) {
+  if (!tableOnly.empty() && !table && onlineTable.empty()) {
     error = tableOnly + " needs --table";
     return false;
   }
@@ -256,6 +262,8 @@ const char* ShellOptions::usage() {
          "  --lobby               the online lobby, signed in as a developer player (the game\n"
          "                        server of configs/server.json, e.g. zelto-test-server)\n"
          "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
+         "  --online-table STAGE  the online table with no server, as a developer player at a\n"
+         "                        table of four: waiting, play or win (--speed applies)\n"
          "  --older-lobby VIEW    the older lobby scene as a developer player: selector, players,\n"
          "                        chat, rooms or settings (the room settings form)\n"
          "  --user NAME           the developer player's user name (default dev-player)\n"

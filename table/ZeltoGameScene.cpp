@@ -137,16 +137,7 @@ void ZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
     ZeltoGameManager::_initialSeed = seed;
 
     ZeltoEventsDispatcher::getInstance()->start();
-    gameManager->initNewGame(state.get());
-    {
-        auto lock = gameManager->lock();
-        arena = gameManager->getArena();
-        players = gameManager->players;
-        deck = gameManager->deck;
-    }
-    // Whatever keeps the game alive keeps its state too.
-    arena->keep(state);
-    scoreBoard->setPlayers(players);
+    takeNewGame(state);
 
     localPlayer = playerById(0);
     if (localPlayer) localPlayer->name = ApplicationContext::CurrentUser->DisplayName;

@@ -17,6 +17,9 @@
 #include "rules/ZeltoGameManager.h"
 #include "rules/ZeltoMessageData.h"
 #include "rules/ZeltoMoveReplayer.h"
+#include "rules/ZeltoStateHash.h"
+#include "rules/ZeltoStateRestore.h"
+#include "tests/support/NodeFinder.h"
 #include "tests/support/OnlineTableFlow.h"
 #include "ui/PlayerIcon.h"
 
@@ -306,6 +309,66 @@ TEST_F(OnlineTableScene, ALeaverBeforeTheStartEmptiesItsBadgeAndANewcomerFillsIt
     cara.takeSeat(tableId, 1);
     ASSERT_TRUE(waitFor([this] { return table->playerIcons[1]->userId == "cara"; }));
     EXPECT_TRUE(table->readyPanel->isVisible());
+}
+
+TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPlayerZero) {
+    tableId = addTable(twoSeats());
+    ASSERT_NE(open(tableId), nullptr);
+    table->onReadyChanged(true);
+    ASSERT_TRUE(waitFor([this] { return table->started; }));
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    EXPECT_EQ(mgr->getPlayer(1)->userName, "bot_1");
+    User cara;
+    cara.Username = "cara";
+    cara.DisplayName = "Cara";
+    table->room->Players[1] = cara;
+    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &cara);
+    EXPECT_EQ(mgr->getPlayer(1)->userName, "cara");
+    EXPECT_EQ(mgr->getPlayer(1)->type, PlayerType::Remote);
+    // A notice naming the local user's own seat does not retype player 0.
+    User me;
+    me.Username = "me";
+    table->onLobbyActionDone(MessageTypes::LeaveRoomNotification, tableId, &me);
+    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &me);
+    EXPECT_EQ(mgr->getPlayer(0)->type, PlayerType::Human);
+}
+
+TEST_F(OnlineTableScene, AReloadTakesOneStateReplacesTheLayersAndSurvivesBadIds) {
+    startTwoSeatGame();
+    const ServerZeltoGameState picture = ZeltoStateRestore::capture(0);
+    const uint64_t before = ZeltoStateHash::compute(0).carried;
+    FreeshLayer* oldVote = table->redealLayer;
+    table->requestGameState();
+    EXPECT_TRUE(table->waitingForState);
+    EXPECT_FALSE(table->touchOn);
+    // Moves while waiting are not kept: the state holds their effect.
+    inject(70, R"({"U":"bob","AS":[{"T":10}]})");
+    EXPECT_EQ(table->replayer->held(), 0u);
+    inject(72, testsupport::serverStateJson(picture));
+    EXPECT_FALSE(table->waitingForState);
+    EXPECT_TRUE(table->eventQueue.empty());
+    EXPECT_NE(table->redealLayer, oldVote);
+    EXPECT_EQ(testsupport::findNodes<FreeshLayer>(table).size(), 1u);
+    EXPECT_EQ(ZeltoStateHash::compute(0).carried, before);
+    EXPECT_FALSE(table->waitingLabel->isVisible());
+    // A second reply is ignored.
+    FreeshLayer* vote = table->redealLayer;
+    inject(72, testsupport::serverStateJson(picture));
+    EXPECT_EQ(table->redealLayer, vote);
+    EXPECT_TRUE(log().contains("a state reply while not waiting"));
+
+    // A picture naming nobody as the current player, a card twice and a seat outside the table.
+    ServerZeltoGameState bad = picture;
+    bad.PID = "nobody";
+    bad.DID = "nobody";
+    if (bad.P.size() >= 2 && !bad.P[0].H.empty()) bad.P[1].H.push_back(bad.P[0].H.front());
+    ZeltoPlayerState stray = bad.P.front();
+    stray.U = "zed";
+    bad.P.push_back(stray);
+    table->requestGameState();
+    inject(72, testsupport::serverStateJson(bad));
+    EXPECT_FALSE(table->waitingForState);
+    advance(1);
 }
 
 TEST(OnlineTableTurnLengths, BySpeed) {

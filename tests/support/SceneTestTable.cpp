@@ -88,21 +88,13 @@ public:
 
     void playLocalPhase(bool drawPhase) override {
         if (!table_ || left_) return;
-        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
-        ZeltoPlayer* p = mgr->getPlayer(0);
-        if (!p || table_->waitingForState || !mgr->state || mgr->state->roundOver || mgr->state->gameOver || !mgr->playing ||
-            mgr->state->currentPlayerId != 0 || p->type != PlayerType::Human || table_->replayer->serverPlaysLocal())
-            return;
-        if (drawPhase ? !p->canDraw : !p->hasDrawn) return;
+        const bool blocked = table_->waitingForState || table_->replayer->serverPlaysLocal();
+        if (!localSeatMayPlay(drawPhase, blocked)) return;
         if (!options_.vote.empty() && !voteSettled_) {
             host_.after(0.5, [this, drawPhase] { playLocalPhase(drawPhase); });
             return;
         }
-        p->autoPlay = true;
-        ZeltoEventsDispatcher::getInstance()->processActions(
-            new ZeltoActionData(drawPhase ? ZeltoEvent::TakeTurn : ZeltoEvent::ThrowTurn, 0));
-        p->autoPlay = false;
-        table_->replayer->pump();
+        if (playLocalSeat(drawPhase, blocked)) table_->replayer->pump();
     }
 
     void ready(bool on) override {

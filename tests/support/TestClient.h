@@ -101,6 +101,12 @@ using TestTableFactory = std::function<std::unique_ptr<TestTable>()>;
 std::unique_ptr<TestTable> makeReplayTable();
 // The real online table scene, on the headless backend the caller runs (SceneTestTable.cpp).
 std::unique_ptr<TestTable> makeSceneTable();
+// Plays the local seat's phase (player 0) as the computer player would, when it is still that
+// phase of the Human local player's turn with play on; nothing while the round or the game is
+// over, while the table waits (`blocked`: waiting for the state, the server plays the turn).
+// True when it played; localSeatMayPlay tells whether it would.
+bool localSeatMayPlay(bool drawPhase, bool blocked);
+bool playLocalSeat(bool drawPhase, bool blocked);
 // The dispatcher's pauses scaled like the client's clock (real seconds per game second).
 std::shared_ptr<ZeltoPacing> makeScaledPacing(double scale);
 

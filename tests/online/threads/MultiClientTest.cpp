@@ -119,6 +119,26 @@ void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds()
 
 // One seat plays only when its own clock runs out: the server's move for it usually comes
 // first, and when the seat's own move crosses it the client loads the game again.
+// The free seats play the moment their turn begins, so their moves reach a client before its
+// engine can take them (before the start, during the deal, in a penalised player's skip): the
+// client holds them in arrival order.
+void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem()
+{
+    for (uint32_t r : {31u, 32u}) {
+        SCOPED_TRACE(r);
+        TableServer::Options o = serverOptions(r);
+        o.botDelayMin = 0;
+        o.botDelayMax = 0;
+        o.startGrace = 0;
+        o.dealGrace = false;
+        Harness h(o, table(4, int32_t(900 + r)));
+        h.start("ann", 0, {"--ready-at", "2"});
+        h.start("bob", 3, {"--ready-at", "2"});
+        ASSERT_TRUE(h.waitForEnd(120)) << explain(h.compare());
+        expectAgreement(h, 40);
+    }
+}
+
 void bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads()
 {
     TableServer::Options o = serverOptions(3);
@@ -228,6 +248,8 @@ TEST(MultiClient, TwoClientsPlayAWholeGame) { bodyTwoClientsPlayAWholeGame(); }
 TEST_F(SceneMultiClient, TwoClientsPlayAWholeGame) { bodyTwoClientsPlayAWholeGame(); }
 TEST(MultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) { bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds(); }
 TEST_F(SceneMultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) { bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds(); }
+TEST(MultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) { bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem(); }
+TEST_F(SceneMultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) { bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem(); }
 TEST(MultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) { bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads(); }
 TEST_F(SceneMultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) { bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads(); }
 TEST(MultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) { bodyLostConnectionsRejoinAndLoadTheGameMidRound(); }
