@@ -2,7 +2,9 @@
 // table server, with random relay delays, and the count of moves where a client's digest
 // differed from the server's copy of the game. The goal is zero divergences.
 //
-//   online_soak [--games N] [--seed S] [--clients 2|4] [--scale X]
+//   online_soak [--games N] [--seed S] [--clients 2|4] [--scale X] [--scene]
+//
+// --scene: the clients run the real online table scene (headless) instead of the stand-in.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -15,8 +17,15 @@ int main(int argc, char** argv)
     int games = 1000, clients = 0;
     uint32_t seed = 1;
     double scale = 0.01;
+    bool scene = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--scene") scene = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
+        if (arg == "--scene") {
+            --i;
+            continue;
+        }
         if (arg == "--games") games = std::atoi(argv[i + 1]);
         else if (arg == "--seed") seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
         else if (arg == "--clients") clients = std::atoi(argv[i + 1]);
@@ -40,6 +49,7 @@ int main(int argc, char** argv)
         t.settings["Score"] = "101";
         testsupport::OnlineTableHarness h(o, t);
         h.scale = scale;
+        if (scene) h.clientArgs = {"--scene"};
         for (int s = 0; s < humans; ++s)
             h.start("p" + std::to_string(s), s, {"--ready-at", std::to_string(humans)});
         if (!h.waitForEnd(300)) ++unfinished;

@@ -1,5 +1,7 @@
 #include "shell/OverlayShowcase.h"
 
+#include "shell/OnlineOverlayShowcase.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -170,7 +172,7 @@ bool split(const std::string& spec, std::string& kind, std::string& language) {
     const size_t comma = spec.find(',');
     kind = spec.substr(0, comma);
     language = comma == std::string::npos ? "en" : spec.substr(comma + 1);
-    const bool kindOk = kind == "panel" || kind == "chooser" || kind == "form";
+    const bool kindOk = kind == "panel" || kind == "chooser" || kind == "form" || isOnlineOverlayKind(kind);
     return kindOk && (language == "en" || language == "fr" || language == "ar");
 }
 
@@ -195,7 +197,9 @@ Scene* createOverlayShowcaseScene(const std::string& spec) {
     scene->autorelease();
     scene->theme.reset(GameTheme::createForId(0, Director::getInstance().getVisibleSize()));
     scene->addChild(scene->theme->getTableBackground(), 0);
-    if (kind == "form") {
+    if (isOnlineOverlayKind(kind)) {
+        addOnlineOverlay(scene, kind);
+    } else if (kind == "form") {
         addForm(scene);
     } else {
         addPanel(scene, kind == "chooser");

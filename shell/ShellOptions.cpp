@@ -104,7 +104,7 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
     } else if (a == "--overlay") {
       if (!value(overlay)) return false;
       if (!isOverlayShowcase(overlay)) {
-        error = "--overlay needs panel, chooser or form, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
+        error = "--overlay needs panel, chooser, form, chat, details, invite or notice, optionally with ,en ,fr or ,ar; not '" + overlay + "'";
         return false;
       }
     } else if (a == "--help" || a == "-h") {
@@ -184,6 +184,12 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         return false;
       }
       lobby = true;
+    } else if (a == "--online-table") {
+      if (!value(onlineTable)) return false;
+      if (onlineTable != "waiting" && onlineTable != "play" && onlineTable != "win") {
+        error = "--online-table needs waiting, play or win, not '" + onlineTable + "'";
+        return false;
+      }
     } else if (a == "--older-lobby") {
       if (!value(olderLobby)) return false;
       if (!isOlderLobbyView(olderLobby)) {
@@ -217,7 +223,7 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
       return false;
     }
   }
-  if (!tableOnly.empty() && !table) {
+  if (!tableOnly.empty() && !table && onlineTable.empty()) {
     error = tableOnly + " needs --table";
     return false;
   }
@@ -241,7 +247,8 @@ const char* ShellOptions::usage() {
          "  --uikit               show the shared UI kit (dialogs, badges, themes, layouts)\n"
          "  --minigame rsp|hilo   open the rock-paper-scissors or the Hi-Lo game at once\n"
          "  --hilo-clock SECONDS  Hi-Lo shuffles as if the clock stood at that second\n"
-         "  --overlay KIND[,LANG] show a table overlay: panel, chooser or form (LANG en, fr, ar)\n"
+         "  --overlay KIND[,LANG] show a table overlay: panel, chooser, form, chat, details, invite or notice\n"
+         "                        (LANG en, fr, ar)\n"
          "  --screenshot FILE     save the frame as PNG and quit (window only)\n"
          "  --after SECONDS       when to take the screenshot (default 1); alone: quit then\n"
          "  --probe FILE          write the screen's state for a scripted player to FILE (JSON,\n"
@@ -264,6 +271,8 @@ const char* ShellOptions::usage() {
          "  --lobby               the online lobby, signed in as a developer player (the game\n"
          "                        server of configs/server.json, e.g. zelto-test-server)\n"
          "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
+         "  --online-table STAGE  the online table with no server, as a developer player at a\n"
+         "                        table of four: waiting, play or win (--speed applies)\n"
          "  --older-lobby VIEW    the older lobby scene as a developer player: selector, players,\n"
          "                        chat, rooms or settings (the room settings form)\n"
          "  --user NAME           the developer player's user name (default dev-player)\n"

@@ -21,6 +21,7 @@
 #include "rules/CardModels.h"
 #include "rules/CardSuit.h"
 #include "rules/ZeltoGameManager.h"
+#include "table/TableTouchInput.h"
 #include "rules/ZeltoGameState.h"
 #include "rules/ZeltoPlayer.h"
 #include "rules/ZeltoPlayerAssistant.h"
@@ -290,13 +291,13 @@ std::string TableProbe::document() {
     // What the local player is to do now.
     w.String(state->gameOver ? "over" : !myTurn ? "waiting" : me->canDraw ? "draw" : me->hasDrawn ? "play" : "waiting");
     key(w, "busy");
-    w.Bool(table->animating || !table->eventQueue.empty() || table->heldCard || moving(me->hand) ||
+    w.Bool(table->animating || !table->eventQueue.empty() || (table->input && table->input->heldCard) || moving(me->hand) ||
            (table->skipButton && table->skipButton->isVisible()));
     put(w, "animating", table->animating);
     put(w, "queued", static_cast<int>(table->eventQueue.size()));
     // The card under the finger: the table's, or the meld panel's.
     key(w, "held");
-    const Card* held = table->heldCard ? table->heldCard : table->meldPanel ? table->meldPanel->draggedCard : nullptr;
+    const Card* held = table->input && table->input->heldCard ? table->input->heldCard : table->meldPanel ? table->meldPanel->draggedCard : nullptr;
     if (held) w.Int(held->id);
     else w.Null();
     key(w, "me");

@@ -19,6 +19,7 @@
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
 #include "shell/LobbyEntry.h"
+#include "shell/OnlineTableEntry.h"
 #include "shell/MiniGameEntry.h"
 #include "shell/OlderLobbyEntry.h"
 #include "shell/ShellOptions.h"
@@ -73,6 +74,10 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
   const ShellOptions options = o;
   delegate->firstScene = [options] {
     if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
+    if (!options.onlineTable.empty()) {
+      setTableSpeed(options.speed);
+      return createOnlineTableEntryScene(options);
+    }
     if (options.table) {
       setTableSpeed(options.speed);
       return createTableEntryScene(options);

@@ -19,6 +19,7 @@
 #include "rules/CardSuit.h"
 #include "rules/Croupier.h"
 #include "rules/ZeltoEventsDispatcher.h"
+#include "rules/ZeltoGameArena.h"
 #include "rules/ZeltoGameManager.h"
 #include "table/HandSolutionPreview.h"
 #include "table/ScoreLayer.h"
@@ -291,6 +292,19 @@ void CardTable::initBoardAndCards(bool home) {
     handSolutionPreview->setPosition(0, 0);
     handSolutionPreview->setVisible(false);
     addChild(handSolutionPreview.get(), 20);
+}
+
+void CardTable::takeNewGame(std::shared_ptr<ZeltoGameState> state) {
+    gameManager->initNewGame(state.get());
+    {
+        auto lock = gameManager->lock();
+        arena = gameManager->getArena();
+        players = gameManager->players;
+        deck = gameManager->deck;
+    }
+    // Whatever keeps the game alive keeps its state too.
+    arena->keep(state);
+    scoreBoard->setPlayers(players);
 }
 
 int CardTable::countActivePlayers() const {

@@ -156,6 +156,9 @@ public:
     // preview over the whole screen.
     void initBoardAndCards(bool home);
     int countActivePlayers() const;
+    // A new game of the game manager on `state`: the scene takes its arena, players and deck
+    // (see the ownership note above) and the scoreboard its players.
+    void takeNewGame(std::shared_ptr<ZeltoGameState> state);
     // The first step of a deal: the cards not dealt stacked on the main deck, the dealt ones in
     // a pile before the starter's seat, from where they fly to the seats.
     void stackForDeal(int activePlayers, ZeltoPlayer* starter);

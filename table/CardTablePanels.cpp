@@ -73,6 +73,7 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
         amount->setName(labelName);
         amount->setDimensions(100, 70);
         amount->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+        amount->setOverflow(LabelOverflow::Shrink);  // "+250" stays on one line
         amount->setTextColor(Color4B(0, 255, 0, 255));
         amount->setAnchorPoint(Vec2(0, 0.5f));
         amount->setPosition(66, 70);

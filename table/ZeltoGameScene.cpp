@@ -1,5 +1,6 @@
 // The offline table: set-up, game start and the game events' listeners.
 #include "table/ZeltoGameScene.h"
+#include "table/TableTouchInput.h"
 
 #include <algorithm>
 
@@ -64,6 +65,7 @@ bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
     zoomLayer = LayerColor::create(Color4B(64, 123, 135, 240));
     zoomLayer->setVisible(false);
     addChild(zoomLayer, 80);
+    initInput();
 
     theme.reset(GameTheme::createForId(ApplicationContext::CurrentThemeId, visibleSize));
     layout.reset(GameLayout::createForId(ApplicationContext::CurrentLayoutId, visibleSize, state->nbPlayers));
@@ -135,16 +137,7 @@ void ZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
     ZeltoGameManager::_initialSeed = seed;
 
     ZeltoEventsDispatcher::getInstance()->start();
-    gameManager->initNewGame(state.get());
-    {
-        auto lock = gameManager->lock();
-        arena = gameManager->getArena();
-        players = gameManager->players;
-        deck = gameManager->deck;
-    }
-    // Whatever keeps the game alive keeps its state too.
-    arena->keep(state);
-    scoreBoard->setPlayers(players);
+    takeNewGame(state);
 
     localPlayer = playerById(0);
     if (localPlayer) localPlayer->name = ApplicationContext::CurrentUser->DisplayName;

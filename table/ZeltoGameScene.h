@@ -47,6 +47,7 @@ class GameLayout;
 class HandSolutionPreview;
 class JokerPositionSelector;
 class ScoreLayer;
+class TableTouchInput;
 class ZeltoGameArena;
 class ZeltoGameManager;
 class ZeltoGameState;
@@ -75,9 +76,6 @@ public:
     // ---- fields -------------------------------------------------------------------------------
     int coinsWon = 0;
     int experienceWon = 0;
-    int tapCount = 0;
-    bool tapInProgress = false;
-    plat::Vec2 grabOffset;
     plat::Rect handArea;
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
@@ -86,8 +84,8 @@ public:
     plat::Layer* buttonsLayer = nullptr;
     DroppingCards* meldPanel = nullptr;
     plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
-    Card* heldCard = nullptr;
-    int dragSource = 0;  // 0 none, 1 the local hand, 2 the main deck, 3 the discard pile
+    // The touches: the held card, the drag and the taps (TableTouchInput).
+    std::unique_ptr<TableTouchInput> input;
 
     // ---- set-up and game start ----------------------------------------------------------------
     void initButtons();
@@ -138,31 +136,8 @@ public:
 private:
     // Leaves the table after the game was stopped: timers, children, the scene, the home screen.
     void leaveTable(bool removeChildren);
-    // The enlarged meld: its clones, its display copy and its holder.
-    std::vector<std::unique_ptr<Card>> zoomCards_;
-    std::unique_ptr<CardSuit> zoomMeld_;
-    std::unique_ptr<CardSuitHolder> zoomHolder_;
     std::unique_ptr<HandSolution> assistSolution_;
 
-    // Touch input (ZeltoGameSceneTouch.cpp).
-    // The held card leaves the hand: it moves to its place in 0.3 s, then a main-deck card turns
-    // to the deck's angle and a hand card makes the hand be laid out again.
-    void sendCardBack(Card* card, int source);
-    void releaseHeldCard();
-    // Hands a take, a placement or a throw to the rules engine; afterwards a card the engine did
-    // not move goes back to where it came from.
-    void sendTake(Card* card, int source);
-    // True when the engine took the card out of the hand.
-    bool sendMove(ZeltoActionData* action, Card* card);
-    // The throw's checks; false (with the refusal's feedback) when the card may not be thrown.
-    bool mayThrow(Card* card);
-    // Tries the holders under the point in order; true when one took the card (or the joker
-    // chooser now asks where it goes).
-    bool placeOnMeld(Card* card, const plat::Vec2& at);
-    void makeRoomInHand(Card* held);
-    CardSuitHolder* holderTaking(Card* card) const;
-    static void pulse(plat::Node* frame, float scale);
-    bool inLocalHand(const Card* card) const;
-    // The fan slot each card of the local hand stands in while a card is dragged through it.
-    std::map<const Card*, int> fanSlots_;
+    // The touch input with the offline table's moves (ZeltoGameSceneTouch.cpp).
+    void initInput();
 };

@@ -22,6 +22,7 @@
 #include "rules/ZeltoGameManager.h"
 #include "rules/ZeltoPlayerAssistant.h"
 #include "table/HandSolutionPreview.h"
+#include "table/TableTouchInput.h"
 #include "table/ZeltoGameScene.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/Dialogs.h"
@@ -33,7 +34,7 @@ void ZeltoGameScene::setTouchEnabled(bool enabled) {
     if (touchListener) touchListener->setEnabled(enabled);
     for (ui::Button* b : touchToggledButtons) b->setEnabled(enabled);
     // A disabled listener hears nothing more of the touch in progress: its card goes back now.
-    if (!enabled && heldCard) onTouchCancelled(nullptr, nullptr);
+    if (!enabled && input && input->heldCard) onTouchCancelled(nullptr, nullptr);
 }
 
 void ZeltoGameScene::autoPlay(bool on) {
@@ -71,46 +72,7 @@ void ZeltoGameScene::btnAssistCallback() {
 // ---------------------------------------------------------------------------------------------
 // The enlarged meld
 
-void ZeltoGameScene::showZoomedSuitHolder(CardSuitHolder* holder) {
-    zoomLayer->removeAllChildren();
-    zoomLayer->unschedule("show_zoom");
-    zoomHolder_.reset();
-    zoomMeld_.reset();
-    zoomCards_.clear();
-    if (!holder || !holder->cardSuit) return;
-
-    zoomMeld_ = std::make_unique<CardSuit>();
-    int z = 10;
-    for (Card* card : holder->cardSuit->cards) {
-        zoomCards_.emplace_back(card->clone());
-        Card* clone = zoomCards_.back().get();
-        Sprite* sprite = clone->getSprite();
-        if (!sprite) continue;
-        sprite->setScale(1.0f);
-        zoomLayer->addChild(sprite, z++);
-        zoomMeld_->cards.push_back(clone);
-    }
-    zoomMeld_->lock(false);
-
-    zoomHolder_ = std::make_unique<CardSuitHolder>();
-    zoomHolder_->cardSpacing = 30;
-    zoomHolder_->scale = 1.0f;
-    zoomHolder_->frameMargin = 8;
-    zoomHolder_->minSlots = static_cast<int>(zoomMeld_->cards.size());
-    zoomHolder_->cardSuit = zoomMeld_.get();
-    zoomHolder_->refresh();
-    zoomHolder_->frame->setOpacity(0);
-    const Size frame = zoomHolder_->frame->getContentSize();
-    const Size size(frame.width + 20, frame.height + 20);
-    zoomLayer->setContentSize(size);
-    zoomHolder_->position = Vec2(size.width / 2, size.height / 2);
-    zoomHolder_->refreshCards();
-    zoomLayer->setPosition((visibleSize.width - size.width) / 2, (visibleSize.height - size.height) / 2);
-    zoomLayer->addChild(zoomHolder_->frame, 0);
-    zoomLayer->setVisible(true);
-    LayerColor* zoom = zoomLayer;
-    zoomLayer->scheduleOnce([zoom](float) { zoom->setVisible(false); }, 3, "show_zoom");
-}
+void ZeltoGameScene::showZoomedSuitHolder(CardSuitHolder* holder) { input->showZoomedSuitHolder(holder); }
 
 // ---------------------------------------------------------------------------------------------
 // The table menu

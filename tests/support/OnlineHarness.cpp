@@ -123,6 +123,7 @@ TestClientProcess& OnlineTableHarness::start(const std::string& username, int se
                                     "--token", "token-" + username, "--table",    tableId_,
                                     "--seat",  std::to_string(seat), "--hash",    file,
                                     "--scale", std::to_string(scale), "--animation", std::to_string(animation)};
+    all.insert(all.end(), clientArgs.begin(), clientArgs.end());
     all.insert(all.end(), args.begin(), args.end());
     clients_.push_back(std::make_unique<TestClientProcess>(username, file, all));
     return *clients_.back();

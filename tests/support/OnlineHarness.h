@@ -91,6 +91,8 @@ public:
     // Real seconds per game second for the clients (the server's own comes with its options).
     double scale = 0.01;
     double animation = 0.3;
+    // Options every client started from here gets (before the start's own), e.g. "--scene".
+    std::vector<std::string> clientArgs;
 
 private:
     std::unique_ptr<TableServer> server_;

@@ -125,24 +125,14 @@ public:
     }
 
     void playLocalPhase(bool drawPhase) override {
-        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
-        ZeltoPlayer* p = mgr->getPlayer(0);
-        // Nothing is played while the round is over (its pause before the next deal), before
-        // play is on, or while the server plays this seat's turn.
-        if (!p || waiting_ || !mgr->state || mgr->state->roundOver || mgr->state->gameOver || !mgr->playing ||
-            mgr->state->currentPlayerId != 0 || p->type != PlayerType::Human || replayer_->serverPlaysLocal())
-            return;
-        if (drawPhase ? !p->canDraw : !p->hasDrawn) return;
+        const bool blocked = waiting_ || replayer_->serverPlaysLocal();
+        if (!localSeatMayPlay(drawPhase, blocked)) return;
         if (!options_.vote.empty() && !voteSettled_) {
             // A user who votes plays once every vote is in.
             host_.after(0.5, [this, drawPhase] { playLocalPhase(drawPhase); });
             return;
         }
-        p->autoPlay = true;
-        ZeltoEventsDispatcher::getInstance()->processActions(
-            new ZeltoActionData(drawPhase ? ZeltoEvent::TakeTurn : ZeltoEvent::ThrowTurn, 0));
-        p->autoPlay = false;
-        replayer_->pump();
+        if (playLocalSeat(drawPhase, blocked)) replayer_->pump();
     }
 
     void ready(bool on) override { send(MessageTypes::PlayerReady, on ? "true" : "false"); }
@@ -422,6 +412,27 @@ bool number(const std::string& text, double& out) {
 
 std::unique_ptr<TestTable> makeReplayTable() { return std::make_unique<ReplayTable>(); }
 
+bool localSeatMayPlay(bool drawPhase, bool blocked) {
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    ZeltoPlayer* p = mgr->getPlayer(0);
+    if (!p || blocked || !mgr->state || mgr->state->roundOver || mgr->state->gameOver || !mgr->playing ||
+        mgr->state->currentPlayerId != 0 || p->type != PlayerType::Human)
+        return false;
+    return drawPhase ? p->canDraw : p->hasDrawn;
+}
+
+bool playLocalSeat(bool drawPhase, bool blocked) {
+    if (!localSeatMayPlay(drawPhase, blocked)) return false;
+    ZeltoPlayer* p = ZeltoGameManager::getInstance()->getPlayer(0);
+    p->autoPlay = true;
+    ZeltoEventsDispatcher::getInstance()->processActions(
+        new ZeltoActionData(drawPhase ? ZeltoEvent::TakeTurn : ZeltoEvent::ThrowTurn, 0));
+    p->autoPlay = false;
+    return true;
+}
+
+std::shared_ptr<ZeltoPacing> makeScaledPacing(double scale) { return std::make_shared<ScaledPacing>(scale); }
+
 bool parseTestClientOptions(int argc, char** argv, TestClientOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -437,6 +448,10 @@ bool parseTestClientOptions(int argc, char** argv, TestClientOptions& o, std::st
         double d = 0;
         if (arg == "--stay") {
             o.exitAtEnd = false;
+            continue;
+        }
+        if (arg == "--scene") {
+            o.scene = true;
             continue;
         }
         if (!value(v)) return false;

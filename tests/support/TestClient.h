@@ -31,6 +31,7 @@
 #include <vector>
 
 class Room;
+class ZeltoPacing;
 
 namespace testsupport {
 
@@ -52,11 +53,12 @@ struct TestClientOptions {
     // player's vote is in.
     std::string vote;
     std::string hashFile = "-"; // where the digest lines go ("-": standard output)
+    bool scene = false;         // the real online table scene drives the engine (headless)
     bool exitAtEnd = true;      // leave the table and end after the game
 };
 
 // Reads the command line (--url, --user, --name, --token, --table, --seat, --ready-at, --delay,
-// --scale, --animation, --vote, --hash, --stay); false with a message in `error` when it cannot.
+// --scale, --animation, --vote, --hash, --stay, --scene); false with a message in `error` when it cannot.
 bool parseTestClientOptions(int argc, char** argv, TestClientOptions& options, std::string& error);
 
 // What the client gives the table.
@@ -97,6 +99,16 @@ using TestTableFactory = std::function<std::unique_ptr<TestTable>()>;
 
 // The stand-in table.
 std::unique_ptr<TestTable> makeReplayTable();
+// The real online table scene, on the headless backend the caller runs (SceneTestTable.cpp).
+std::unique_ptr<TestTable> makeSceneTable();
+// Plays the local seat's phase (player 0) as the computer player would, when it is still that
+// phase of the Human local player's turn with play on; nothing while the round or the game is
+// over, while the table waits (`blocked`: waiting for the state, the server plays the turn).
+// True when it played; localSeatMayPlay tells whether it would.
+bool localSeatMayPlay(bool drawPhase, bool blocked);
+bool playLocalSeat(bool drawPhase, bool blocked);
+// The dispatcher's pauses scaled like the client's clock (real seconds per game second).
+std::shared_ptr<ZeltoPacing> makeScaledPacing(double scale);
 
 class TestClient {
 public:

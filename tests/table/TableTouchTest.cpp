@@ -19,6 +19,7 @@
 #include "table/DroppingCards.h"
 #include "table/JokerPositionSelector.h"
 #include "table/ScoreLayer.h"
+#include "table/TableTouchInput.h"
 #include "table/ZeltoSettingsLayer.h"
 #include "tests/rules/RulesTestUtil.h"
 #include "tests/support/TableHarness.h"
@@ -186,7 +187,7 @@ TEST_F(TableTouch, APileIsTakenByAQuickTapOrADragIntoTheHand) {
         EXPECT_EQ(inHand(top->id), c.taken);
         EXPECT_EQ(me()->hand.size(), handSize + (c.taken ? 1 : 0));
         if (!c.taken) {
-            EXPECT_EQ(table->heldCard, nullptr);
+            EXPECT_EQ(table->input->heldCard, nullptr);
             expectBack(top, home);
             continue;
         }
@@ -258,7 +259,7 @@ TEST_F(TableTouch, AHandCardDroppedInTheHandTakesItsNewPlace) {
         else want.insert(std::find(want.begin(), want.end(), c.before), c.moved);
         EXPECT_EQ(order, want);
         for (size_t l = 0; l < me()->hand.size(); ++l) EXPECT_EQ(me()->hand[l]->rank, 10 * static_cast<int>(l));
-        EXPECT_EQ(table->heldCard, nullptr);
+        EXPECT_EQ(table->input->heldCard, nullptr);
     }
 }
 
@@ -400,8 +401,8 @@ TEST_F(TableTouch, ACardDroppedOnATableMeldIsPlacedThere) {
     // The placement (13) comes back and the table's view of the meld takes the card.
     ASSERT_GT(secondsUntil([&] { return table->meldHolders.at(0)->cardSuit->cards.size() == 4 && !table->animating; }, 3),
               0);
-    EXPECT_EQ(table->heldCard, nullptr);
-    EXPECT_EQ(table->dragSource, 0);
+    EXPECT_EQ(table->input->heldCard, nullptr);
+    EXPECT_EQ(table->input->dragSource, 0);
 }
 
 TEST_F(TableTouch, AJokerOnARunWithoutAnAceAsksWhichEndItTakes) {
@@ -425,7 +426,7 @@ TEST_F(TableTouch, AJokerOnARunWithoutAnAceAsksWhichEndItTakes) {
         ASSERT_TRUE(chooser->isVisible());
         EXPECT_TRUE(inHand(joker->id)) << "nothing is placed before the choice";
         EXPECT_EQ(spriteAt(joker), released) << "the joker waits where it was let go";
-        EXPECT_EQ(table->heldCard, nullptr);
+        EXPECT_EQ(table->input->heldCard, nullptr);
         ASSERT_NE(chooser->highButton, nullptr);
         ASSERT_NE(chooser->lowButton, nullptr);
         EXPECT_EQ(chooser->highButton->getTag(), 8);
@@ -588,7 +589,7 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         }
         EXPECT_EQ(showsText(plat::Director::getInstance().getRunningScene(), "idle for 2 turns"), c.idleNotice);
         if (c.refused) {
-            EXPECT_EQ(table->heldCard, nullptr);
+            EXPECT_EQ(table->input->heldCard, nullptr);
             expectBack(moved, home);
             app().frames(2);
             EXPECT_EQ(spriteAt(moved), moved->getInitialPosition()) << "the hand is laid out again";
@@ -704,8 +705,8 @@ TEST_F(TableTouch, ATouchTakenAwayEndsLikeAReleaseThatSendsTheCardBack) {
         EXPECT_EQ(spriteAt(held), Vec2(1200, 650));
         if (c.way == Cancelled) app().touchCancelled(Vec2(1200, 650));
         else table->setTouchEnabled(false);
-        EXPECT_EQ(table->heldCard, nullptr);
-        EXPECT_EQ(table->dragSource, 0);
+        EXPECT_EQ(table->input->heldCard, nullptr);
+        EXPECT_EQ(table->input->dragSource, 0);
         expectBack(held, home);
         EXPECT_EQ(me()->hand.size(), handSize);
         EXPECT_NEAR(held->getSprite()->getRotation(), rotation, 1e-3);

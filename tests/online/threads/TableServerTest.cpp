@@ -11,6 +11,8 @@
 
 #include "core/ApplicationContext.h"
 #include "net/GameServerProxy.h"
+#include "net/Json.h"
+#include "net/Room.h"
 #include "rules/ZeltoMessageData.h"
 #include "tests/support/NetPump.h"
 #include "tests/support/TableServer.h"
@@ -287,6 +289,44 @@ TEST_F(Table, ChatGoesToEveryoneUnderTheSendersNamesAndOnlyTheOwnerKicksOutBefor
     const size_t c1 = to("cara").size();
     peer("ann").send(42, id, "cara");   // started: no kick-out any more
     EXPECT_EQ(to("cara").size(), c1);
+}
+
+TEST_F(Table, InvitationsGoAsTheTableToEachInviteeAndFriendRequestsBetweenSeatsCarryTheirUsers)
+{
+    open(4, {"ann", "bob"});
+    peer("dan");
+    peer("eve");
+    const size_t a0 = to("ann").size(), b0 = to("bob").size(), d0 = to("dan").size(), e0 = to("eve").size();
+    peer("ann").send(43, id, R"(["eve","ghost","dan"])");
+    for (const auto& [user, from] : std::vector<std::pair<std::string, size_t>>{{"dan", d0}, {"eve", e0}}) {
+        const auto got = since(to(user), from);
+        ASSERT_EQ(types(got), std::vector<int>{43}) << user;
+        EXPECT_EQ(got[0].referenceId, id);
+        const Room table = Room::parseValue(got[0].data);
+        EXPECT_EQ(table.Id, id);
+        EXPECT_EQ(table.OwnerId, "ann");
+    }
+    EXPECT_TRUE(since(to("ann"), a0).empty());
+    EXPECT_TRUE(since(to("bob"), b0).empty());
+
+    // bob asks ann from the table: ann gets bob's record; ann's answer reaches bob under her name.
+    peer("bob").send(45, "ann", "");
+    auto got = since(to("ann"), a0);
+    ASSERT_EQ(types(got), std::vector<int>{45});
+    rapidjson::Document doc;
+    ASSERT_TRUE(json::parse(got[0].data, doc));
+    const User requester = UserJson::parseValue(doc);
+    EXPECT_EQ(requester.Username, "bob");
+    EXPECT_EQ(requester.DisplayName, "The bob");
+    peer("ann").send(46, "bob", "true");
+    got = since(to("bob"), b0);
+    ASSERT_EQ(types(got), std::vector<int>{46});
+    EXPECT_EQ(got[0].referenceId, "ann");
+    EXPECT_EQ(got[0].data, "true");
+    EXPECT_EQ(types(since(to("ann"), a0)), (std::vector<int>{45, 48}));
+    // Answered once: a second answer goes nowhere.
+    peer("ann").send(46, "bob", "false");
+    EXPECT_EQ(since(to("bob"), b0).size(), 1u);
 }
 
 TEST_F(Table, TheGameEndsWithARewardForEverySeatedUser)

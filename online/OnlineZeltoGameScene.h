@@ -1,0 +1,227 @@
+#pragma once
+// The online table: one room of the game server. Every client at the table runs the same rules
+// engine on the room's seed; the local player's moves are sent by the dispatcher, the other
+// players' moves arrive as game-action messages and are replayed through ZeltoMoveReplayer
+// (held in arrival order until the engine can take them), and a table opened on a game under
+// way loads the server's state picture (ZeltoStateRestore, then the screen).
+//
+// Where things live:
+//   CardTable                         the event queue, the animations, the fans, the pointers
+//   OnlineZeltoGameScene.cpp          set-up, seats and badges, the ready panel, game start,
+//                                     leaving the table, exit, the factory
+//   OnlineZeltoGameSceneMessages.cpp  the game server's messages, the replay and the reload
+//   OnlineZeltoGameSceneRounds.cpp    game events, the deal, the clocks, auto-play, the round
+//                                     and game ends, the end-of-game panel and the table menu
+//   FreeshLayer                       the redeal vote
+//
+// Extension points for the table's other panels (chat, player details, invitations, touch
+// input): see the "extension points" section below.
+//
+// Ownership: as CardTable's; the room is shared with the game-server client (which replaces
+// its current room on a reset: the table re-points its own on a join-room reply). Engine
+// thread only.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/ListenerSlot.h"
+#include "net/MessageTypes.h"
+#include "table/CardTable.h"
+
+namespace plat {
+class EventListenerTouchOneByOne;
+class Label;
+class Layer;
+class LayerColor;
+class Scene;
+namespace ui {
+class Button;
+class CheckBox;
+}  // namespace ui
+}  // namespace plat
+
+class Card;
+class CardSuit;
+class ConnectToServerLayer;
+class DroppingCards;
+class FreeshLayer;
+class JokerPositionSelector;
+class PlayerIcon;
+class Room;
+class ZeltoMoveReplayer;
+class ZeltoPlayer;
+struct ServerZeltoGameState;
+class WSMessage;
+struct ZeltoMessageData;
+
+class OnlineZeltoGameScene : public CardTable {
+public:
+    // Installs the factory of SceneNames::OnlineTable (arguments: OnlineTableArgs).
+    static void install();
+    // A new scene holding a table set up for the room; the scene holds no table when the set-up
+    // fails.
+    static plat::Scene* createScene(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> room);
+
+    OnlineZeltoGameScene();
+    ~OnlineZeltoGameScene() override;
+    void onExit() override;
+    // Touch input (the input's own code overrides or replaces these; by default a touch is
+    // taken and nothing moves).
+    bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
+    void onTouchMoved(plat::Touch* touch, plat::Event* event) override;
+    void onTouchEnded(plat::Touch* touch, plat::Event* event) override;
+    virtual bool init(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> room);
+
+    // ---- fields -------------------------------------------------------------------------------
+    std::shared_ptr<Room> room;  // shared with the game-server client; re-pointed on 34
+    std::string roomId;          // every message of the table carries it
+    int seatOffset = 0;
+    int throwSeconds = 45;
+    int drawSeconds = 15;
+    bool waitingForState = false;
+    int rewardCoins = 0;
+    int rewardXp = 0;
+    bool chatOn = false;
+    int minReadyPlayers = 1;
+    bool started = false;        // the game start (62) was taken
+    bool leaving = false;        // the way back to the lobby has begun (runs once)
+    std::vector<PlayerIcon*> playerIcons;
+    FreeshLayer* redealLayer = nullptr;
+    plat::Label* waitingLabel = nullptr;
+    plat::Label* countdownLabel = nullptr;
+    int countdown = 0;
+    int countdownSound = 0;
+    plat::LayerColor* autoPlayBanner = nullptr;
+    plat::Layer* buttonsLayer = nullptr;
+    plat::Layer* readyPanel = nullptr;
+    plat::ui::CheckBox* readyBox = nullptr;
+    ConnectToServerLayer* connectionDialog = nullptr;
+    JokerPositionSelector* jokerChooser = nullptr;
+    DroppingCards* meldPanel = nullptr;
+    plat::LayerColor* playerDetailsLayer = nullptr;
+    plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
+    plat::Rect handArea;
+    bool touchOn = false;        // what setTouchEnabled last left the touch listener at
+    std::unique_ptr<ZeltoMoveReplayer> replayer;
+
+    // ---- set-up, seats and the game start (OnlineZeltoGameScene.cpp) --------------------------
+    void setGameState(std::shared_ptr<ZeltoGameState> state);
+    void initPlayerIcons();
+    void refreshPlayerIcons();
+    void prepareIconsForStart();
+    void startGame();
+    void setTouchEnabled(bool on);
+    void stopGame();
+    // The badge position of a slot (centred: the waiting places, else the playing places).
+    plat::Vec2 getIconPosition(int slot, bool centred, float scale) const;
+    void initButtons();
+    void menuDropCardsCallback();
+    void buildSuitHolders();
+    void refreshReadyPanel();
+    void onReadyChanged(bool checked);
+    // The way back to the lobby (runs once): game stopped, timers and tasks withdrawn, the
+    // scene removed, a new lobby.
+    void leaveForLobby();
+    // Sends LeaveRoom when connected, then leaves after `seconds` ("leave_room").
+    void leaveAfter(float seconds);
+
+    // ---- server messages, replay and reload (OnlineZeltoGameSceneMessages.cpp) ----------------
+    void onServerMessageReceived(WSMessage* message);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
+    void onServerRequestFailed(MessageTypes type, const std::string& reference, void* payload);
+    void onConnectionState(int state);
+    void replayGameAction(const std::string& data);
+    void requestGameState();
+    void loadCurrentState(const ServerZeltoGameState& state);
+    // The local player's throw of a hand card (the input's, by touch): only while the local
+    // player is the current player and has drawn; false when refused.
+    bool throwLocalCard(Card* card);
+    // The local player's draw (source 2 main deck, 3 discard pile); false when refused.
+    bool drawLocalCard(int source);
+    void onJokerPositionSelected(CardSuit* meld, Card* card);
+
+    // ---- events, clocks, rounds and game end (OnlineZeltoGameSceneRounds.cpp) -----------------
+    void initCustomEvents();
+    void onGameStarted(const ZeltoCustomEventData& event);
+    void onRoundStarted(const ZeltoCustomEventData& event);
+    void distributeCards(std::function<void()> done);
+    void startSeatClocks(int seconds);
+    void stopSeatClocks();
+    void updateTimer(float dt);
+    void onAutoPlayOff();
+    void initAutoPlayingLayer();
+    void autoPlay(bool on, bool dumb);
+    void finishRound(const ZeltoCustomEventData& event) override;
+    void endGame(const ZeltoCustomEventData& event, bool held) override;
+    void clearGame();
+    void showWinnerLayer();
+    void finishGame();
+    void initMenu() override;
+    void onHomeButton() override;
+    void onQuitButton() override;
+    void onCloseDrop();
+
+    // The turn lengths (play, draw) for a room speed: 1 to 3 give 75/25, 60/20, 45/15; any other
+    // 45/15.
+    static void turnLengths(int speed, int& throwSecs, int& drawSecs);
+
+    // ---- extension points ---------------------------------------------------------------------
+    // What other code learns of the table (tests, the test client, the chat and details panels).
+    struct Observer {
+        std::function<void(bool drawPhase)> localTurn;   // the local seat's clock started
+        std::function<void()> stateLoaded;               // a state picture was loaded
+        std::function<void()> roomChanged;               // seats or ready marks changed
+        std::function<void()> gameOverShown;             // the end-of-game panel shows
+        std::function<void()> leaving;                   // the table leaves for the lobby
+    };
+    Observer observer;
+
+    // Handlers of further server messages (the server-message slot: 42, 43, 51, ...) and lobby
+    // actions (45, 46, ...): called before the table's own handling; a handler returning true
+    // has taken the message and the table does nothing more with it.
+    using MessageHandler = std::function<bool(WSMessage& message)>;
+    using LobbyActionHandler = std::function<bool(const std::string& id, void* payload)>;
+    void addMessageHandler(MessageTypes type, MessageHandler handler);
+    void addLobbyActionHandler(MessageTypes type, LobbyActionHandler handler);
+
+    // Built into every new table at the end of its set-up, in the order installed: where the
+    // chat layer, the invitation panel, the player details and the input attach themselves.
+    using Extension = std::function<void(OnlineZeltoGameScene& table)>;
+    static void addExtension(Extension extension);
+    static void clearExtensions();
+
+    // The buttons the panels of other code fill (tap handlers; empty: the button does nothing).
+    std::function<void()> chatButtonTapped;
+    std::function<void()> inviteButtonTapped;
+    // A badge's avatar tapped: the user id and display name shown on it.
+    std::function<void(const std::string& userId, const std::string& displayName)> badgeTapped;
+
+    // The room seats' user names to the local index (what the chat needs to place lines).
+    std::map<std::string, int> usersPosition() const;
+    const ListenerOwner& listenerOwner() const { return owner_; }
+
+protected:
+    bool handFaceDown(const ZeltoPlayer* player) const override;
+    bool replaysMove(const ZeltoCustomEventData& event) const override;
+    bool vibratesFor(const ZeltoPlayer* player) const override;
+    void onDrawOrThrowShown() override;
+
+private:
+    void send(MessageTypes type, const std::string& data);
+    void post(std::function<void()> task);
+    void showWaitingLabel();
+    void takeSlots();
+    void afterContinuation();
+    void onServerMoveTaken();
+    void onServerMoveReplayed();
+
+    ListenerOwner owner_;
+    std::map<int, std::vector<MessageHandler>> messageHandlers_;
+    std::map<int, std::vector<LobbyActionHandler>> lobbyHandlers_;
+    plat::Label* countdownText_ = nullptr;
+    bool timerTicking_ = false;
+    bool playedByServer_ = false;  // mirrored from the replayer for the animations
+    bool exited_ = false;
+};

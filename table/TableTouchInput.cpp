@@ -1,0 +1,476 @@
+#include "table/TableTouchInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Action.h"
+#include "platform/DrawNode.h"
+#include "platform/Layer.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteBatchNode.h"
+#include "platform/Touch.h"
+#include "rules/CardModels.h"
+#include "rules/CardSuit.h"
+#include "rules/ZeltoEventsDispatcher.h"
+#include "rules/ZeltoGameManager.h"
+#include "table/CardTable.h"
+#include "table/JokerPositionSelector.h"
+#include "ui/CardSuitHolder.h"
+#include "ui/GameLayout.h"
+#include "ui/UICommonUtil.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kLift = 40;        // a hand card picked up rises this much
+constexpr float kBackTime = 0.3f;  // a card going back to its place
+constexpr int kPulseTag = 0x5e1d;  // the pulse of a meld frame
+
+float radians(float degrees) { return degrees * kPi / 180.0f; }
+
+void playError() { UICommonUtil::playEffect("sounds/error.wav", 0.3f); }
+void playJokerWon(const Card* card) {
+    if (card && card->isJoker()) UICommonUtil::playEffect("sounds/winning.wav", 1.0f);
+}
+
+CardSuitModel* meldModel(const CardSuit* meld) {
+    auto* model = new CardSuitModel(meld->id);
+    for (const Card* c : meld->cards) model->cards.push_back(CardModel::fromCard(c));
+    return model;
+}
+
+// A joker in the hand stands for nothing.
+void unsettleJoker(Card* card) {
+    if (!card || !card->isJoker()) return;
+    card->gameValue = 15;
+    card->valueFixed = false;
+}
+
+}  // namespace
+
+TableTouchInput::TableTouchInput(CardTable& table, const Rect& handArea, JokerPositionSelector*& jokerChooser,
+                                 LayerColor*& zoomLayer, Hooks hooks_)
+    : hooks(std::move(hooks_)), table_(table), handArea_(handArea), jokerChooser_(jokerChooser), zoomLayer_(zoomLayer) {}
+
+TableTouchInput::~TableTouchInput() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Small steps
+
+bool TableTouchInput::inLocalHand(const Card* card) const {
+    ZeltoPlayer* me = table_.localPlayer;
+    if (!card || !me) return false;
+    auto lock = table_.gameManager->lock();
+    return std::find(me->hand.begin(), me->hand.end(), card) != me->hand.end();
+}
+
+void TableTouchInput::sendCardBack(Card* card, int source) {
+    if (!card || !card->hasSprite()) return;
+    Sprite* sprite = card->getSprite();
+    sprite->stopAllActions();
+    const float deckAngle = static_cast<float>(table_.layout->deckAngle);
+    CardTable* table = &table_;
+    sprite->runAction(Sequence::create(MoveTo::create(kBackTime, card->getInitialPosition()),
+                                       CallFunc::create([table, sprite, source, deckAngle] {
+                                           if (source == kMainDeck) sprite->setRotation(deckAngle);
+                                           if (source == kHand) table->refreshHand(table->localPlayer);
+                                       })));
+}
+
+void TableTouchInput::releaseHeldCard() {
+    // Cleared at once: a new touch within the 0.3 s of the way back has a card of its own.
+    Card* card = heldCard;
+    const int source = dragSource;
+    heldCard = nullptr;
+    dragSource = kNone;
+    fanSlots_.clear();
+    sendCardBack(card, source);
+}
+
+void TableTouchInput::sendTake(Card* card, int source) {
+    card->setRank(kLastRank);
+    playJokerWon(card);
+    if (hooks.take) hooks.take(source);
+    if (!inLocalHand(card)) sendCardBack(card, source);
+}
+
+bool TableTouchInput::sendMove(ZeltoActionData* action, Card* card) {
+    ZeltoEventsDispatcher::getInstance()->processActions(action);
+    if (!inLocalHand(card)) return true;
+    // The engine refused the move: the card is still the player's.
+    unsettleJoker(card);
+    sendCardBack(card, kHand);
+    return false;
+}
+
+void TableTouchInput::pulse(Node* frame, float scale) {
+    if (!frame) return;
+    frame->stopActionByTag(kPulseTag);
+    frame->setScale(scale);
+    auto* beat = Sequence::create(ScaleTo::create(0.1f, scale + 0.5f), ScaleTo::create(0.1f, scale));
+    Action* pulses = Repeat::create(beat, 4);
+    pulses->setTag(kPulseTag);
+    frame->runAction(pulses);
+}
+
+CardSuitHolder* TableTouchInput::holderTaking(Card* card) const {
+    for (CardSuitHolder* holder : table_.meldHolders) {
+        const CardSuit* meld = holder ? holder->cardSuit : nullptr;
+        if (!meld) continue;
+        if (card->isJoker()) {
+            if (meld->type == CardSuitType::Group && meld->cards.size() < 4) return holder;
+            if (meld->type == CardSuitType::Run && !meld->placeableCards.empty()) return holder;
+            continue;
+        }
+        for (const PlacableCardModel* e : meld->placeableCards)
+            if (e->cardType == static_cast<int>(card->cardType) && e->cardValue == static_cast<int>(card->cardValue))
+                return holder;
+    }
+    return nullptr;
+}
+
+bool TableTouchInput::mayThrow(Card* card) {
+    ZeltoGameManager* gm = table_.gameManager;
+    auto lock = gm->lock();
+    ZeltoPlayer* me = table_.localPlayer;
+    if (!me->hasDrawn) {
+        // Nothing taken in this turn yet: the main deck is where to start.
+        if (!gm->mainDeck.empty()) gm->mainDeck.back()->blink();
+        return false;
+    }
+    if (me->mustOpen && me->lastDrawnCard &&
+        (me->lastDrawnCard->cardValue != card->cardValue || me->lastDrawnCard->cardType != card->cardType)) {
+        // The card taken from the discard pile has to be used or thrown back.
+        me->lastDrawnCard->blink();
+        return false;
+    }
+    const bool fits = gm->isPlacableCard(card);
+    if (fits && me->cardsOnTable != 14) {
+        if (CardSuitHolder* holder = holderTaking(card)) pulse(holder->frame, holder->scale);
+        return false;
+    }
+    if (card->isJoker() && !fits && me->cardsOnTable <= 13) return false;
+    return true;
+}
+
+bool TableTouchInput::placeOnMeld(Card* card, const Vec2& at) {
+    const Vec2 onTable = table_.tableLayer->convertToNodeSpace(at);
+    for (CardSuitHolder* holder : table_.meldHolders) {
+        if (!holder || !holder->cardSuit || !holder->frame) continue;
+        if (!holder->frame->getBoundingBox().containsPoint(onTable)) continue;
+        std::unique_ptr<PlacableCardModel> result(
+            table_.gameManager->getPlacingResult(table_.localPlayer, card, holder->cardSuit));
+        if (!result->placeable) continue;
+        const bool choose = result->isJoker && holder->cardSuit->type == CardSuitType::Run && hooks.jokerChooses &&
+                            hooks.jokerChooses(*result, *holder->cardSuit);
+        if (choose && jokerChooser_) {
+            // The player says which end of the run the joker takes; the card waits where it
+            // was let go. A run with nothing to choose keeps no chooser on screen.
+            heldCard = nullptr;
+            dragSource = kNone;
+            fanSlots_.clear();
+            jokerChooser_->setVisible(true);
+            if (!jokerChooser_->build(holder, card)) sendCardBack(card, kHand);
+            return true;
+        }
+        auto* action = new ZeltoActionData(ZeltoEvent::CardPlaced, table_.localPlayer->id);
+        action->card = CardModel::fromCard(card);
+        if (result->isJoker) action->card->gameValue = -1;  // the rules engine gives it its place
+        action->meld = meldModel(holder->cardSuit);
+        action->ownsRecords = true;
+        heldCard = nullptr;
+        dragSource = kNone;
+        fanSlots_.clear();
+        sendMove(action, card);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fan while a card is dragged through it
+
+void TableTouchInput::moveCardInHand(Card* card, int slot, int handSize) {
+    ZeltoPlayer* me = table_.localPlayer;
+    if (!card || !card->hasSprite() || !me) return;
+    const float angle = table_.fanAngleStep * (static_cast<float>(slot) - static_cast<float>(handSize) / 2);
+    const float R = table_.fanRadiusFactor * table_.visibleSize.width;
+    const Vec2 seat = table_.seatPoint(me);
+    const Vec2 to(seat.x + R * std::sin(radians(angle)), table_.fanLift + seat.y - R + R * std::cos(radians(angle)));
+    Sprite* sprite = card->getSprite();
+    sprite->stopAllActions();
+    sprite->setRotation(angle);
+    sprite->runAction(MoveTo::create(0.1f, to));
+}
+
+void TableTouchInput::makeRoomInHand(Card* held) {
+    std::vector<Card*> hand;
+    {
+        auto lock = table_.gameManager->lock();
+        hand = table_.localPlayer->hand;
+    }
+    const int n = static_cast<int>(hand.size());
+    const float x = held->getSprite()->getPositionX();
+    std::vector<Card*> left, right;
+    for (Card* c : hand) {
+        if (c == held || !c->hasSprite()) continue;
+        (c->getSprite()->getPositionX() < x ? left : right).push_back(c);
+    }
+    const int c = static_cast<int>(left.size());
+    const int base = table_.handBaseZ;
+    auto settle = [&](Card* card, int slot, int z) {
+        auto it = fanSlots_.find(card);
+        if (it == fanSlots_.end() || it->second != slot) {
+            fanSlots_[card] = slot;
+            moveCardInHand(card, slot, n);
+        }
+        table_.cardBatch->reorderChild(card->getSprite(), z);
+    };
+    for (int k = 0; k < c; ++k) settle(left[static_cast<size_t>(k)], k, base + 80 + k);
+    for (size_t j = 0; j < right.size(); ++j) settle(right[j], c + 1 + static_cast<int>(j), base + 101 + static_cast<int>(j));
+    held->getSprite()->setRotation(table_.fanAngleStep * (static_cast<float>(c) - static_cast<float>(n) / 2));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The enlarged meld
+
+void TableTouchInput::showZoomedSuitHolder(CardSuitHolder* holder) {
+    LayerColor* zoomLayer = zoomLayer_;
+    if (!zoomLayer) return;
+    zoomLayer->removeAllChildren();
+    zoomLayer->unschedule("show_zoom");
+    zoomHolder_.reset();
+    zoomMeld_.reset();
+    zoomCards_.clear();
+    if (!holder || !holder->cardSuit) return;
+
+    zoomMeld_ = std::make_unique<CardSuit>();
+    int z = 10;
+    for (Card* card : holder->cardSuit->cards) {
+        zoomCards_.emplace_back(card->clone());
+        Card* clone = zoomCards_.back().get();
+        Sprite* sprite = clone->getSprite();
+        if (!sprite) continue;
+        sprite->setScale(1.0f);
+        zoomLayer->addChild(sprite, z++);
+        zoomMeld_->cards.push_back(clone);
+    }
+    zoomMeld_->lock(false);
+
+    zoomHolder_ = std::make_unique<CardSuitHolder>();
+    zoomHolder_->cardSpacing = 30;
+    zoomHolder_->scale = 1.0f;
+    zoomHolder_->frameMargin = 8;
+    zoomHolder_->minSlots = static_cast<int>(zoomMeld_->cards.size());
+    zoomHolder_->cardSuit = zoomMeld_.get();
+    zoomHolder_->refresh();
+    zoomHolder_->frame->setOpacity(0);
+    const Size frame = zoomHolder_->frame->getContentSize();
+    const Size size(frame.width + 20, frame.height + 20);
+    zoomLayer->setContentSize(size);
+    zoomHolder_->position = Vec2(size.width / 2, size.height / 2);
+    zoomHolder_->refreshCards();
+    const Size vs = table_.visibleSize;
+    zoomLayer->setPosition((vs.width - size.width) / 2, (vs.height - size.height) / 2);
+    zoomLayer->addChild(zoomHolder_->frame, 0);
+    zoomLayer->setVisible(true);
+    zoomLayer->scheduleOnce([zoomLayer](float) { zoomLayer->setVisible(false); }, 3, "show_zoom");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Touches
+
+bool TableTouchInput::onTouchBegan(Touch* touch, Event* event) {
+    if (!touch || !event) return false;
+    ++tapCount;
+    if (!hooks.tapWindowFixed || !table_.isScheduled("double_tap"))
+        table_.scheduleOnce([this](float) { tapCount = 0; }, 0.2f, "double_tap");
+    heldCard = nullptr;
+    dragSource = kNone;
+    fanSlots_.clear();
+    ZeltoPlayer* me = table_.localPlayer;
+    if (!me) return true;
+
+    ZeltoGameManager* gm = table_.gameManager;
+    const Vec2 at = touch->getLocation();
+    const Vec2 onTable = table_.tableLayer->convertToNodeSpace(at);
+    const Vec2 inBatch = table_.cardBatch->convertToNodeSpace(at);
+    std::vector<Card*> hand;
+    {
+        auto lock = gm->lock();
+        const bool canDraw = me->canDraw;
+        if (canDraw && !gm->trash.empty() && table_.gameState->dropAllowed &&
+            table_.discardPileHolder->getBoundingBox().containsPoint(onTable)) {
+            dragSource = kDiscard;
+            heldCard = gm->trash.back();
+        } else if (canDraw && !gm->mainDeck.empty() && table_.mainDeckHolder->getBoundingBox().containsPoint(onTable)) {
+            dragSource = kMainDeck;
+            heldCard = gm->mainDeck.back();
+        }
+        hand = me->hand;
+    }
+    if (heldCard) return true;
+
+    Card* picked = UICommonUtil::pickCard(hand, inBatch);
+    if (!picked) return true;
+    dragSource = kHand;
+    heldCard = picked;
+    for (size_t i = 0; i < hand.size(); ++i) fanSlots_[hand[i]] = static_cast<int>(i);
+    Sprite* sprite = picked->getSprite();
+    sprite->stopAllActions();
+    sprite->setRotation(0);
+    grabOffset = sprite->getPosition() + Vec2(0, kLift) - inBatch;
+    sprite->runAction(MoveBy::create(0.1f, Vec2(0, kLift)));
+    return true;
+}
+
+void TableTouchInput::onTouchMoved(Touch* touch, Event*) {
+    if (!heldCard || !touch || !heldCard->hasSprite()) return;
+    Sprite* sprite = heldCard->getSprite();
+    const Vec2 at = table_.cardBatch->convertToNodeSpace(touch->getLocation());
+    if (dragSource == kHand) {
+        table_.cardBatch->reorderChild(sprite, table_.handBaseZ + 100);
+        if (handArea_.containsPoint(sprite->getPosition())) {
+            sprite->stopAllActions();
+            sprite->setPosition(at + grabOffset);
+            makeRoomInHand(heldCard);
+            return;
+        }
+    }
+    sprite->stopAllActions();
+    sprite->setPosition(at);
+    sprite->setRotation(0);
+}
+
+void TableTouchInput::onTouchCancelled() {
+    tapInProgress = false;
+    releaseHeldCard();
+}
+
+void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
+    ZeltoPlayer* me = table_.localPlayer;
+    if (!touch || !me) {
+        releaseHeldCard();
+        return;
+    }
+    ZeltoGameManager* gm = table_.gameManager;
+    const Vec2 at = touch->getLocation();
+    bool canDraw, hasOpened, myTurn, lastCard;
+    {
+        auto lock = gm->lock();
+        canDraw = me->canDraw;
+        hasOpened = me->hasOpened;
+        myTurn = me->id == table_.gameState->currentPlayerId;
+        lastCard = hooks.lastCardOnlyThrown && me->hasDrawn && me->hand.size() <= 1;
+    }
+
+    // 1. A quick tap on a pile takes its top card.
+    if (heldCard && tapCount >= 1 && !tapInProgress && canDraw && (dragSource == kMainDeck || dragSource == kDiscard)) {
+        tapInProgress = true;
+        tapCount = 0;
+        Card* card = heldCard;
+        const int source = dragSource;
+        heldCard = nullptr;
+        dragSource = kNone;
+        sendTake(card, source);
+        tapInProgress = false;
+        return;
+    }
+
+    // 2. Nothing held: a double tap on a meld shows it enlarged.
+    if (!heldCard) {
+        if (tapCount >= 2) {
+            tapCount = 0;
+            const Vec2 onTable = table_.tableLayer->convertToNodeSpace(at);
+            for (CardSuitHolder* holder : table_.meldHolders) {
+                if (holder && holder->frame && holder->frame->getBoundingBox().containsPoint(onTable)) {
+                    showZoomedSuitHolder(holder);
+                    break;
+                }
+            }
+        }
+        dragSource = kNone;
+        return;
+    }
+
+    Card* card = heldCard;
+    const int source = dragSource;
+
+    // 3. Over the hand: a new place in it, or the card taken from its pile.
+    if (handArea_.containsPoint(at)) {
+        if (source == kHand) {
+            const float left = card->getSprite()->getBoundingBox().getMinX();
+            const float edge = std::trunc(left);
+            int rank = kLastRank;
+            std::vector<Card*> hand;
+            {
+                auto lock = gm->lock();
+                hand = me->hand;
+            }
+            for (Card* other : hand) {
+                if (other == card || !other->hasSprite()) continue;
+                if (other->getSprite()->getBoundingBox().getMinX() > edge) {
+                    rank = other->rank - 1;
+                    break;
+                }
+            }
+            card->setRank(rank);
+            heldCard = nullptr;
+            dragSource = kNone;
+            fanSlots_.clear();
+            table_.refreshHand(me);
+            return;
+        }
+        if (canDraw) {
+            heldCard = nullptr;
+            dragSource = kNone;
+            sendTake(card, source);
+            return;
+        }
+        // The turn to draw went by while the card was held.
+        releaseHeldCard();
+        return;
+    }
+
+    // 4. From the hand onto the discard pile: the throw.
+    if (source == kHand &&
+        table_.discardPileHolder->getBoundingBox().containsPoint(table_.tableLayer->convertToNodeSpace(at))) {
+        if (!mayThrow(card) || !inLocalHand(card)) {
+            playError();
+            releaseHeldCard();
+            return;
+        }
+        bool warn;
+        {
+            auto lock = gm->lock();
+            warn = me->mustOpen && !me->hasOpened;
+        }
+        if (warn) UICommonUtil::ShowAlert(hooks.penaltyAlert, 3);
+        heldCard = nullptr;
+        dragSource = kNone;
+        fanSlots_.clear();
+        if (hooks.throwCard) hooks.throwCard(card);
+        if (inLocalHand(card)) {
+            // Refused by the engine (or by the table): the card is still the player's.
+            unsettleJoker(card);
+            sendCardBack(card, kHand);
+            return;
+        }
+        // The throw's event comes later from the dispatcher: the card lies on the pile by then.
+        Sprite* sprite = card->getSprite();
+        sprite->stopAllActions();
+        sprite->setScale(0.6f);
+        card->updatePosition(table_.discardPilePosition.x, table_.discardPilePosition.y, true);
+        card->hide(false);
+        table_.refreshTurnPointer(me->next);
+        return;
+    }
+
+    // 5. Onto a meld of the table.
+    if (hasOpened && myTurn && !lastCard && source == kHand && inLocalHand(card) && placeOnMeld(card, at)) return;
+
+    // 6, 7. Nothing took it.
+    releaseHeldCard();
+}

@@ -1,0 +1,375 @@
+// The online table with its extras against the table server: the touch input (the local
+// player's own moves only while current, the online joker rule), the table chat through the
+// server, the owner's kick-out from the details card, the invitation panel and the friend
+// notices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ApplicationContext.h"
+#include "net/GameServerProxy.h"
+#include "online/ChatLayer.h"
+#include "online/InvitationLayer.h"
+#include "online/OnlineTableExtras.h"
+#include "online/TablePlayerDetails.h"
+#include "net/WSMessage.h"
+#include "platform/Director.h"
+#include "platform/DrawNode.h"
+#include "platform/widgets/ListView.h"
+#include "tests/support/NodeFinder.h"
+#include "platform/Sprite.h"
+#include "platform/SpriteBatchNode.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/CheckBox.h"
+#include "rules/CardModels.h"
+#include "rules/CardSuit.h"
+#include "rules/ZeltoGameManager.h"
+#include "table/TableTouchInput.h"
+#include "tests/support/OnlineTableFlow.h"
+#include "ui/Dialogs.h"
+#include "ui/PlayerIcon.h"
+
+using testsupport::LobbyWorld;
+using testsupport::ServerFrame;
+using testsupport::tap;
+
+namespace {
+
+LobbyWorld::Table twoSeats(bool isPrivate = false) {
+    LobbyWorld::Table t;
+    t.seed = 10;  // the dealer sits at seat 0: the local player starts
+    t.speed = 3;
+    t.maxParticipants = 2;
+    t.ownerId = "me";
+    t.isPrivate = isPrivate;
+    t.settings["NbPlayers"] = "2";
+    t.settings["Score"] = "101";
+    return t;
+}
+
+std::vector<int> typesTo(testsupport::TableServer& server, const std::string& user, size_t from) {
+    std::vector<int> out;
+    const auto frames = server.world().framesTo(user);
+    for (size_t i = from; i < frames.size(); ++i) out.push_back(frames[i].messageType);
+    return out;
+}
+
+class OnlineExtras : public OnlineTableFlow {
+protected:
+    void SetUp() override {
+        OnlineTableFlow::SetUp();
+        OnlineZeltoGameScene::clearExtensions();
+        OnlineZeltoGameScene::addExtension([](OnlineZeltoGameScene& t) { OnlineTableExtras::attach(t); });
+    }
+    void TearDown() override {
+        OnlineZeltoGameScene::clearExtensions();
+        ApplicationContext::OnlineState.friends.clear();
+        OnlineTableFlow::TearDown();
+    }
+    void openWithBob(bool isPrivate = false) {
+        tableId = addTable(twoSeats(isPrivate), {{1, "bob"}});
+        ASSERT_NE(open(tableId), nullptr) << log().text();
+    }
+    void startGame() {
+        peerSends("bob", 60, "true");
+        table->onReadyChanged(true);
+        ASSERT_TRUE(waitFor([this] { return table->started; }));
+        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+        ASSERT_TRUE(waitFor(
+            [&] {
+                advance(0.1);
+                return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn &&
+                       !table->animating && table->touchOn;
+            },
+            20));
+    }
+    plat::Vec2 worldOf(plat::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    plat::Vec2 discardPile() {
+        const plat::Rect box = table->discardPileHolder->getBoundingBox();
+        return table->tableLayer->convertToWorldSpace(plat::Vec2(box.getMidX(), box.getMidY()));
+    }
+    std::vector<ModalDialog*> dialogs() {
+        return testsupport::findNodes<ModalDialog>(plat::Director::getInstance().getRunningScene());
+    }
+    // Drags the hand card under `card`'s centre onto the discard pile by touch; the id of the
+    // card the input picked (the last whose centre lies right of the finger), -1 when none.
+    int dragOntoDiscardPile(Card* card) {
+        TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
+        app().touchBegan(worldOf(card->getSprite()));
+        const int id = input->heldCard ? input->heldCard->id : -1;
+        app().touchMoved(discardPile() + plat::Vec2(0, 100));
+        app().touchMoved(discardPile());
+        app().touchEnded(discardPile());
+        return id;
+    }
+    // A card of the local hand that is no joker and fits no meld on the table.
+    Card* plainCard() {
+        for (Card* c : ZeltoGameManager::getInstance()->getPlayer(0)->hand)
+            if (!c->isJoker()) return c;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(OnlineExtras, EveryTableGetsTheInputTheChatTheDetailsAndTheInvitations) {
+    openWithBob();
+    EXPECT_NE(OnlineTableExtras::inputOf(*table), nullptr);
+    ChatLayer* chat = OnlineTableExtras::chatOf(*table);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->getLocalZOrder(), 91);
+    EXPECT_EQ(chat->id, tableId);
+    // Two seated users: the chat button works.
+    EXPECT_TRUE(chat->chatButton->isEnabled());
+    TablePlayerDetails* details = OnlineTableExtras::detailsOf(*table);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(static_cast<plat::Node*>(table->playerDetailsLayer), details);
+    EXPECT_EQ(details->getLocalZOrder(), 200);
+    // Not private: no panel.
+    InvitationLayer* invitations = OnlineTableExtras::invitationsOf(*table);
+    ASSERT_NE(invitations, nullptr);
+    EXPECT_FALSE(invitations->isVisible());
+    EXPECT_EQ(invitations->inviteButton, nullptr);
+}
+
+TEST_F(OnlineExtras, ALocalThrowByDragGoesOutAndOutOfTurnTheSameDragIsRefused) {
+    openWithBob();
+    startGame();
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    Card* card = plainCard();
+    ASSERT_NE(card, nullptr);
+    const size_t from = sentCount();
+    const int id = dragOntoDiscardPile(card);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.05);
+        return !sentSince(from).empty();
+    }));
+    EXPECT_EQ(sentSince(from)[0], "70|" + tableId + R"(|{"U":"me","AS":[{"T":15,"C":)" + std::to_string(id) + "}]}");
+    ASSERT_EQ(mgr->state->currentPlayerId, 1);
+
+    // Bob's turn: the same drag is refused with the error sound, and nothing more goes out.
+    advance(0.5);
+    table->setTouchEnabled(true);
+    const size_t errors = played("sounds/error.wav");
+    Card* other = plainCard();
+    ASSERT_NE(other, nullptr);
+    const size_t after = sentCount();
+    app().drag(worldOf(other->getSprite()), discardPile(), 6);
+    advance(0.5);
+    EXPECT_TRUE(sync());
+    EXPECT_EQ(sentCount(), after);
+    EXPECT_EQ(played("sounds/error.wav"), errors + 1);
+    EXPECT_GE(mgr->getPlayer(0)->findInHand(other->id), 0);
+    // A tap on the main deck out of turn takes nothing.
+    app().tap(table->tableLayer->convertToWorldSpace(table->mainDeckPosition));
+    advance(0.3);
+    EXPECT_TRUE(sync());
+    EXPECT_EQ(sentCount(), after);
+}
+
+TEST_F(OnlineExtras, AfterTheOthersThrowATapTakesFromTheMainDeckAndADragThrows) {
+    openWithBob();
+    startGame();
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    ZeltoPlayer* me = mgr->getPlayer(0);
+    const size_t before = sentCount();
+    ASSERT_TRUE(table->throwLocalCard(plainCard()));
+    // The server has the throw before bob moves.
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return mgr->state->currentPlayerId == 1 && !table->animating && !sentSince(before).empty();
+    }));
+    // Bob takes from the main deck and throws his last card.
+    peerSends("bob", 70, R"({"U":"bob","AS":[{"T":10}]})");
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return mgr->getPlayer(1)->hasDrawn && !table->animating;
+    }));
+    const int bobsCard = mgr->getPlayer(1)->hand.back()->id;
+    peerSends("bob", 70, R"({"U":"bob","AS":[{"T":15,"C":)" + std::to_string(bobsCard) + "}]}");
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return mgr->state->currentPlayerId == 0 && me->canDraw && !table->animating && table->touchOn;
+    }));
+    const size_t hand = me->hand.size();
+    const size_t from = sentCount();
+    app().tap(table->tableLayer->convertToWorldSpace(table->mainDeckPosition));
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.1);
+        return me->hand.size() == hand + 1 && !table->animating;
+    }));
+    advance(1);
+    const int id = dragOntoDiscardPile(me->hand.back());
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(waitFor([&] {
+        advance(0.05);
+        return sentSince(from).size() >= 2;
+    }));
+    EXPECT_EQ(sentSince(from)[0], "70|" + tableId + R"(|{"U":"me","AS":[{"T":10}]})");
+    EXPECT_EQ(sentSince(from)[1], "70|" + tableId + R"(|{"U":"me","AS":[{"T":15,"C":)" + std::to_string(id) + "}]}");
+}
+
+TEST_F(OnlineExtras, AJokerOnARunWithAnAceHasOnePlaceAndOnARunWithoutOneTheChooserAsks) {
+    openWithBob();
+    TableTouchInput* input = OnlineTableExtras::inputOf(*table)->input.get();
+    ASSERT_TRUE(input->hooks.jokerChooses);
+    struct Case {
+        std::vector<CardValue> values;
+        bool chooses;
+    };
+    for (const Case& c : {Case{{CardValue::Ace, CardValue::Two, CardValue::Three}, false},
+                          Case{{static_cast<CardValue>(12), static_cast<CardValue>(13), CardValue::Ace}, false},
+                          Case{{CardValue::Four, CardValue::Five, CardValue::Six}, true}}) {
+        std::vector<std::unique_ptr<Card>> cards;
+        CardSuit run;
+        run.type = CardSuitType::Run;
+        for (CardValue v : c.values) {
+            cards.push_back(std::make_unique<Card>());
+            cards.back()->cardValue = v;
+            run.cards.push_back(cards.back().get());
+        }
+        PlacableCardModel result;
+        result.isJoker = true;
+        result.placeable = true;
+        result.freeJokerSlots = 2;
+        EXPECT_EQ(input->hooks.jokerChooses(result, run), c.chooses);
+    }
+    EXPECT_TRUE(input->hooks.tapWindowFixed);
+    EXPECT_TRUE(input->hooks.lastCardOnlyThrown);
+}
+
+TEST_F(OnlineExtras, ChatLinesComeBackFromTheServerAndFreeTextWaitsForTheSwitch) {
+    openWithBob();
+    ChatLayer* chat = OnlineTableExtras::chatOf(*table);
+    ASSERT_NE(chat, nullptr);
+    // A free-text line while the table's switch is off: nothing.
+    table->chatOn = false;
+    peerSends("bob", 51, R"({"Username":"bob","DisplayName":"","Message":"hi there","Type":4})");
+    EXPECT_TRUE(sync());
+    waitFor([] { return false; }, 0.3);
+    EXPECT_TRUE(dialogs().empty());
+    // A predefined text is shown, by bob's seat (at the top with two users).
+    peerSends("bob", 51, R"({"Username":"bob","DisplayName":"","Message":"chat_text_2","Type":1})");
+    ASSERT_TRUE(waitFor([&] { return !dialogs().empty(); }));
+    const plat::Node* content = dialogs().front()->contentNode;
+    EXPECT_GT(content->getPosition().y, 450);
+    advance(3.5);
+    EXPECT_TRUE(dialogs().empty());
+    // With the switch on, free text shows; a line of another table never.
+    table->chatOn = true;
+    peerSends("bob", 51, R"({"Username":"bob","DisplayName":"","Message":"hi there","Type":4})");
+    ASSERT_TRUE(waitFor([&] { return !dialogs().empty(); }));
+    advance(5.5);
+    WSMessage other;
+    other.MessageType = 51;
+    other.ReferenceId = "another-table";
+    other.Data = R"({"Username":"bob","DisplayName":"","Message":"chat_text_2","Type":1})";
+    table->onServerMessageReceived(&other);
+    app().frames(1);
+    EXPECT_TRUE(dialogs().empty());
+
+    // The local pick goes to the table and comes back to the sender too.
+    const size_t from = sentCount();
+    chat->selector->selectedText.clear();
+    for (auto* w : testsupport::findNodes<plat::ui::Widget>(chat->selector))
+        if (w->getName() == "chat_text_5") {
+            chat->selector->onChatTextItemSelected(w);
+            break;
+        }
+    ASSERT_TRUE(waitFor([&] { return !dialogs().empty(); }));
+    EXPECT_EQ(sentSince(from).at(0),
+              "51|" + tableId + R"(|{"Username":"me","DisplayName":"","Message":"chat_text_5","Type":1})");
+    EXPECT_LT(dialogs().front()->contentNode->getPosition().y, 450);
+}
+
+TEST_F(OnlineExtras, TheOwnerKicksOutASeatedUserFromTheDetailsCardBeforeTheStart) {
+    openWithBob();
+    TablePlayerDetails* details = OnlineTableExtras::detailsOf(*table);
+    ASSERT_NE(details, nullptr);
+    int fetched = 0;
+    details->fetchProfile = [&](const std::string& id, TablePlayerDetails::ProfileReply reply) {
+        ++fetched;
+        UserProfileData profile;
+        profile.Id = id;
+        reply(true, profile, 200);
+    };
+    // One's own badge opens nothing; bob's opens the card.
+    tap(app(), table->playerIcons[0]->avatarButton);
+    app().frames(1);
+    EXPECT_FALSE(details->isVisible());
+    tap(app(), table->playerIcons[1]->avatarButton);
+    app().frames(1);
+    ASSERT_TRUE(details->isVisible());
+    EXPECT_EQ(fetched, 1);
+    auto* kick = dynamic_cast<plat::ui::Button*>(details->buttonsLayer()->getChildByName("kickOutButton"));
+    ASSERT_NE(kick, nullptr);
+    const size_t bob0 = server().world().framesTo("bob").size();
+    tap(app(), kick);
+    app().frames(1);
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_TRUE(sync());
+    EXPECT_EQ(typesTo(server(), "bob", bob0), std::vector<int>{42});
+}
+
+TEST_F(OnlineExtras, TheOwnersPrivateTableInvitesFriendsAndTheGamesStartHidesThePanel) {
+    server().world().peer("dan", "Dan");
+    ApplicationContext::OnlineState.friends.clear();
+    User dan;
+    dan.Username = "dan";
+    dan.DisplayName = "Dan";
+    ApplicationContext::OnlineState.friends.push_back(dan);
+    openWithBob(true);
+    InvitationLayer* invitations = OnlineTableExtras::invitationsOf(*table);
+    ASSERT_NE(invitations, nullptr);
+    ASSERT_TRUE(invitations->isVisible());
+    ASSERT_NE(invitations->inviteButton, nullptr);
+    EXPECT_EQ(invitations->getLocalZOrder(), 150);
+    tap(app(), invitations->inviteButton);
+    app().frames(1);
+    auto* box = dynamic_cast<plat::ui::CheckBox*>(invitations->friendsList->getItem(0)->getChildByName("chk"));
+    ASSERT_NE(box, nullptr);
+    tap(app(), box);
+    app().frames(1);
+    auto danPeer = server().world().peer("dan");
+    const size_t dan0 = danPeer.inbox().size();
+    const size_t from = sentCount();
+    tap(app(), invitations->sendButton);
+    app().frames(1);
+    EXPECT_TRUE(sync());
+    EXPECT_EQ(sentSince(from).at(0), "43|" + tableId + R"(|["dan"])");
+    const auto toDan = danPeer.inbox();
+    ASSERT_EQ(toDan.size(), dan0 + 1);
+    EXPECT_EQ(toDan.back().messageType, 43);
+    EXPECT_EQ(toDan.back().referenceId, tableId);
+    EXPECT_FALSE(box->isVisible());
+
+    startGame();
+    EXPECT_FALSE(invitations->isVisible());
+}
+
+TEST_F(OnlineExtras, ASeatedUsersFriendRequestIsAnsweredFromTheNotice) {
+    openWithBob();
+    server().world().peer("bob").sendFriendRequest("me");
+    ASSERT_TRUE(waitFor([&] { return !dialogs().empty(); }));
+    EXPECT_EQ(played("sounds/notif-1.wav"), 1u);
+    auto* accept = testsupport::findNode<plat::ui::Button>(
+        plat::Director::getInstance().getRunningScene(), [](plat::ui::Button* b) { return b->getName() == "acceptButton"; });
+    ASSERT_NE(accept, nullptr);
+    advance(0.4);
+    const size_t bob0 = server().world().framesTo("bob").size();
+    tap(app(), accept);
+    app().frames(1);
+    EXPECT_TRUE(sync());
+    const auto toBob = server().world().framesTo("bob");
+    ASSERT_EQ(typesTo(server(), "bob", bob0), std::vector<int>{46});
+    EXPECT_EQ(toBob.back().referenceId, "me");
+    EXPECT_EQ(toBob.back().data, "true");
+    advance(0.5);
+    // The server made them friends (48 to me): the client keeps bob among the friends; the
+    // acceptance notice is bob's side.
+    EXPECT_TRUE(waitFor([&] { return dialogs().empty(); }));
+}
