@@ -266,6 +266,7 @@ void OnlineZeltoGameScene::requestGameState() {
     // While waiting: no touch, nothing held, nothing animating.
     setTouchEnabled(false);
     replayer->clear("waiting for the state");
+    unschedule("delayed_loading_state");  // one request, not two
     waitingForState = true;
     showWaitingLabel();
     send(MessageTypes::GetGameState, "");
