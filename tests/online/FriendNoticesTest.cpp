@@ -87,7 +87,9 @@ TEST_F(FriendNoticeTest, AcceptAndDeclineAnswerAPendingRequestOnceAndCloseTheNot
         EXPECT_EQ(sent, c.sent);
         const auto& left = GameServerProxy::getInstance()->receivedFriendRequests;
         EXPECT_EQ(left.size(), c.pending ? 1u : 0u);
-        if (!left.empty()) EXPECT_EQ(left[0].Username, "cara");
+        if (!left.empty()) {
+            EXPECT_EQ(left[0].Username, "cara");
+        }
         app().advance(0.5);
         EXPECT_TRUE(notices().empty());
     }

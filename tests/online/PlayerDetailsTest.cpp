@@ -170,7 +170,9 @@ TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart)
         }
         plat::ui::Button* kick = button(card, "kickOutButton");
         EXPECT_EQ(kick != nullptr, c.kick);
-        if (kick) EXPECT_EQ(kick->getPosition(), plat::Vec2(150, 45));
+        if (kick) {
+            EXPECT_EQ(kick->getPosition(), plat::Vec2(150, 45));
+        }
         card->removeFromParent();
     }
     GameServerProxy::getInstance()->sentFriendRequests.clear();
