@@ -10,6 +10,20 @@ namespace {
 
 constexpr size_t kBlockSize = 32;
 
+// Under AddressSanitizer every block is freed at once, so that a card or meld used after its
+// solution ended is reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kKeptBlocks = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kKeptBlocks = 0;
+#else
+constexpr size_t kKeptBlocks = 32;
+#endif
+#else
+constexpr size_t kKeptBlocks = 32;
+#endif
+
 // Blocks of a size, kept by the thread that let them go for the next solution it makes (the
 // computer player analyses several hands a turn). A few are kept; the rest are freed.
 template <class T>
@@ -28,7 +42,7 @@ public:
     }
     void give(void* block)
     {
-        if (free_.size() < 32)
+        if (free_.size() < kKeptBlocks)
             free_.push_back(block);
         else
             ::operator delete(block, std::align_val_t(alignof(T)));
