@@ -13,11 +13,14 @@
 #include "bench/UnderXvfb.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,8 +28,33 @@ namespace {
 struct Start {
     double firstFrameMs = -1;  // -1: the line never came
     long peakRssKb = 0;
+    // The split of the largest resident memory seen while it ran (kB).
+    long anonKb = 0, fileKb = 0, shmemKb = 0;
     int status = -1;
 };
+
+// The resident memory of a running process and its split, from /proc/<pid>/status (kB).
+struct Resident {
+    long rss = 0, anon = 0, file = 0, shmem = 0;
+};
+
+Resident residentOf(pid_t pid)
+{
+    Resident r;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    auto field = [&](const char* key, long& to) {
+        const size_t n = std::strlen(key);
+        if (line.compare(0, n, key) == 0) to = std::atol(line.c_str() + n);
+    };
+    while (std::getline(in, line)) {
+        field("VmRSS:", r.rss);
+        field("RssAnon:", r.anon);
+        field("RssFile:", r.file);
+        field("RssShmem:", r.shmem);
+    }
+    return r;
+}
 
 Start startOnce(const std::string& exe, double seconds)
 {
@@ -45,6 +73,16 @@ Start startOnce(const std::string& exe, double seconds)
     }
     close(out[1]);
     Start s;
+    // Samples the process's resident memory while it runs, keeping the split at the largest.
+    std::atomic<bool> running{true};
+    Resident largest;
+    std::thread sampler([&] {
+        while (running) {
+            Resident now = residentOf(pid);
+            if (now.rss > largest.rss) largest = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
     std::string text;
     char buf[4096];
     ssize_t n;
@@ -55,10 +93,15 @@ Start startOnce(const std::string& exe, double seconds)
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     }
     close(out[0]);
+    running = false;
+    sampler.join();
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     s.peakRssKb = usage.ru_maxrss;
+    s.anonKb = largest.anon;
+    s.fileKb = largest.file;
+    s.shmemKb = largest.shmem;
     s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (s.status != 0) std::fprintf(stderr, "desktop_startup: zelto ended with %d:\n%s\n", s.status, text.c_str());
     return s;
@@ -74,15 +117,21 @@ int main(int argc, char** argv)
     const double seconds = argc > 2 ? std::max(0.2, std::atof(argv[2])) : 1.5;
     std::vector<double> times;
     long peak = 0;
+    Start split;
     for (int i = 0; i < runs; ++i) {
         Start s = startOnce(ZELTO_SHELL_EXE, seconds);
         if (s.status != 0 || s.firstFrameMs < 0) return 1;
         times.push_back(s.firstFrameMs);
+        if (s.peakRssKb > peak) split = s;
         peak = std::max(peak, s.peakRssKb);
     }
     std::sort(times.begin(), times.end());
     std::printf("desktop_startup: zelto to its first frame: median %.0f ms, worst %.0f ms (%d starts); "
                 "peak resident memory %.1f MB\n",
                 times[times.size() / 2], times.back(), runs, double(peak) / 1024.0);
+    // File-backed pages are mostly the libraries' code, the software GL driver's first of all
+    // (compare desktop_gl_floor); anonymous ones are the heaps, the driver's included.
+    std::printf("desktop_startup: at its largest: %.1f MB anonymous, %.1f MB file-backed, %.1f MB shared memory\n",
+                double(split.anonKb) / 1024.0, double(split.fileKb) / 1024.0, double(split.shmemKb) / 1024.0);
     return 0;
 }

@@ -27,7 +27,7 @@ struct GlyphInfo {
 // One page of a glyph atlas: an alpha bitmap; `revision` grows whenever glyphs are added so
 // a backend knows when to upload it again.
 struct GlyphAtlasPage {
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
   std::vector<std::uint8_t> alpha = std::vector<std::uint8_t>(kSize * kSize, 0);
   int revision = 0;
   int shelfX = 1, shelfY = 1, shelfHeight = 0;

@@ -1,6 +1,7 @@
 #include "rules/Card.h"
 
 #include <charconv>
+#include <new>
 
 #include "platform/Action.h"
 #include "platform/Ref.h"
@@ -68,9 +69,10 @@ const char* Card::suitLetter(CardType type)
     return "h";
 }
 
-Card* Card::create(CardType type, CardValue value, CardBackColor back)
+namespace {
+
+Card* makeCard(Card* card, CardType type, CardValue value, CardBackColor back)
 {
-    Card* card = new Card();
     card->cardType = type;
     card->cardValue = value;
     card->backColor = back;
@@ -79,7 +81,7 @@ Card* Card::create(CardType type, CardValue value, CardBackColor back)
     // "<suit letter>_<value>", built without temporaries (the analysis makes many cards).
     char name[24];
     size_t n = 0;
-    for (const char* letter = suitLetter(type); *letter && n < 8; ++letter)
+    for (const char* letter = Card::suitLetter(type); *letter && n < 8; ++letter)
         name[n++] = *letter;
     name[n++] = '_';
     n = size_t(std::to_chars(name + n, name + sizeof name, int(value)).ptr - name);
@@ -87,11 +89,22 @@ Card* Card::create(CardType type, CardValue value, CardBackColor back)
     return card;
 }
 
+}  // namespace
+
+Card* Card::create(CardType type, CardValue value, CardBackColor back)
+{
+    return makeCard(new Card(), type, value, back);
+}
+
 Card* Card::create(CardType type, CardValue value) { return create(type, value, CardBackColor::Red); }
 
-Card* Card::clone() const
+Card* Card::clone() const { return cloneInto(new Card()); }
+
+Card* Card::cloneAt(void* place) const { return cloneInto(new (place) Card()); }
+
+Card* Card::cloneInto(Card* copy) const
 {
-    Card* copy = create(cardType, cardValue, backColor);
+    makeCard(copy, cardType, cardValue, backColor);
     copy->id = id;
     copy->rank = rank;
     copy->gameValue = gameValue;

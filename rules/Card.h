@@ -42,6 +42,8 @@ public:
     // valueFixed (a joker settled in a run stays settled in its copy). The clone has no
     // sprite until one is asked for.
     Card* clone() const;
+    // The same clone, made in `place` (raw storage for one Card, from the caller's pool).
+    Card* cloneAt(void* place) const;
 
     void setRank(int r) { rank = r; }
     int getRank() const { return rank; }
@@ -72,4 +74,5 @@ private:
     // Lets delayed sprite actions know whether the card still exists (engine thread).
     std::shared_ptr<Card*> self_;
     void applyFrame();
+    Card* cloneInto(Card* blank) const;
 };

@@ -315,10 +315,26 @@ void CardSuit::sortCards()
             int p = int(i) + 1;
             c->rank = isJoker(c) ? p : (c->color == 1 ? b + p : r + p);
         }
-        std::stable_sort(cards.begin(), cards.end(), Croupier::RankComparerReverse());
+        Croupier::stableSortFew(cards.begin(), cards.end(), Croupier::RankComparerReverse());
     } else {
-        std::stable_sort(cards.begin(), cards.end(), Croupier::GameValueComparerReverse());
+        Croupier::stableSortFew(cards.begin(), cards.end(), Croupier::GameValueComparerReverse());
     }
+}
+
+void CardSuit::clear()
+{
+    extraJokers = 0;
+    jokers.clear();
+    id = 0;
+    ownerId = 0;
+    cardLimit = 5;
+    points = 0;
+    cards.clear();
+    status = CardSuitStatus::Empty;
+    type = CardSuitType::Unknown;
+    runSuit = CardType::Hearts;
+    groupValue = CardValue::Ace;
+    clearPlaceables();
 }
 
 void CardSuit::lock(bool sort)

@@ -34,6 +34,8 @@ public:
     CardSuit& operator=(const CardSuit&) = delete;
     ~CardSuit();
 
+    // Back to a new meld's state (tracksPlaceables kept), keeping the lists' storage.
+    void clear();
     void lock(bool sort);
     bool isValidToDrop(Card* card);
     void addCardWithNoValidation(Card* card, bool sort);

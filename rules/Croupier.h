@@ -12,6 +12,20 @@ public:
     // creation order (back colour, then face value, then suit); any unknown type: empty.
     static std::vector<Card*> GetCardDeck(GameType type);
 
+    // A stable sort for the few cards of a meld or a suit (the order std::stable_sort gives),
+    // without the temporary buffer std::stable_sort allocates.
+    template <class It, class Less>
+    static void stableSortFew(It first, It last, Less less)
+    {
+        if (first == last) return;
+        for (It i = first + 1; i != last; ++i) {
+            auto value = *i;
+            It j = i;
+            for (; j != first && less(value, *(j - 1)); --j) *j = *(j - 1);
+            *j = value;
+        }
+    }
+
     struct CardIdComparer {
         bool operator()(const Card* a, const Card* b) const { return a->id < b->id; }
     };

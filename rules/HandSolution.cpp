@@ -1,17 +1,105 @@
 #include "rules/HandSolution.h"
 
 #include <algorithm>
+#include <new>
 
 #include "rules/Card.h"
 #include "rules/CardSuit.h"
 
-HandSolution::HandSolution()
+namespace {
+
+constexpr size_t kBlockSize = 32;
+
+// Under AddressSanitizer every block is freed at once, so that a card or meld used after its
+// solution ended is reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kKeptBlocks = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr size_t kKeptBlocks = 0;
+#else
+constexpr size_t kKeptBlocks = 32;
+#endif
+#else
+constexpr size_t kKeptBlocks = 32;
+#endif
+
+// Blocks of a size, kept by the thread that let them go for the next solution it makes (the
+// computer player analyses several hands a turn). A few are kept; the rest are freed.
+template <class T>
+class BlockCache {
+public:
+    ~BlockCache()
+    {
+        for (void* block : free_) ::operator delete(block, std::align_val_t(alignof(T)));
+    }
+    void* take()
+    {
+        if (free_.empty()) return ::operator new(sizeof(T) * kBlockSize, std::align_val_t(alignof(T)));
+        void* block = free_.back();
+        free_.pop_back();
+        return block;
+    }
+    void give(void* block)
+    {
+        if (free_.size() < kKeptBlocks)
+            free_.push_back(block);
+        else
+            ::operator delete(block, std::align_val_t(alignof(T)));
+    }
+
+private:
+    std::vector<void*> free_;
+};
+
+template <class T>
+BlockCache<T>& blockCache()
 {
-    // A hand's clones and the candidate melds of its analysis: room for the usual numbers.
-    ownedCards_.reserve(32);
-    ownedMelds_.reserve(64);
+    thread_local BlockCache<T> cache;
+    return cache;
 }
-HandSolution::~HandSolution() = default;
+
+// The next free place of the blocks (a new block when the last one is full).
+template <class T, class Blocks>
+void* nextPlace(Blocks& blocks, size_t& inBlock)
+{
+    if (blocks.empty() || inBlock == kBlockSize) {
+        blocks.push_back(blockCache<T>().take());
+        inBlock = 0;
+    }
+    return static_cast<T*>(blocks.back()) + inBlock++;
+}
+
+template <class T, class Blocks>
+void releaseBlocks(Blocks& blocks, size_t inBlock)
+{
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        T* items = static_cast<T*>(blocks[b]);
+        const size_t count = b + 1 == blocks.size() ? inBlock : kBlockSize;
+        for (size_t i = 0; i < count; ++i) items[i].~T();
+        blockCache<T>().give(blocks[b]);
+    }
+    blocks.clear();
+}
+
+}  // namespace
+
+HandSolution::HandSolution() = default;
+
+HandSolution::~HandSolution()
+{
+    melds.clear();
+    placements.clear();
+    remaining.clear();
+    ownedMelds_.clear();
+    ownedCards_.clear();
+    releaseBlocks<CardSuit>(meldBlocks_, meldsInBlock_);
+    releaseBlocks<Card>(cardBlocks_, cardsInBlock_);
+}
+
+Card* HandSolution::ownClone(const Card& card) { return card.cloneAt(nextPlace<Card>(cardBlocks_, cardsInBlock_)); }
+
+CardSuit* HandSolution::newMeld() { return new (nextPlace<CardSuit>(meldBlocks_, meldsInBlock_)) CardSuit(); }
 
 Card* HandSolution::own(std::unique_ptr<Card> card)
 {
@@ -71,7 +159,7 @@ std::unique_ptr<HandSolution> ZeltoCommonHelper::buildHandSolution(const HandSol
             if (cloneId == id) return clone;
         auto it = std::find_if(cards.begin(), cards.end(), [id](const Card* c) { return c && c->id == id; });
         if (it == cards.end()) return nullptr;
-        Card* clone = solution->own(std::unique_ptr<Card>((*it)->clone()));
+        Card* clone = solution->ownClone(**it);
         clones.emplace_back(id, clone);
         return clone;
     };
@@ -84,7 +172,7 @@ std::unique_ptr<HandSolution> ZeltoCommonHelper::buildHandSolution(const HandSol
             if (Card* card = cloneOf(entry->id)) target.push_back(card);
     }
     for (const CardSuitModel* suitModel : model->melds) {
-        CardSuit* meld = solution->own(std::make_unique<CardSuit>());
+        CardSuit* meld = solution->newMeld();
         meld->id = suitModel->id;
         for (const CardModel* entry : suitModel->cards) {
             Card* card = cloneOf(entry->id);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "rules/CardModels.h"
 
 class Card;
@@ -43,10 +45,20 @@ struct HandSolution {
     // Keeps a card or meld alive for as long as the solution lives.
     Card* own(std::unique_ptr<Card> card);
     CardSuit* own(std::unique_ptr<CardSuit> meld);
+    // A clone of `card` (Card::clone) or a new empty meld, made in the solution's own blocks and
+    // living as long as the solution: an analysis makes hundreds of them.
+    Card* ownClone(const Card& card);
+    CardSuit* newMeld();
 
 private:
     std::vector<std::unique_ptr<Card>> ownedCards_;
     std::vector<std::unique_ptr<CardSuit>> ownedMelds_;
+    // Blocks of raw storage for kBlockSize cards or melds each, the last one filled up to
+    // cardsInBlock_ / meldsInBlock_; they go back to a per-thread cache when the solution ends.
+    boost::container::small_vector<void*, 2> cardBlocks_;
+    boost::container::small_vector<void*, 4> meldBlocks_;
+    size_t cardsInBlock_ = 0;
+    size_t meldsInBlock_ = 0;
 };
 
 struct HandSolutionModel {

@@ -669,10 +669,16 @@ void ZeltoEventsDispatcher::drawPhase(int playerId)
     } else if (s->dropAllowed && !mgr->trash.empty() && p->hand.size() >= 3) {
         int minimum = p->hasOpened ? 1 : s->currentMinimum;
         BotPlayerLevel level = p->level;
-        auto a = ZeltoPlayerAssistant::getBestSolutionModel(level, p->hand, false, minimum, 0, 500);
-        auto b = ZeltoPlayerAssistant::getBestSolutionModel(level, mgr->trash.back(), p->hand, true, minimum, 0, 500);
+        // The hand as it is, and with the discard pile's top card taken (read on the solutions
+        // themselves: the draw needs no id-based copy of them).
+        auto a = ZeltoPlayerAssistant::getBestSolution(level, p->hand, false);
+        std::vector<Card*> withTop;
+        withTop.reserve(p->hand.size() + 1);
+        withTop.assign(p->hand.begin(), p->hand.end());
+        withTop.push_back(mgr->trash.back());
+        auto b = ZeltoPlayerAssistant::getBestSolution(level, withTop, true);
         auto allJokers = std::all_of(a->remaining.begin(), a->remaining.end(),
-                                     [](const CardModel* c) { return c->cardValue == CardValue::Joker; });
+                                     [](const Card* c) { return c->cardValue == CardValue::Joker; });
         int bNatural = int(b->remaining.size()) - b->remainingJokers;
         int x = int(b->remaining.size()) - (b->hasDrawn ? 1 : 0);
         int y = int(a->remaining.size()) - (a->hasDrawn ? 1 : 0);

@@ -48,12 +48,19 @@ IdSet naturalIds(const CardSuit* meld)
 
 bool isValid(const CardSuit* meld) { return meld->status == CardSuitStatus::Valid; }
 
-// A meld of the analysis: its open places are never asked for.
-std::unique_ptr<CardSuit> analysisMeld()
+// A meld of the analysis, owned by the solution: its open places are never asked for.
+CardSuit* analysisMeld(HandSolution& owner)
 {
-    auto meld = std::make_unique<CardSuit>();
+    CardSuit* meld = owner.newMeld();
     meld->tracksPlaceables = false;
     return meld;
+}
+
+// The working meld of a finder, emptied for its next start.
+CardSuit& workingMeld(CardSuit& working)
+{
+    working.clear();
+    return working;
 }
 
 // The cards of a hand by face value (1 to 14) or by suit (1, 2, 4, 8, at index 0 to 3), jokers
@@ -108,7 +115,7 @@ public:
         IdSet ids = allIds(&working);
         for (size_t i = 0; i < melds_.size(); ++i)
             if (melds_[i]->cards.size() == working.cards.size() && ids_[i] == ids) return;
-        CardSuit* meld = owner_.own(analysisMeld());
+        CardSuit* meld = analysisMeld(owner_);
         meld->cards = working.cards;
         meld->lock(sort);
         meld->points = meld->meldPoints();
@@ -125,8 +132,16 @@ public:
 private:
     HandSolution& owner_;
     std::vector<CardSuit*> melds_;
-    std::vector<IdSet> ids_;
+    boost::container::small_vector<IdSet, 32> ids_;
 };
+
+// Drops the melds of more than `count` cards, keeping the others' order.
+void keepAtMost(std::vector<CardSuit*>& melds, int count)
+{
+    melds.erase(std::remove_if(melds.begin(), melds.end(),
+                               [count](const CardSuit* meld) { return int(meld->cards.size()) > count; }),
+                melds.end());
+}
 
 std::vector<CardSuit*> atMost(const std::vector<CardSuit*>& melds, int count)
 {
@@ -171,12 +186,13 @@ std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getSequencesMap(const st
 std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
+    CardSuit reused;
+    reused.tracksPlaceables = false;
+    reused.cards.reserve(16);
     ByValue(cards).forEach([&](const auto& list) {
         if (list.size() < 3) return;
         for (Card* start : list) {
-            CardSuit working;
-            working.tracksPlaceables = false;
-            working.cards.reserve(list.size() + 1);
+            CardSuit& working = workingMeld(reused);
             if (working.isValidToDrop(start)) working.addCardWithNoValidation(start, false);
             for (Card* card : list) {
                 if (!working.isValidToDrop(card)) continue;
@@ -191,12 +207,13 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, 
 std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owner, const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
+    CardSuit reused;
+    reused.tracksPlaceables = false;
+    reused.cards.reserve(16);
     BySuit(cards).forEach([&](const auto& list) {
         if (list.size() < 3) return;
         for (size_t first = 0; first < list.size(); ++first) {
-            CardSuit working;
-            working.tracksPlaceables = false;
-            working.cards.reserve(list.size() + 1);
+            CardSuit& working = workingMeld(reused);
             working.addCardWithNoValidation(list[first], false);
             // A card already in the run never fits it again (its value is taken): skip it
             // instead of asking.
@@ -225,14 +242,14 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuitsRequiringJoker(HandSol
     CandidateList result(owner);
     ByValue(cards).forEach([&](const auto& list) {
         if (list.size() < 2) return;
-        auto meld = analysisMeld();
-        meld->addCardWithNoValidation(owner.own(std::unique_ptr<Card>(joker->clone())), false);
+        CardSuit* meld = analysisMeld(owner);
+        meld->addCardWithNoValidation(owner.ownClone(*joker), false);
         for (Card* card : list)
             if (meld->isValidToDrop(card)) meld->addCardWithNoValidation(card, false);
         if (meld->cards.size() != 3) return;
         meld->lock(true);
         meld->points = meld->meldPoints();
-        result.add(owner.own(std::move(meld)));
+        result.add(meld);
     });
     return result.take();
 }
@@ -241,15 +258,16 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(Hand
                                                                             const std::vector<Card*>& cards)
 {
     CandidateList result(owner);
+    CardSuit reused;
+    reused.tracksPlaceables = false;
+    reused.cards.reserve(16);
     BySuit(cards).forEach([&](auto& list) {
         if (list.size() < 2) return;
-        std::stable_sort(list.begin(), list.end(), Croupier::CardValueComparer());
+        Croupier::stableSortFew(list.begin(), list.end(), Croupier::CardValueComparer());
         for (Card* start : list) {
-            Card* jokerClone = owner.own(std::unique_ptr<Card>(joker->clone()));
+            Card* jokerClone = owner.ownClone(*joker);
             jokerClone->valueFixed = false;
-            CardSuit working;
-            working.tracksPlaceables = false;
-            working.cards.reserve(list.size() + 1);
+            CardSuit& working = workingMeld(reused);
             working.addCardWithNoValidation(jokerClone, false);
             working.addCardWithNoValidation(start, false);
             for (Card* card : list) {
@@ -395,8 +413,10 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithoutJoker
 {
     const int n = int(cards.size()) - (hasDrawn ? 1 : 0);
     if (n < 3) return {};
-    std::vector<CardSuit*> candidates = atMost(getGroupSuits(owner, cards), n);
-    for (CardSuit* run : atMost(getSequenceSuits(owner, cards), n)) candidates.push_back(run);
+    std::vector<CardSuit*> candidates = getGroupSuits(owner, cards);
+    keepAtMost(candidates, n);
+    for (CardSuit* run : getSequenceSuits(owner, cards))
+        if (int(run->cards.size()) <= n) candidates.push_back(run);
     if (candidates.empty()) return {};
     return GetBestCombination(candidates, n, n / 3);
 }
@@ -502,7 +522,7 @@ std::unique_ptr<HandSolution> ZeltoPlayerAssistant::getBestSolution(BotPlayerLev
     auto solution = std::make_unique<HandSolution>();
     std::vector<Card*> clones;
     clones.reserve(hand.size());
-    for (const Card* card : hand) clones.push_back(solution->own(std::unique_ptr<Card>(card->clone())));
+    for (const Card* card : hand) clones.push_back(solution->ownClone(*card));
     std::sort(clones.begin(), clones.end(), Croupier::CardIdComparer());
 
     const int d = hasDrawn ? 1 : 0;

@@ -116,7 +116,8 @@ void GlBatch::triangles(const GlVertex* v, std::size_t count, unsigned texture, 
 }
 
 bool GlBatch::opaqueCoverFirst() const {
-  if (blend_ != GlBlend::Opaque || texture_ != white_ || verts_.size() < 6) return false;
+  // Opaque batches are solid colours or textures opaque everywhere, in opaque colours.
+  if (blend_ != GlBlend::Opaque || verts_.size() < 6) return false;
   float x0 = verts_[0].x, x1 = x0, y0 = verts_[0].y, y1 = y0;
   for (std::size_t i = 0; i < 6; ++i) {
     x0 = std::min(x0, verts_[i].x);

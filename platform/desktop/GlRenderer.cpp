@@ -17,6 +17,7 @@ struct GlTexture : Texture::BackendData {
   uint32_t revision = 0;
   bool repeat = false;
   bool linear = true;
+  bool opaque = false;  // RGBA with alpha 255 everywhere
   ~GlTexture() override {
     if (id) glDeleteTextures(1, &id);
   }
@@ -30,6 +31,24 @@ GlBlend toGl(BlendMode b) {
     case BlendMode::Additive: return GlBlend::Additive;
     default: return GlBlend::Alpha;
   }
+}
+
+// Every pixel of RGBA `pixels` has alpha 255.
+bool allOpaque(const std::vector<uint8_t>& pixels, size_t bytes) {
+  for (size_t i = 3; i < bytes; i += 4)
+    if (pixels[i] != 255) return false;
+  return true;
+}
+
+// Alpha blending of texels and colours that are all opaque writes the source as it is: the same
+// pixels without blending, which a software rasteriser does at a fraction of the cost (the
+// destination is not read).
+GlBlend blendFor(BlendMode mode, bool opaqueTexture, const TexVertex* v, size_t n) {
+  GlBlend blend = toGl(mode);
+  if (blend != GlBlend::Alpha || !opaqueTexture) return blend;
+  for (size_t i = 0; i < n; ++i)
+    if (v[i].color.a != 255) return blend;
+  return GlBlend::Opaque;
 }
 
 bool outsideUnit(const TexVertex* v, size_t n) {
@@ -74,7 +93,8 @@ void GlRenderer::endFrame() {
   inFrame_ = false;
 }
 
-unsigned GlRenderer::textureFor(const Texture* texture, bool needsRepeat) {
+unsigned GlRenderer::textureFor(const Texture* texture, bool needsRepeat, bool* opaque) {
+  if (opaque) *opaque = false;
   if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return 0;
   auto* data = dynamic_cast<GlTexture*>(texture->getBackendData());
   const bool alpha = texture->getFormat() == Texture::Format::A8;
@@ -88,12 +108,14 @@ unsigned GlRenderer::textureFor(const Texture* texture, bool needsRepeat) {
       fresh->id = batch_.createTexture(texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
       if (!fresh->id) return 0;
       fresh->revision = texture->getRevision();
+      fresh->opaque = !alpha && allOpaque(texture->getPixels(), expected);
       data = fresh.get();
       // The slot belongs to the texture; the renderer only fills it.
       const_cast<Texture*>(texture)->setBackendData(std::move(fresh));
     } else {
       batch_.updateTexture(data->id, texture->getPixelsWide(), texture->getPixelsHigh(), texture->getPixels().data(), alpha);
       data->revision = texture->getRevision();
+      data->opaque = !alpha && allOpaque(texture->getPixels(), expected);
     }
     ++uploads_;
     const_cast<Texture*>(texture)->releasePixels();
@@ -105,12 +127,14 @@ unsigned GlRenderer::textureFor(const Texture* texture, bool needsRepeat) {
     data->linear = linear;
     batch_.setTextureParams(data->id, data->linear, data->repeat);
   }
+  if (opaque) *opaque = data->opaque;
   return data->id;
 }
 
 void GlRenderer::drawQuad(const Texture* texture, const TexVertex quad[4], BlendMode blend) {
   if (!inFrame_) return;
-  unsigned id = textureFor(texture, outsideUnit(quad, 4));
+  bool opaque = false;
+  unsigned id = textureFor(texture, outsideUnit(quad, 4), &opaque);
   GlVertex v[6] = {
       vertex(quad[0].pos, quad[0].uv.x, quad[0].uv.y, quad[0].color),
       vertex(quad[1].pos, quad[1].uv.x, quad[1].uv.y, quad[1].color),
@@ -119,7 +143,7 @@ void GlRenderer::drawQuad(const Texture* texture, const TexVertex quad[4], Blend
       vertex(quad[2].pos, quad[2].uv.x, quad[2].uv.y, quad[2].color),
       vertex(quad[3].pos, quad[3].uv.x, quad[3].uv.y, quad[3].color),
   };
-  batch_.triangles(v, 6, id, toGl(blend));
+  batch_.triangles(v, 6, id, blendFor(blend, opaque && id != 0, quad, 4));
 }
 
 void GlRenderer::drawTexturedTriangles(const Texture* texture, const TexVertex* vertices, size_t count,
@@ -127,12 +151,13 @@ void GlRenderer::drawTexturedTriangles(const Texture* texture, const TexVertex* 
   if (!inFrame_ || !vertices) return;
   count -= count % 3;
   if (count == 0) return;
-  unsigned id = textureFor(texture, outsideUnit(vertices, count));
+  bool opaque = false;
+  unsigned id = textureFor(texture, outsideUnit(vertices, count), &opaque);
   scratch_.clear();
   scratch_.reserve(count);
   for (size_t i = 0; i < count; ++i)
     scratch_.push_back(vertex(vertices[i].pos, vertices[i].uv.x, vertices[i].uv.y, vertices[i].color));
-  batch_.triangles(scratch_.data(), scratch_.size(), id, toGl(blend));
+  batch_.triangles(scratch_.data(), scratch_.size(), id, blendFor(blend, opaque && id != 0, vertices, count));
 }
 
 void GlRenderer::drawTriangles(const ColorVertex* vertices, size_t count) {

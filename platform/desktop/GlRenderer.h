@@ -43,7 +43,9 @@ class GlRenderer : public Renderer {
   std::size_t texturesUploaded() const { return uploads_; }
 
  private:
-  unsigned textureFor(const Texture* texture, bool needsRepeat);
+  // The GL texture of `texture` (uploaded when new or changed); `opaque` (when given) says
+  // whether every texel is opaque.
+  unsigned textureFor(const Texture* texture, bool needsRepeat, bool* opaque = nullptr);
 
   GlBatch batch_;
   std::vector<GlVertex> scratch_;
