@@ -819,6 +819,13 @@ bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit
                 return false;
         }
         meld->addCardWithNoValidation(card, true);
+        // At an online table the move tells the other tables the value the joker took, and
+        // they lay it with that value, which settles it: so does the table that made the move.
+        // Left free, a joker at the top of a run would take another value when the meld next
+        // gives its free jokers their places (in display order), and the tables would part.
+        if (isJoker(card) && meld->type == CardSuitType::Run && state && !state->offline && card->gameValue >= 1 &&
+            card->gameValue <= 14)
+            card->valueFixed = true;
         player->cardsOnTable += 1;
         removeFromHand(player, card);
     }

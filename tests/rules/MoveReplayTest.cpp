@@ -193,6 +193,59 @@ TEST_F(Replay, AServerMoveTheLocalUserCrossedIsReported)
     EXPECT_EQ(calls, (std::vector<std::string>{"dropped"}));
 }
 
+TEST_F(Replay, JokersLaidWithoutAChosenValueStandAsTheirReplaysDo)
+{
+    // The computer player lays its jokers on a run without asking for a value (the meld gives
+    // each the first open place, at the top of the run); the other tables lay each with the
+    // value its move carries. Every joker must stand for the same value on both, after every
+    // move, however many jokers follow on the same run.
+    const std::vector<int> jokers = {cid(15, 'h'), cid(15, 'c', 1), cid(15, 'h', 1)};
+    auto table = [&] {
+        startRound(4, 1);
+        state.offline = false;
+        for (auto& [id, p] : mgr->players) {
+            p->userName = "u" + std::to_string(id);
+            p->type = id == 0 ? PlayerType::Human : PlayerType::Remote;
+        }
+        CardSuit* run = tableMeld(1, {cid(6, 'h'), cid(7, 'h'), cid(8, 'h'), cid(9, 'h')});
+        setHand(1, {jokers[0], jokers[1], jokers[2], cid(3, 'c'), cid(4, 'd')});
+        turnOf(1, true);
+        player(1)->hasOpened = true;
+        return run;
+    };
+
+    CardSuit* run = table();
+    std::vector<ZeltoStateDigest> mover;
+    for (int joker : jokers) {
+        ASSERT_TRUE(mgr->placeCardInSuit(player(1), card(joker), run, -1));
+        mover.push_back(ZeltoStateHash::compute(0));
+    }
+    std::vector<ZeltoActionItem> moves;
+    for (const ZeltoCustomEventData& e : mgr->events) {
+        ZeltoActionItem move;
+        if (ZeltoEventsDispatcher::buildActionItem(e, move))
+            moves.push_back(move);
+    }
+    ASSERT_EQ(moves.size(), jokers.size());
+    const std::vector<int> values = {10, 11, 12};
+    for (size_t i = 0; i < jokers.size(); ++i) {
+        EXPECT_EQ(card(jokers[i])->gameValue, values[i]) << i;
+        EXPECT_TRUE(card(jokers[i])->valueFixed) << i;
+    }
+
+    table();
+    std::vector<ZeltoStateDigest> replayed;
+    for (const ZeltoActionItem& move : moves) {
+        replayer.receive(message("u1", {move}));
+        replayed.push_back(ZeltoStateHash::compute(0));
+    }
+    EXPECT_EQ(replayed, mover);
+    for (size_t i = 0; i < jokers.size(); ++i) {
+        EXPECT_EQ(card(jokers[i])->gameValue, values[i]) << i;
+        EXPECT_TRUE(card(jokers[i])->valueFixed) << i;
+    }
+}
+
 TEST_F(Replay, ARedealNeedsEveryActivePlayersAcceptOnce)
 {
     auto redeals = [&] {

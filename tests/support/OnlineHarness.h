@@ -38,6 +38,7 @@ public:
     TestClientProcess& operator=(const TestClientProcess&) = delete;
 
     const std::string& username() const { return username_; }
+    const std::string& hashFile() const { return hashFile_; }
     // One command line on the client's standard input.
     void send(const std::string& command);
     bool running();

@@ -403,6 +403,7 @@ void TableServer::Impl::startGame(Context& ctx, LobbyWorld::Table& t) {
         m.kind = kind;
         m.seat = playerId;
         m.digest = ZeltoStateHash::compute(0);
+        if (options.describeMoves) m.described = ZeltoStateHash::describe(0);
         m.at = clock->now();
         s.moves.push_back(m);
     });

@@ -75,6 +75,8 @@ public:
         bool dealGrace = true;
         // Seeds the delays and the bots' waits.
         uint32_t randomSeed = 1;
+        // Every shadow move keeps its state as ZeltoStateHash::describe writes it (desync logs).
+        bool describeMoves = false;
     };
 
     // Moments at which a user's connection can be dropped.
@@ -91,6 +93,7 @@ public:
         int seat = -1;
         ZeltoStateDigest digest;
         double at = 0;  // game time
+        std::string described;  // with Options::describeMoves
     };
     // A state reply: to whom, and after how many of the shadow's moves.
     struct StateReply {

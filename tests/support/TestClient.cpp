@@ -454,6 +454,10 @@ bool parseTestClientOptions(int argc, char** argv, TestClientOptions& o, std::st
             o.scene = true;
             continue;
         }
+        if (arg == "--describe") {
+            o.describe = true;
+            continue;
+        }
         if (!value(v)) return false;
         if (arg == "--url") o.url = v;
         else if (arg == "--user") o.username = v;
@@ -633,6 +637,7 @@ void TestClient::digestLine(int kind, int playerId) {
     line << segment_ << ' ' << index_ << ' ' << kind << ' ' << ZeltoTableSeats::roomSeat(playerId, R, n) << ' '
          << ZeltoStateHash::hex(d.full) << ' ' << ZeltoStateHash::hex(d.carried);
     write(line.str());
+    if (options_.describe) write("# state " + ZeltoStateHash::describe(R));
 }
 
 void TestClient::command(const std::string& line) {

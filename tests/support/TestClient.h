@@ -55,10 +55,11 @@ struct TestClientOptions {
     std::string hashFile = "-"; // where the digest lines go ("-": standard output)
     bool scene = false;         // the real online table scene drives the engine (headless)
     bool exitAtEnd = true;      // leave the table and end after the game
+    bool describe = false;      // each digest line is followed by "# state " and what it hashes
 };
 
 // Reads the command line (--url, --user, --name, --token, --table, --seat, --ready-at, --delay,
-// --scale, --animation, --vote, --hash, --stay, --scene); false with a message in `error` when it cannot.
+// --scale, --animation, --vote, --hash, --stay, --scene, --describe); false with a message in `error` when it cannot.
 bool parseTestClientOptions(int argc, char** argv, TestClientOptions& options, std::string& error);
 
 // What the client gives the table.
