@@ -28,6 +28,7 @@
 #include "table/DroppingCards.h"
 #include "table/JokerPositionSelector.h"
 #include "net/Room.h"
+#include "online/InvitationLayer.h"
 #include "online/OnlineTableExtras.h"
 #include "online/OnlineZeltoGameScene.h"
 #include "platform/widgets/CheckBox.h"
@@ -276,6 +277,9 @@ void onlineTable(Writer& w, const ClickPoint& at, OnlineZeltoGameScene* online) 
     point(w, at.middle(online->readyBox));
   }
   w.EndObject();
+  InvitationLayer* invitations = OnlineTableExtras::invitationsOf(*online);
+  const bool inviting = invitations && invitations->isVisibleInTree();
+  button(w, "invite", at, inviting ? invitations->inviteButton : nullptr, true);
   w.EndObject();
 }
 

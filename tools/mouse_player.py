@@ -227,8 +227,8 @@ class MousePlayer:
         names = {"panel": "table-panel-29.png", "chooser": "table-chooser.png"}
         return {names[k] for k in self.args.shot}
 
-    def screenshot(self, name):
-        path = os.path.join(self.args.shots, name)
+    def screenshot(self, name, folder=None):
+        path = os.path.join(folder or self.args.shots, name)
         if os.path.exists(path):
             os.remove(path)
         with open(self.probe_path + ".shot.tmp", "w") as f:
