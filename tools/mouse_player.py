@@ -210,7 +210,9 @@ class MousePlayer:
 
     def draw(self, t):
         me = t["me"]
-        use_discard = me["hasOpened"] and t["discard"]["count"] > 0 and self.moves["deck"] % 2 == 1
+        # Every other draw from the discard pile once opened (never twice in a row: two scripted
+        # players would hand one card back and forth for ever).
+        use_discard = me["hasOpened"] and t["discard"]["count"] > 0 and (self.moves["deck"] + self.moves["discard"]) % 2 == 1
         if use_discard:
             self.drag(t["discard"]["at"], self.hand_point(t))
             self.moves["discard"] += 1

@@ -214,8 +214,9 @@ def main():
     ap.add_argument("--zelto", default=os.path.join(build, "shell", "zelto"))
     ap.add_argument("--server", default=os.path.join(build, "tools", "zelto-test-server"))
     ap.add_argument("--language", default="en")
-    ap.add_argument("--lay-rounds", type=int, default=2,
-                    help="lay melds and place cards in the first N rounds only; -1: in every round")
+    ap.add_argument("--lay-rounds", type=int, default=-1,
+                    help="lay melds and place cards in the first N rounds only; -1 (default): in every round "
+                    "(a round ends only when one of the two lays down the whole hand)")
     ap.add_argument("--shots", help="folder for the screenshots taken on the way")
     ap.add_argument("--timeout", type=float, default=200, help="seconds for the game itself")
     args = ap.parse_args()
