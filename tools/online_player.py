@@ -4,7 +4,7 @@
 Starts zelto-test-server on free ports (an asset overlay whose configs/server.json points at
 them) and two shells, `zelto --lobby --user ann|bob --data DIR --probe FILE`, each with its own
 writable folder, side by side on one Xvfb. With real X input aimed at each window (xdotool):
-ann creates a two-player table with the shortest score limit, bob finds it in the lobby and
+ann creates a two-player table with the shortest score limit and minimum drop, bob finds it in the lobby and
 takes its free seat, both tick "ready", and each window then plays its seat with the scripted
 player's turns (mouse_player.py, the same as the offline table_player.py) until both show the
 end-of-game panel. With --shots DIR it also takes screenshots on the way: the details card, the
@@ -90,7 +90,7 @@ class Game:
         env = dict(os.environ, DISPLAY=display)
         probe = os.path.join(self.tmp, user + ".json")
         cmd = [self.args.zelto, "--size", f"{W}x{H}", "--lobby", "--user", user, "--data", os.path.join(self.tmp, user),
-               "--assets", os.path.join(self.tmp, "assets"), "--language", self.args.language, "--probe", probe, *extra]
+               "--assets", os.path.join(self.tmp, "assets"), "--language", self.args.language, "--probe", probe, "--speed", str(self.args.speed), *extra]
         say("starting " + " ".join(cmd))
         proc = self.spawn(cmd, user, env)
         wargs = argparse.Namespace(name=user, lay_rounds=self.args.lay_rounds, shots=None, shot=[],
@@ -122,10 +122,12 @@ class Game:
         ann = self.window("ann", 0, display, ["--lobby-view", "create"])
         ann.wait("the create view", lambda s: s["scene"] == "other", 20)
         time.sleep(2)
-        # Two players; the score limit three steps down from 301 (the shortest), then create.
+        # Two players, the score limit two steps down from 301 (101, the shortest), the minimum
+        # drop one step down from 61 (51), then create.
         ann.tap(1020, 445)
         for _ in range(2):
             ann.tap(668, 595, 0.3)
+        ann.tap(1019, 595, 0.3)
         self.shot(ann, "01-create")
         ann.tap(185, 820, 0)
         ann.wait("ann's table", lambda s: s["scene"] == "onlineTable", 20)
@@ -217,6 +219,8 @@ def main():
     ap.add_argument("--lay-rounds", type=int, default=-1,
                     help="lay melds and place cards in the first N rounds only; -1 (default): in every round "
                     "(a round ends only when one of the two lays down the whole hand)")
+    ap.add_argument("--speed", type=float, default=2.0,
+                    help="the shells' time runs this much faster (the server's turn clocks do not)")
     ap.add_argument("--shots", help="folder for the screenshots taken on the way")
     ap.add_argument("--timeout", type=float, default=200, help="seconds for the game itself")
     args = ap.parse_args()
