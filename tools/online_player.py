@@ -222,7 +222,7 @@ def main():
     ap.add_argument("--speed", type=float, default=2.0,
                     help="the shells' time runs this much faster (the server's turn clocks do not)")
     ap.add_argument("--shots", help="folder for the screenshots taken on the way")
-    ap.add_argument("--timeout", type=float, default=200, help="seconds for the game itself")
+    ap.add_argument("--timeout", type=float, default=600, help="seconds for the game itself")
     args = ap.parse_args()
     if args.shots:
         args.shots = os.path.abspath(args.shots)
