@@ -217,7 +217,6 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
         return false;
       }
       speed = f;
-      tableOnly = a;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -225,6 +224,10 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
   }
   if (!tableOnly.empty() && !table && onlineTable.empty()) {
     error = tableOnly + " needs --table";
+    return false;
+  }
+  if (speed != 1 && !table && onlineTable.empty() && !lobby) {
+    error = "--speed needs --table, --online-table or --lobby";
     return false;
   }
   if (table && (showcase || uikit || lobby || !minigame.empty() || !overlay.empty())) {
@@ -270,6 +273,8 @@ const char* ShellOptions::usage() {
          "                        repeatable (scripted screenshots)\n"
          "  --lobby               the online lobby, signed in as a developer player (the game\n"
          "                        server of configs/server.json, e.g. zelto-test-server)\n"
+         "                        (--speed applies: the lobby's and the table's time, not the\n"
+         "                        server's)\n"
          "  --lobby-view VIEW     the lobby's view once joined: tables, create, find, friends, chat\n"
          "  --online-table STAGE  the online table with no server, as a developer player at a\n"
          "                        table of four: waiting, play or win (--speed applies)\n"

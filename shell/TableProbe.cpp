@@ -27,6 +27,12 @@
 #include "rules/ZeltoPlayerAssistant.h"
 #include "table/DroppingCards.h"
 #include "table/JokerPositionSelector.h"
+#include "net/Room.h"
+#include "online/InvitationLayer.h"
+#include "online/OnlineTableExtras.h"
+#include "online/OnlineZeltoGameScene.h"
+#include "platform/widgets/CheckBox.h"
+#include "table/CardTable.h"
 #include "table/ZeltoGameScene.h"
 #include "table/ZeltoSettingsLayer.h"
 #include "ui/CardSuitHolder.h"
@@ -221,6 +227,62 @@ T* childOf(Node* scene) {
   return nullptr;
 }
 
+
+// What the probe reads of a table, offline or online: the common table and the overlays both
+// kinds have under the same names.
+struct TableParts {
+  CardTable* table = nullptr;
+  JokerPositionSelector* jokerChooser = nullptr;
+  DroppingCards* meldPanel = nullptr;
+  Layer* buttonsLayer = nullptr;
+  ui::Button* skipButton = nullptr;  // offline only
+  TableTouchInput* input = nullptr;
+  OnlineZeltoGameScene* online = nullptr;
+
+  explicit TableParts(Node* scene) {
+    if (auto* offline = childOf<ZeltoGameScene>(scene)) {
+      table = offline;
+      jokerChooser = offline->jokerChooser;
+      meldPanel = offline->meldPanel;
+      buttonsLayer = offline->buttonsLayer;
+      skipButton = offline->skipButton;
+      input = offline->input.get();
+    } else if ((online = childOf<OnlineZeltoGameScene>(scene))) {
+      table = online;
+      jokerChooser = online->jokerChooser;
+      meldPanel = online->meldPanel;
+      buttonsLayer = online->buttonsLayer;
+      OnlineTableInput* touch = OnlineTableExtras::inputOf(*online);
+      input = touch ? touch->input.get() : nullptr;
+    }
+  }
+};
+
+// The online table's own: the local seat, the ready panel, the game's start and the menu's
+// chat and invitation buttons.
+void onlineTable(Writer& w, const ClickPoint& at, OnlineZeltoGameScene* online) {
+  key(w, "online");
+  w.StartObject();
+  put(w, "seatOffset", online->seatOffset);
+  put(w, "started", online->started);
+  put(w, "waitingForState", online->waitingForState);
+  put(w, "players", online->room ? static_cast<int>(online->room->Players.size()) : 0);
+  key(w, "ready");
+  w.StartObject();
+  const bool shown = online->readyPanel && online->readyPanel->isVisibleInTree() && online->readyBox;
+  put(w, "visible", shown);
+  if (shown) {
+    put(w, "checked", online->readyBox->isSelected());
+    key(w, "at");
+    point(w, at.middle(online->readyBox));
+  }
+  w.EndObject();
+  InvitationLayer* invitations = OnlineTableExtras::invitationsOf(*online);
+  const bool inviting = invitations && invitations->isVisibleInTree();
+  button(w, "invite", at, inviting ? invitations->inviteButton : nullptr, true);
+  w.EndObject();
+}
+
 }  // namespace
 
 TableProbe::TableProbe(std::string path, std::function<Vec2(const Vec2&)> toWindow)
@@ -254,7 +316,8 @@ std::string TableProbe::document() {
   Director& director = Director::getInstance();
   Scene* scene = director.getRunningScene();
   ZeltoSettingsLayer* form = childOf<ZeltoSettingsLayer>(scene);
-  ZeltoGameScene* table = childOf<ZeltoGameScene>(scene);
+  TableParts parts(scene);
+  CardTable* table = parts.table;
 
   w.StartObject();
   key(w, "design");
@@ -269,7 +332,8 @@ std::string TableProbe::document() {
     w.EndObject();
   }
   key(w, "scene");
-  w.String(form ? "settings" : table ? "table" : "other");
+  w.String(form ? "settings" : parts.online ? "onlineTable" : table ? "table" : "other");
+  if (parts.online) onlineTable(w, at, parts.online);
   if (form) {
     key(w, "settings");
     settingsForm(w, at, form);
@@ -291,13 +355,14 @@ std::string TableProbe::document() {
     // What the local player is to do now.
     w.String(state->gameOver ? "over" : !myTurn ? "waiting" : me->canDraw ? "draw" : me->hasDrawn ? "play" : "waiting");
     key(w, "busy");
-    w.Bool(table->animating || !table->eventQueue.empty() || (table->input && table->input->heldCard) || moving(me->hand) ||
-           (table->skipButton && table->skipButton->isVisible()));
+    w.Bool(table->animating || !table->eventQueue.empty() || (parts.input && parts.input->heldCard) || moving(me->hand) ||
+           (parts.skipButton && parts.skipButton->isVisible()) ||
+           (parts.online && parts.online->waitingForState));
     put(w, "animating", table->animating);
     put(w, "queued", static_cast<int>(table->eventQueue.size()));
     // The card under the finger: the table's, or the meld panel's.
     key(w, "held");
-    const Card* held = table->input && table->input->heldCard ? table->input->heldCard : table->meldPanel ? table->meldPanel->draggedCard : nullptr;
+    const Card* held = parts.input && parts.input->heldCard ? parts.input->heldCard : parts.meldPanel ? parts.meldPanel->draggedCard : nullptr;
     if (held) w.Int(held->id);
     else w.Null();
     key(w, "me");
@@ -331,10 +396,10 @@ std::string TableProbe::document() {
     w.EndObject();
     key(w, "melds");
     holders(w, at, table->meldHolders);
-    Node* meld = table->buttonsLayer ? table->buttonsLayer->getChildByName("meldButton") : nullptr;
+    Node* meld = parts.buttonsLayer ? parts.buttonsLayer->getChildByName("meldButton") : nullptr;
     auto* meldButton = dynamic_cast<ui::Button*>(meld);
     button(w, "meldButton", at, meldButton, meldButton && meldButton->isEnabled() && me->canDrop);
-    button(w, "skip", at, table->skipButton && table->skipButton->isVisible() ? table->skipButton : nullptr, true);
+    button(w, "skip", at, parts.skipButton && parts.skipButton->isVisible() ? parts.skipButton : nullptr, true);
 
     // The computer's advice for this hand, as it would lay down and throw now.
     std::string adviceKey = std::to_string(me->hasDrawn) + std::to_string(me->hasOpened) + std::to_string(me->canDrop) + ":";
@@ -377,9 +442,9 @@ std::string TableProbe::document() {
     w.RawValue(advice_->json.c_str(), advice_->json.size(), rapidjson::kObjectType);
 
     key(w, "chooser");
-    chooser(w, at, table->jokerChooser);
+    chooser(w, at, parts.jokerChooser);
 
-    DroppingCards* panel = table->meldPanel;
+    DroppingCards* panel = parts.meldPanel;
     key(w, "panel");
     w.StartObject();
     const bool open = panel && panel->isVisibleInTree();

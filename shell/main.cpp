@@ -82,7 +82,10 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
       setTableSpeed(options.speed);
       return createTableEntryScene(options);
     }
-    if (options.lobby && !options.showcase && !options.uikit) return createLobbyEntryScene(options);
+    if (options.lobby && !options.showcase && !options.uikit) {
+      setTableSpeed(options.speed);  // the online table's pauses too (a test's faster clock)
+      return createLobbyEntryScene(options);
+    }
     if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
     return createFirstScene(options.showcase, options.uikit, options.overlay);
   };

@@ -299,7 +299,7 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
                            "--table --showcase", "--table --theme x",
                            "--minigame chess", "--minigame", "--hilo-clock soon", "--overlay bogus",
                            "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
-                           "--tap 10,10@soon", "--data"}) {
+                           "--tap 10,10@soon", "--data", "--speed 2", "--showcase --speed 2"}) {
     EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
     EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
   }
@@ -307,7 +307,8 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
 }
 
 TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {
-  ASSERT_EQ(runShell("--lobby --user tester --language fr --headless --after 0.3", false), 0) << lastLog();
+  // A faster clock too (the lobby's and the table's time).
+  ASSERT_EQ(runShell("--lobby --user tester --language fr --speed 2 --headless --after 0.6", false), 0) << lastLog();
   EXPECT_NE(lastLog().find("shell: the lobby as developer player tester"), std::string::npos) << lastLog();
   EXPECT_NE(lastLog().find("analytics screen OnlineMainLobbyScene"), std::string::npos) << lastLog();
   for (const char* args : {"--lobby-view nowhere", "--language de", "--user", "--lobby-view"}) {
