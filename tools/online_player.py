@@ -26,7 +26,7 @@ import time
 
 from mouse_player import SKIP, Display, Failed, MousePlayer, log
 
-W, H = 1600, 900  # each window; the lobby's points below are its design points (y down)
+W, H = 1600, 900  # the design size: the lobby's points below are design points (y down)
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
 
@@ -89,7 +89,8 @@ class Game:
     def window(self, user, x, display, extra=()):
         env = dict(os.environ, DISPLAY=display)
         probe = os.path.join(self.tmp, user + ".json")
-        cmd = [self.args.zelto, "--size", f"{W}x{H}", "--lobby", "--user", user, "--data", os.path.join(self.tmp, user),
+        w, h = self.args.size
+        cmd = [self.args.zelto, "--size", f"{w}x{h}", "--lobby", "--user", user, "--data", os.path.join(self.tmp, user),
                "--assets", os.path.join(self.tmp, "assets"), "--language", self.args.language, "--probe", probe, "--speed", str(self.args.speed), *extra]
         say("starting " + " ".join(cmd))
         proc = self.spawn(cmd, user, env)
@@ -133,7 +134,7 @@ class Game:
         ann.wait("ann's table", lambda s: s["scene"] == "onlineTable", 20)
         say("ann sits at her table")
 
-        bob = self.window("bob", W, display)
+        bob = self.window("bob", self.args.size[0], display)
         time.sleep(2)
         # The tables to find, the last page (the world's three tables come first), its free seat.
         bob.tap(400, 460, 1.5)
@@ -223,7 +224,15 @@ def main():
                     help="the shells' time runs this much faster (the server's turn clocks do not)")
     ap.add_argument("--shots", help="folder for the screenshots taken on the way")
     ap.add_argument("--timeout", type=float, default=600, help="seconds for the game itself")
+    ap.add_argument("--size", default=f"{W}x{H}",
+                    help="each window's size (smaller windows cost the software renderer less)")
     args = ap.parse_args()
+    try:
+        args.size = tuple(int(v) for v in args.size.split("x"))
+        if len(args.size) != 2 or min(args.size) < 100:
+            raise ValueError
+    except ValueError:
+        ap.error(f"--size needs WxH, not '{args.size}'")
     if args.shots:
         args.shots = os.path.abspath(args.shots)
         os.makedirs(args.shots, exist_ok=True)
@@ -232,7 +241,7 @@ def main():
         print("SKIP: xdotool is not installed (tools/setup.sh installs it)")
         return SKIP
     try:
-        display = Display(True, (2 * W, H))
+        display = Display(True, (2 * args.size[0], args.size[1]))
     except FileNotFoundError:
         print("SKIP: Xvfb is not installed (tools/setup.sh installs it)")
         return SKIP
