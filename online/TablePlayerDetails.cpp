@@ -63,7 +63,16 @@ Node* TablePlayerDetails::buttonsLayer() const { return getChildByName(kButtonsN
 
 void TablePlayerDetails::initPlayerDetails() {
     removeAllChildrenWithCleanup(true);
-    auto* card = createAutoreleased<UserDetailsLayer>();
+    // The card at the profile screen's scale: at 1 its level star hangs down over the
+    // statistics lines; at 1.8 the top part holds it and the card fills the container.
+    auto* card = new UserDetailsLayer();
+    card->scale = 1.8f;
+    if (card->init()) {
+        card->autorelease();
+    } else {
+        delete card;
+        card = nullptr;
+    }
     if (card) {
         card->setName(kDetailsName);
         card->setPosition(Vec2(0, 100));

@@ -81,6 +81,25 @@ TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace)
     EXPECT_EQ(card->buttonsLayer()->getContentSize(), plat::Size(600, 100));
 }
 
+TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard)
+{
+    TablePlayerDetails* card = make();
+    open(card, "bob", 0);
+    ASSERT_TRUE(card->isVisible());
+    UserDetailsLayer* details = card->details();
+    plat::Node* star = details->levelLabel->getParent();
+    const plat::Rect box = star->getBoundingBox();
+    const plat::Vec2 starLow = details->topPanel->convertToWorldSpace(box.origin);
+    const plat::Vec2 starHigh = details->topPanel->convertToWorldSpace(box.origin + plat::Vec2(box.size.width, box.size.height));
+    const float statsTop = details->statsPanel->convertToWorldSpace(plat::Vec2(0, 120)).y;
+    const plat::Vec2 cardLow = card->convertToWorldSpace(plat::Vec2(0, 0));
+    const plat::Vec2 cardHigh = card->convertToWorldSpace(plat::Vec2(600, 400));
+    EXPECT_GE(starLow.y, statsTop);
+    EXPECT_GE(starLow.x, cardLow.x);
+    EXPECT_LE(starHigh.x, cardHigh.x);
+    EXPECT_LE(starHigh.y, cardHigh.y);
+}
+
 TEST_F(PlayerDetails, TheProfileIsFetchedOnceAndTheSecondTapOpensTheCardFromTheCache)
 {
     TablePlayerDetails* card = make();
