@@ -113,10 +113,10 @@ class Game:
         self.windows[user] = w
         return w
 
-    def shot(self, w, name):
+    def shot(self, w, name, settle=0.6):
         if not self.args.shots:
             return
-        time.sleep(0.6)
+        time.sleep(settle)
         w.screenshot(f"{self.args.language}-{name}.png", self.args.shots)
 
     def lobby(self, display):
@@ -161,9 +161,10 @@ class Game:
         ann.tap(1069, 279, 0.5)
         ann.tap(60, 750, 1)
         self.shot(ann, "05-chat-picker")
-        ann.tap(1105, 303, 0.8)
-        self.shot(bob, "06-bubble")
-        self.shot(ann, "07-bubble-sender")
+        # An emoji's bubble lasts 3 s of the table's time: the shots come right after the tap.
+        ann.tap(1105, 303, 0.1)
+        self.shot(bob, "06-bubble", 0.2)
+        self.shot(ann, "07-bubble-sender", 0)
 
     def ready(self, ann, bob):
         for w in (ann, bob):
