@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -223,7 +224,13 @@ OnlineTableHarness::Report OnlineTableHarness::compare() {
             r.compared += seg.lines.size();
             if (first == seg.lines.size()) continue;
             const size_t tail = seg.lines.size() - first;
-            if (followed && tail <= 4) {
+            // A reload repairs what went before it: a few lines of a crossing race, or the whole
+            // turn a client played on while the server played it for the seat (its clock ran out
+            // under load): every line of such a tail is that one seat's move.
+            const bool oneSeatsTurn = std::all_of(seg.lines.begin() + long(first), seg.lines.end(), [&](const auto& line) {
+                return line.first->seat == seg.lines[first].first->seat;
+            });
+            if (followed && (tail <= 4 || oneSeatsTurn)) {
                 for (size_t i = first; i < seg.lines.size(); ++i) r.repaired += seg.lines[i].second ? 0 : 1;
                 continue;
             }
