@@ -506,6 +506,7 @@ void OnlineZeltoGameScene::buildSuitHolders() {
         const std::vector<Vec2> spots = layout->prepareSpots(p, meldHolders, counts);
         for (size_t i = 0; i < owned.size() && i < spots.size(); ++i) {
             auto* shown = new CardSuit();
+            shown->showsOnly = true;
             shown->id = owned[i]->id;
             shown->ownerId = owned[i]->ownerId;
             shown->cardLimit = 5;

@@ -172,6 +172,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                 if (badge && started) {
                     badge->setBotAvatar(static_cast<BotPlayerLevel>(gameState->level));
                     ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();
+                    auto lock = gameManager->lock();  // the dispatcher thread reads the players' kinds
                     for (const auto& [pid, p] : players) {
                         if (p->userName != leaver->Username || pid == 0) continue;  // never retypes player 0
                         p->type = PlayerType::Remote;

@@ -310,11 +310,25 @@ void CardSuit::sortCards()
                 ++red;
         }
         int b = 10 * black, r = 5 + 10 * red;
-        for (size_t i = 0; i < cards.size(); ++i) {
-            Card* c = cards[i];
+        auto rankAt = [&](size_t i) {
+            const Card* c = cards[i];
             int p = int(i) + 1;
-            c->rank = isJoker(c) ? p : (c->color == 1 ? b + p : r + p);
+            return isJoker(c) ? p : (c->color == 1 ? b + p : r + p);
+        };
+        if (showsOnly) {
+            // The same order, with the ranks kept here.
+            std::vector<std::pair<int, Card*>> ranked;
+            ranked.reserve(cards.size());
+            for (size_t i = 0; i < cards.size(); ++i)
+                ranked.push_back({rankAt(i), cards[i]});
+            Croupier::stableSortFew(ranked.begin(), ranked.end(),
+                [](const std::pair<int, Card*>& x, const std::pair<int, Card*>& y) { return x.first > y.first; });
+            for (size_t i = 0; i < cards.size(); ++i)
+                cards[i] = ranked[i].second;
+            return;
         }
+        for (size_t i = 0; i < cards.size(); ++i)
+            cards[i]->rank = rankAt(i);
         Croupier::stableSortFew(cards.begin(), cards.end(), Croupier::RankComparerReverse());
     } else {
         Croupier::stableSortFew(cards.begin(), cards.end(), Croupier::GameValueComparerReverse());
@@ -343,6 +357,11 @@ void CardSuit::lock(bool sort)
     type = CardSuitType::Unknown;
     jokers.clear();
     for (Card* c : cards) {
+        if (showsOnly) {
+            if (isJoker(c))
+                jokers.push_back(c);
+            continue;
+        }
         c->valueFixed = true;
         if (isJoker(c)) {
             jokers.push_back(c);
@@ -360,8 +379,10 @@ void CardSuit::refresh(bool sort)
     refreshStatus();
     refreshType();
     refreshExtraJokers();
-    refreshAceValues();
-    updateJokersValues();
+    if (!showsOnly) {
+        refreshAceValues();
+        updateJokersValues();
+    }
     if (tracksPlaceables)
         rebuildPlaceables();
     if (sort)

@@ -28,6 +28,11 @@ public:
     // melds turn it off: nothing reads their open places, and it is most of their cost.
     // updatePlacableCards() rebuilds the list either way.
     bool tracksPlaceables = true;
+    // A copy that shows a meld of the game on the table: it works out its own type and order,
+    // but never writes the values of its cards (an ace's, a joker's, whether it is settled) nor
+    // their ranks. Those cards are the game's own, and a copy catches up with a move when the
+    // move is shown, which can be moves after the game made it.
+    bool showsOnly = false;
 
     CardSuit() = default;
     CardSuit(const CardSuit&) = delete;

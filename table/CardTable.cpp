@@ -711,6 +711,7 @@ void CardTable::playDropAnimation(const ZeltoCustomEventData& source) {
                 continue;
             }
             auto* shown = new CardSuit();
+            shown->showsOnly = true;
             shown->id = tableMeld->id;
             shown->ownerId = tableMeld->ownerId;
             shown->cards = tableMeld->cards;

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "rules/CardSuit.h"
+#include "rules/ZeltoStateHash.h"
 #include "table/ScoreLayer.h"
 #include "tests/rules/RulesTestUtil.h"
 #include "tests/support/TableHarness.h"
@@ -157,6 +158,68 @@ TEST_F(TableEvents, LaidMeldsPlacementsAndJokerSwapsShowWhatTheTableHolds) {
     // The next deal shows the joker that left play again.
     table->distributeCards({});
     EXPECT_TRUE(card(joker1)->getSprite()->isVisible());
+}
+
+TEST_F(TableEvents, ShowingAMoveLateLeavesTheGamesCardsAsTheGameHasThem) {
+    // The table shows the moves after the game has made them: at an online table the relayed
+    // moves of a turn come faster than their animations. A joker that left a meld of queens and
+    // now stands for a six in a meld of sixes must still stand for a six while the meld on
+    // screen catches up with the queens (the online soak saw a client's digest differ at the
+    // throw that came in between).
+    ASSERT_TRUE(openIdle(4));
+    const int joker = cid(15, 'h');
+    const int qh = cid(12, 'h'), qc = cid(12, 'c'), qs = cid(12, 's'), qd = cid(12, 'd');
+    {
+        auto lock = mgr->lock();
+        rt::setHand(mgr, 0, {qh, qc, joker, cid(6, 'h'), cid(6, 'c'), cid(6, 'd'), qs, qd, cid(2, 's'), cid(4, 'c')});
+    }
+    table->refreshHand(player(0));
+    layMelds(0, {{qh, qc, joker}, {cid(6, 'h'), cid(6, 'c'), cid(6, 'd')}}, {12});
+    ASSERT_GT(secondsUntil([&] { return table->animating; }, 1), 0);
+    ASSERT_GT(secondsUntil([&] { return !table->animating; }), 0);
+    ASSERT_EQ(table->meldHolders.size(), 2u);
+    CardSuit* queens = nullptr;
+    CardSuit* sixes = nullptr;
+    {
+        auto lock = mgr->lock();
+        ASSERT_EQ(mgr->tableMelds.size(), 2u);
+        queens = mgr->tableMelds[0];
+        sixes = mgr->tableMelds[1];
+    }
+    const std::vector<int> shownQueens = ids(table->meldHolders[0]->cardSuit->cards);
+
+    // The game: the fourth queen, the last queen in the joker's place (the joker back to the
+    // hand), the joker to the sixes. None of it is shown yet.
+    player(0)->openedWithMinimum = true;
+    ASSERT_TRUE(mgr->placeCardInSuit(0, qs, queens->id, -1));
+    ASSERT_TRUE(mgr->placeCardInSuit(0, qd, queens->id, -1));
+    ASSERT_GE(player(0)->findInHand(joker), 0);
+    ASSERT_TRUE(mgr->placeCardInSuit(0, joker, sixes->id, 6));
+    {
+        auto lock = mgr->lock();
+        mgr->events.clear();
+    }
+    ASSERT_EQ(card(joker)->gameValue, 6);
+    ASSERT_TRUE(card(joker)->valueFixed);
+    ASSERT_EQ(ids(table->meldHolders[0]->cardSuit->cards), shownQueens);
+    const ZeltoStateDigest before = ZeltoStateHash::compute(0);
+    std::vector<std::pair<int, bool>> values;
+    for (Card* c : mgr->deck) values.push_back({c->gameValue, c->valueFixed});
+
+    // Now the first of those moves is shown: the meld of queens on screen, joker and all, gets
+    // the fourth queen.
+    ZeltoCustomEventData ev = event(ZeltoEvent::CardPlaced, player(0), card(qs));
+    ev.meld = queens;
+    dispatch("ANIMATE_CARD", ev);
+    ASSERT_GT(secondsUntil([&] { return !table->animating; }), 0);
+    EXPECT_EQ(table->meldHolders[0]->cardSuit->cards.size(), 4u);
+    EXPECT_EQ(card(joker)->gameValue, 6);
+    EXPECT_TRUE(card(joker)->valueFixed);
+    EXPECT_EQ(ZeltoStateHash::compute(0).full, before.full);
+    for (size_t i = 0; i < mgr->deck.size(); ++i) {
+        EXPECT_EQ(mgr->deck[i]->gameValue, values[i].first) << mgr->deck[i]->id;
+        EXPECT_EQ(mgr->deck[i]->valueFixed, values[i].second) << mgr->deck[i]->id;
+    }
 }
 
 TEST_F(TableEvents, APlacementByAComputerFliesFromItsSeatToTheMeld) {
