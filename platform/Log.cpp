@@ -101,13 +101,13 @@ std::string formatLine(const char* format, va_list args) {
     if (starWidth) width = va_arg(args, int);
     if (starPrecision) precision = va_arg(args, int);
     (void)width;
-    const std::string spec(percent, static_cast<size_t>(q + 1 - percent));
+    const std::string directive(percent, static_cast<size_t>(q + 1 - percent));
     char buffer[128];
     auto put = [&](auto value) {
-      int n = starWidth && starPrecision ? std::snprintf(buffer, sizeof buffer, spec.c_str(), width, precision, value)
-              : starWidth                ? std::snprintf(buffer, sizeof buffer, spec.c_str(), width, value)
-              : starPrecision            ? std::snprintf(buffer, sizeof buffer, spec.c_str(), precision, value)
-                                         : std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+      int n = starWidth && starPrecision ? std::snprintf(buffer, sizeof buffer, directive.c_str(), width, precision, value)
+              : starWidth                ? std::snprintf(buffer, sizeof buffer, directive.c_str(), width, value)
+              : starPrecision            ? std::snprintf(buffer, sizeof buffer, directive.c_str(), precision, value)
+                                         : std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
       if (n > 0) out.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
     };
     switch (conversion) {
@@ -138,7 +138,7 @@ std::string formatLine(const char* format, va_list args) {
         break;
       default:
         // Not a conversion the log knows (formats are checked when compiled): kept as written.
-        out += spec;
+        out += directive;
         break;
     }
     p = q + 1;

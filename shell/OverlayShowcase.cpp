@@ -168,24 +168,24 @@ void addForm(OverlayScene* scene) {
     scene->addChild(form, 25);
 }
 
-bool split(const std::string& spec, std::string& kind, std::string& language) {
-    const size_t comma = spec.find(',');
-    kind = spec.substr(0, comma);
-    language = comma == std::string::npos ? "en" : spec.substr(comma + 1);
+bool split(const std::string& choice, std::string& kind, std::string& language) {
+    const size_t comma = choice.find(',');
+    kind = choice.substr(0, comma);
+    language = comma == std::string::npos ? "en" : choice.substr(comma + 1);
     const bool kindOk = kind == "panel" || kind == "chooser" || kind == "form" || isOnlineOverlayKind(kind);
     return kindOk && (language == "en" || language == "fr" || language == "ar");
 }
 
 }  // namespace
 
-bool isOverlayShowcase(const std::string& spec) {
+bool isOverlayShowcase(const std::string& choice) {
     std::string kind, language;
-    return split(spec, kind, language);
+    return split(choice, kind, language);
 }
 
-Scene* createOverlayShowcaseScene(const std::string& spec) {
+Scene* createOverlayShowcaseScene(const std::string& choice) {
     std::string kind, language;
-    if (!split(spec, kind, language)) return nullptr;
+    if (!split(choice, kind, language)) return nullptr;
     if (ApplicationContext::CurrentFonts.empty()) ApplicationContext::loadFontDefinitions(language);
     LanguageManager::getInstance()->setLanguage(language, true);
     SpriteFrameCache::getInstance().addSpriteFramesWithFile("cards/zelto-def.plist");

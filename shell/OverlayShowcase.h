@@ -10,6 +10,6 @@ class Scene;
 }
 
 // True for the kinds and languages the overlay scenes know.
-bool isOverlayShowcase(const std::string& spec);
-// `spec` is the kind, optionally followed by "," and a language code (en, fr, ar).
-plat::Scene* createOverlayShowcaseScene(const std::string& spec);
+bool isOverlayShowcase(const std::string& choice);
+// `choice` is the overlay kind, optionally followed by "," and a language code (en, fr, ar).
+plat::Scene* createOverlayShowcaseScene(const std::string& choice);

@@ -71,19 +71,7 @@ protected:
         tableId = addTable(twoSeats(isPrivate), {{1, "bob"}});
         ASSERT_NE(open(tableId), nullptr) << log().text();
     }
-    void startGame() {
-        peerSends("bob", 60, "true");
-        table->onReadyChanged(true);
-        ASSERT_TRUE(waitFor([this] { return table->started; }));
-        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
-        ASSERT_TRUE(waitFor(
-            [&] {
-                advance(0.1);
-                return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn &&
-                       !table->animating && table->touchOn;
-            },
-            20));
-    }
+    void startGame() { ASSERT_TRUE(startWithBob(true)); }
     plat::Vec2 worldOf(plat::Node* node) {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }

@@ -51,17 +51,7 @@ protected:
     void startTwoSeatGame() {
         tableId = addTable(twoSeats(), {{1, "bob"}});
         ASSERT_NE(open(tableId), nullptr);
-        peerSends("bob", 60, "true");
-        table->onReadyChanged(true);
-        ASSERT_TRUE(waitFor([this] { return table->started; }));
-        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
-        ASSERT_TRUE(waitFor(
-            [&] {
-                advance(0.1);
-                return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn &&
-                       !table->animating;
-            },
-            20));
+        ASSERT_TRUE(startWithBob());
     }
 
     void inject(int type, const std::string& data, const std::string& ref = "") {

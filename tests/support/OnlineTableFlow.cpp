@@ -123,3 +123,17 @@ void OnlineTableFlow::peerSends(const std::string& peer, int type, const std::st
 }
 
 size_t OnlineTableFlow::played(const std::string& effect) { return timesPlayed(audio(), effect); }
+
+bool OnlineTableFlow::startWithBob(bool touch) {
+    peerSends("bob", 60, "true");
+    table->onReadyChanged(true);
+    if (!waitFor([this] { return table->started; })) return false;
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    return waitFor(
+        [&] {
+            advance(0.1);
+            return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn &&
+                   !table->animating && (!touch || table->touchOn);
+        },
+        20);
+}

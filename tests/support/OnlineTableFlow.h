@@ -36,6 +36,10 @@ protected:
     // Sends a frame as a peer through the server's handling.
     void peerSends(const std::string& peer, int type, const std::string& data);
     size_t played(const std::string& effect);
+    // With the peer "bob" seated at the open table: both tick ready, the game starts and the first
+    // round is dealt. True once the local player (seat 0, the dealer) is on its play phase and,
+    // with `touch`, the table takes touches.
+    bool startWithBob(bool touch = false);
 
     testsupport::TableServer& server() { return *server_; }
     std::unique_ptr<testsupport::TableServer> server_;
