@@ -19,6 +19,8 @@ case "${1:-run}" in
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+    # The sanitizer builds take a few GB; say what the disk has before they start.
+    df -h . | sed 's/^/   /'
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$JOBS"
@@ -26,6 +28,10 @@ case "${1:-run}" in
     if [ -f tools/run-fuzzers.sh ]; then
       echo "== libFuzzer: short runs of every fuzz target"
       bash tools/run-fuzzers.sh
+    fi
+    if [ "${CI:-}" = true ]; then
+      # On CI these builds are done with: give their disk to the next one.
+      rm -rf build/asan build/fuzz
     fi
     echo "== ThreadSanitizer: the threaded tests"
     cmake --preset tsan >/dev/null
