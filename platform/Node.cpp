@@ -369,11 +369,30 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
                 static_cast<uint8_t>(color_.b * parentColor.b / 255));
   uint8_t passOpacity = cascadeOpacity_ ? opacity : 255;
   Color3B passColor = cascadeColor_ ? color : Color3B::WHITE;
-  size_t i = 0;
-  for (; i < children_.size() && children_[i]->z_ < 0; ++i)
-    children_[i]->visit(renderer, world, passOpacity, passColor);
-  draw(renderer, world, opacity, color);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, passOpacity, passColor);
+  auto drawSubtree = [&] {
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
+      children_[i]->visit(renderer, world, passOpacity, passColor);
+    draw(renderer, world, opacity, color);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, passOpacity, passColor);
+  };
+  if (drawnAsPicture_) {
+    switch (renderer.usePicture(*this, world, opacity, color)) {
+      case PictureUse::Shown: return;
+      case PictureUse::Recording:
+        drawSubtree();
+        // A recording the backend had to give up left nothing on screen: draw it as it is.
+        if (!renderer.endPicture(*this)) drawSubtree();
+        return;
+      case PictureUse::None: break;
+    }
+  }
+  drawSubtree();
+}
+
+void Node::setDrawnAsPicture(bool on) {
+  drawnAsPicture_ = on;
+  if (!on) picture_.reset();
 }
 
 void Node::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t displayedOpacity,

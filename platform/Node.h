@@ -17,6 +17,7 @@
 // Everything here is engine-thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,25 @@ class Node : public Ref {
   virtual void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t displayedOpacity,
                     const Color3B& displayedColor);
 
+  // ---- drawing as a picture
+  // A subtree that stays still (a table's background) can be drawn once into a picture the size
+  // of the window, which later frames show in a single draw. The backend keeps the picture while
+  // the node's world transform, displayed opacity and colour, the window size and the picture
+  // revision stay the same: whoever changes something below the node calls invalidatePicture().
+  // Backends without pictures (the headless one) draw the subtree every frame; so does the
+  // desktop one for a subtree that clips. Nodes that visit their children themselves (clipping
+  // nodes, layouts, scroll views) are not drawn as pictures.
+  void setDrawnAsPicture(bool on);
+  bool isDrawnAsPicture() const { return drawnAsPicture_; }
+  void invalidatePicture() { ++pictureRevision_; }
+  uint32_t getPictureRevision() const { return pictureRevision_; }
+  // What a backend keeps of the picture; destroyed with the node (on the engine thread).
+  struct PictureData {
+    virtual ~PictureData() = default;
+  };
+  PictureData* getPictureData() const { return picture_.get(); }
+  void setPictureData(std::unique_ptr<PictureData> data) { picture_ = std::move(data); }
+
  public:
   Node();
 
@@ -220,6 +240,9 @@ class Node : public Ref {
   uint64_t arrival_ = 0;
   bool running_ = false;
   bool paused_ = false;
+  bool drawnAsPicture_ = false;
+  uint32_t pictureRevision_ = 0;
+  std::unique_ptr<PictureData> picture_;
 };
 
 }  // namespace plat

@@ -32,6 +32,15 @@ struct ColorVertex {
   Color4B color;
 };
 
+class Node;
+
+// What the backend does with a node drawn as a picture (see Node::setDrawnAsPicture).
+enum class PictureUse {
+  None,       // no picture: draw the subtree
+  Shown,      // the picture was still good and is drawn: skip the subtree
+  Recording,  // draw the subtree (it goes into the picture), then call endPicture
+};
+
 enum class BlendMode {
   Alpha,          // straight alpha (the default)
   Premultiplied,  // texels are premultiplied
@@ -61,6 +70,18 @@ class Renderer {
   virtual void pushClip(float alphaThreshold, bool inverted) = 0;
   virtual void beginClippedContent() = 0;
   virtual void popClip() = 0;
+
+  // Pictures of still subtrees. `world`, `opacity` and `color` are the node's displayed ones.
+  // After Recording, endPicture shows the new picture and returns true, or returns false when
+  // the recording was given up (the subtree is then drawn again, directly).
+  virtual PictureUse usePicture(Node& node, const AffineTransform& world, uint8_t opacity, const Color3B& color) {
+    (void)node, (void)world, (void)opacity, (void)color;
+    return PictureUse::None;
+  }
+  virtual bool endPicture(Node& node) {
+    (void)node;
+    return false;
+  }
 };
 
 }  // namespace plat

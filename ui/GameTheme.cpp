@@ -85,6 +85,8 @@ OriginalGameTheme::OriginalGameTheme(Size size) : GameTheme(10, "ORIGINAL", size
 Node* OriginalGameTheme::getTableBackground() {
     auto* carpet = tiledCarpet(visibleSize, Vec2(visibleSize.width / 2, visibleSize.height / 2));
     carpet->addChild(UICommonUtil::DrawRadialGradient());
+    // It never changes: drawn once, then shown in one draw.
+    carpet->setDrawnAsPicture(true);
     return carpet;
 }
 
@@ -132,6 +134,8 @@ Node* DefaultGameTheme::getTableBackground() {
     layer->addChild(carpet);
 
     layer->addChild(UICommonUtil::DrawRadialGradient());
+    // Five layers that never change: drawn once, then shown in one draw.
+    layer->setDrawnAsPicture(true);
     return layer;
 }
 

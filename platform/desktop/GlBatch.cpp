@@ -4,10 +4,37 @@
 #include <cmath>
 
 #include <SDL_opengl.h>
+#include <SDL_video.h>
 
 #include <cstring>
 
 namespace plat::desktop {
+namespace {
+
+// Framebuffer objects and separate blending are past OpenGL 1.1: their entry points are looked up
+// once a context exists (core names first, then the EXT extension's).
+struct PictureEntryPoints {
+  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+  PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
+
+  bool complete() const {
+    return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D && checkFramebufferStatus &&
+           blendFuncSeparate;
+  }
+};
+PictureEntryPoints gl;
+
+template <typename F>
+void lookUp(F& f, const char* core, const char* ext) {
+  f = reinterpret_cast<F>(SDL_GL_GetProcAddress(core));
+  if (!f) f = reinterpret_cast<F>(SDL_GL_GetProcAddress(ext));
+}
+
+}  // namespace
 
 GlBatch::~GlBatch() { shutdown(); }
 
@@ -29,6 +56,13 @@ bool GlBatch::init() {
   glEnableClientState(GL_COLOR_ARRAY);
   applyBlend(GlBlend::Alpha);
   ready_ = glGetError() == GL_NO_ERROR && white_ != 0;
+  lookUp(gl.genFramebuffers, "glGenFramebuffers", "glGenFramebuffersEXT");
+  lookUp(gl.deleteFramebuffers, "glDeleteFramebuffers", "glDeleteFramebuffersEXT");
+  lookUp(gl.bindFramebuffer, "glBindFramebuffer", "glBindFramebufferEXT");
+  lookUp(gl.framebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT");
+  lookUp(gl.checkFramebufferStatus, "glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
+  lookUp(gl.blendFuncSeparate, "glBlendFuncSeparate", "glBlendFuncSeparateEXT");
+  pictures_ = gl.complete();
   return ready_;
 }
 
@@ -94,11 +128,21 @@ void GlBatch::applyBlend(GlBlend b) {
     glDisable(GL_BLEND);
   } else {
     if (blend_ == GlBlend::Opaque) glEnable(GL_BLEND);
-    switch (b) {
-      case GlBlend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-      case GlBlend::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-      case GlBlend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-      case GlBlend::Opaque: break;
+    if (recording_) {
+      // A picture keeps coverage in its alpha (over, premultiplied): a = a_src + a_dst (1 - a_src).
+      switch (b) {
+        case GlBlend::Alpha: gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case GlBlend::Additive: gl.blendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+        case GlBlend::Premultiplied: gl.blendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case GlBlend::Opaque: break;
+      }
+    } else {
+      switch (b) {
+        case GlBlend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+        case GlBlend::Additive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case GlBlend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case GlBlend::Opaque: break;
+      }
     }
   }
   blend_ = b;
@@ -153,6 +197,10 @@ void GlBatch::settleClear() {
 void GlBatch::flush() {
   settleClear();
   if (verts_.empty()) return;
+  if (recording_ && recordingFirstDraw_) {
+    recordingFirstDraw_ = false;
+    recording_->opaque = opaqueCoverFirst();
+  }
   glBindTexture(GL_TEXTURE_2D, texture_);
   const GlVertex* base = verts_.data();
   glVertexPointer(2, GL_FLOAT, sizeof(GlVertex), &base->x);
@@ -187,6 +235,7 @@ void GlBatch::applyStencilTest() {
 
 void GlBatch::beginStencil(float alphaThreshold, bool inverted) {
   flush();
+  if (recording_) recordingSpoiled_ = true;  // a picture has no stencil of its own
   const int level = int(clips_.size());
   // Levels beyond the stencil buffer's bits draw unclipped rather than wrongly clipped.
   const unsigned bit = level < stencilBits_ ? (1u << level) : 0u;
@@ -267,6 +316,93 @@ void GlBatch::deleteTexture(unsigned tex) {
   GLuint t = tex;
   glDeleteTextures(1, &t);
   if (texture_ == tex) texture_ = 0;
+}
+
+bool GlBatch::beginPicture(Picture& p) {
+  if (!ready_ || !pictures_ || recording_ || vp_[2] <= 0 || vp_[3] <= 0) return false;
+  if (!verts_.empty()) flush();  // what came before belongs to the window
+  if (p.w != vp_[2] || p.h != vp_[3]) deletePicture(p);
+  if (!p.framebuffer) {
+    GLuint tex = 0, fb = 0;
+    glGenTextures(1, &tex);
+    gl.genFramebuffers(1, &fb);
+    p.texture = tex;
+    p.framebuffer = fb;
+    p.w = vp_[2];
+    p.h = vp_[3];
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // Shown pixel for pixel, so sampled without filtering.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, p.w, p.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+      deletePicture(p);
+      return false;
+    }
+  }
+  gl.bindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+  recording_ = &p;
+  recordingSpoiled_ = false;
+  recordingFirstDraw_ = true;
+  p.opaque = false;
+  // The window's pending clear and clips wait for the recording's end.
+  windowClearPending_ = clearPending_;
+  clearPending_ = false;
+  windowClips_.swap(clips_);
+  clips_.clear();
+  glDisable(GL_STENCIL_TEST);
+  glViewport(0, 0, p.w, p.h);
+  glScissor(0, 0, p.w, p.h);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (blend_ != GlBlend::Opaque) applyBlend(blend_);  // the picture's blending
+  return true;
+}
+
+bool GlBatch::endPicture() {
+  if (!recording_) return false;
+  flush();
+  while (!clips_.empty()) endClip();
+  gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  recording_ = nullptr;
+  glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
+  glScissor(vp_[0], vp_[1], vp_[2], vp_[3]);
+  clips_.swap(windowClips_);
+  windowClips_.clear();
+  applyStencilTest();
+  clearPending_ = windowClearPending_;
+  if (blend_ != GlBlend::Opaque) applyBlend(blend_);  // the window's blending
+  return !recordingSpoiled_;
+}
+
+void GlBatch::showPicture(const Picture& p) {
+  if (!p.texture) return;
+  // The picture's first row is the viewport's bottom one.
+  const GlVertex v[6] = {
+      {0, 0, 0, 0, 255, 255, 255, 255},           {designW_, 0, 1, 0, 255, 255, 255, 255},
+      {designW_, designH_, 1, 1, 255, 255, 255, 255}, {0, 0, 0, 0, 255, 255, 255, 255},
+      {designW_, designH_, 1, 1, 255, 255, 255, 255}, {0, designH_, 0, 1, 255, 255, 255, 255},
+  };
+  triangles(v, 6, p.texture, p.opaque ? GlBlend::Opaque : GlBlend::Premultiplied);
+}
+
+void GlBatch::deletePicture(Picture& p) {
+  if (p.framebuffer && gl.deleteFramebuffers) {
+    GLuint fb = p.framebuffer;
+    gl.deleteFramebuffers(1, &fb);
+  }
+  if (p.texture) {
+    GLuint tex = p.texture;
+    glDeleteTextures(1, &tex);
+  }
+  p = Picture{};
 }
 
 bool GlBatch::readViewport(std::vector<std::uint8_t>& out, int& w, int& h) {

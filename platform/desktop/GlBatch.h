@@ -51,6 +51,25 @@ class GlBatch {
   void setTextureParams(unsigned tex, bool linear, bool repeat);
   void deleteTexture(unsigned tex);
 
+  // Pictures: offscreen colour buffers the size of the viewport (framebuffer objects). While a
+  // picture records, every draw goes into it instead of the window; colours are composited with
+  // their alpha (premultiplied), so that showing the picture gives the pixels the draws would have
+  // given. A recording that clips is spoiled: stencils need the window's buffer.
+  struct Picture {
+    unsigned framebuffer = 0, texture = 0;
+    int w = 0, h = 0;
+    bool opaque = false;  // its first draw covered it with opaque pixels
+  };
+  bool picturesAvailable() const { return pictures_; }
+  bool recordingPicture() const { return recording_ != nullptr; }
+  // Starts recording into `p` (made or resized to the viewport). False when it cannot.
+  bool beginPicture(Picture& p);
+  // Ends the recording; false when it was spoiled.
+  bool endPicture();
+  // Draws `p` over the design area.
+  void showPicture(const Picture& p);
+  static void deletePicture(Picture& p);
+
   // Reads the viewport as RGBA rows, top row first.
   bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h);
 
@@ -87,6 +106,11 @@ class GlBatch {
   bool opaqueCoverFirst() const;
   float designW_ = 1600, designH_ = 900;
   bool ready_ = false;
+  bool pictures_ = false;
+  // The recording in progress and what it set aside of the window's drawing.
+  Picture* recording_ = nullptr;
+  bool recordingSpoiled_ = false, recordingFirstDraw_ = false, windowClearPending_ = false;
+  std::vector<Clip> windowClips_;
 };
 
 }  // namespace plat::desktop

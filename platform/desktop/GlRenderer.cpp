@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/Texture.h"
 
 namespace plat::desktop {
@@ -20,6 +21,23 @@ struct GlTexture : Texture::BackendData {
   bool opaque = false;  // RGBA with alpha 255 everywhere
   ~GlTexture() override {
     if (id) glDeleteTextures(1, &id);
+  }
+};
+
+// A node's picture and what it was recorded for.
+struct GlPicture : Node::PictureData {
+  GlBatch::Picture picture;
+  AffineTransform world;
+  uint8_t opacity = 0;
+  Color3B color;
+  uint32_t revision = 0;
+  bool good = false;     // recorded for the values above
+  bool usable = true;    // false once a recording was given up: the subtree clips
+  ~GlPicture() override { GlBatch::deletePicture(picture); }
+
+  bool recordedFor(const AffineTransform& w, uint8_t o, const Color3B& c, uint32_t r, int vpW, int vpH) const {
+    return good && picture.w == vpW && picture.h == vpH && o == opacity && c == color && r == revision && w.a == world.a &&
+           w.b == world.b && w.c == world.c && w.d == world.d && w.tx == world.tx && w.ty == world.ty;
   }
 };
 
@@ -219,6 +237,46 @@ void GlRenderer::beginClippedContent() {
 
 void GlRenderer::popClip() {
   if (inFrame_) batch_.endClip();
+}
+
+PictureUse GlRenderer::usePicture(Node& node, const AffineTransform& world, uint8_t opacity, const Color3B& color) {
+  if (!inFrame_ || !batch_.picturesAvailable() || batch_.recordingPicture()) return PictureUse::None;
+  auto* data = dynamic_cast<GlPicture*>(node.getPictureData());
+  if (!data) {
+    auto fresh = std::make_unique<GlPicture>();
+    data = fresh.get();
+    node.setPictureData(std::move(fresh));
+  }
+  if (!data->usable) return PictureUse::None;
+  if (data->recordedFor(world, opacity, color, node.getPictureRevision(), vp_[2], vp_[3])) {
+    batch_.showPicture(data->picture);
+    return PictureUse::Shown;
+  }
+  data->good = false;
+  if (!batch_.beginPicture(data->picture)) {
+    data->usable = false;
+    return PictureUse::None;
+  }
+  data->world = world;
+  data->opacity = opacity;
+  data->color = color;
+  data->revision = node.getPictureRevision();
+  return PictureUse::Recording;
+}
+
+bool GlRenderer::endPicture(Node& node) {
+  auto* data = dynamic_cast<GlPicture*>(node.getPictureData());
+  const bool kept = batch_.endPicture();
+  if (!data) return false;
+  if (!kept) {
+    data->usable = false;
+    GlBatch::deletePicture(data->picture);
+    return false;
+  }
+  data->good = true;
+  ++picturesRecorded_;
+  batch_.showPicture(data->picture);
+  return true;
 }
 
 bool GlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {

@@ -34,6 +34,11 @@ class GlRenderer : public Renderer {
   void beginClippedContent() override;
   void popClip() override;
 
+  PictureUse usePicture(Node& node, const AffineTransform& world, uint8_t opacity, const Color3B& color) override;
+  bool endPicture(Node& node) override;
+  // Pictures recorded since init (a kept picture is shown, not recorded again).
+  std::size_t picturesRecorded() const { return picturesRecorded_; }
+
   // The last frame's viewport as RGBA rows from the top (call after endFrame, before swap).
   bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
@@ -52,7 +57,7 @@ class GlRenderer : public Renderer {
   Color4F clear_{0, 0, 0, 1};
   int drawW_ = 0, drawH_ = 0, vp_[4] = {0, 0, 0, 0};
   float designW_ = 1600;
-  std::size_t lastDrawCalls_ = 0, uploads_ = 0;
+  std::size_t lastDrawCalls_ = 0, uploads_ = 0, picturesRecorded_ = 0;
   double lastOverdraw_ = 0;
   bool ready_ = false;
   bool inFrame_ = false;
