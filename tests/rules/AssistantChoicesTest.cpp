@@ -7,7 +7,7 @@
 #include "rules/CardModels.h"
 #include "rules/ZeltoPlayer.h"
 #include "rules/ZeltoPlayerAssistant.h"
-#include "tests/rules/hand_cards.h"
+#include "tests/rules/HandCards.h"
 
 namespace {
 

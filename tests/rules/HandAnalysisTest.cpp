@@ -9,7 +9,7 @@
 
 #include "rules/HandSolution.h"
 #include "rules/ZeltoPlayerAssistant.h"
-#include "tests/rules/hand_cards.h"
+#include "tests/rules/HandCards.h"
 
 namespace {
 
