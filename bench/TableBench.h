@@ -55,7 +55,7 @@ inline BusyTable build(const std::function<void(float)>& frame, int layoutId = 0
         frame(1.0f / 60);
     }
     busy.melds = busy.table->meldHolders.size();
-    dispatcher->stop();  // the game holds still from here on
+    dispatcher->stop(); // the game holds still from here on
 
     // The badges of the four seats, counting down.
     const plat::Vec2 seats[] = {{400, 120}, {1480, 700}, {400, 780}, {120, 700}};
@@ -87,4 +87,4 @@ inline size_t cardsInFlight(const BusyTable& busy) {
     return n;
 }
 
-}  // namespace tablebench
+} // namespace tablebench

@@ -24,8 +24,7 @@
 namespace {
 
 // A field of /proc/self/status in kB (0 when missing).
-long statusKb(const char* field)
-{
+long statusKb(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
     const std::string key = std::string(field) + ":";
@@ -34,10 +33,9 @@ long statusKb(const char* field)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     restartUnderXvfbWithoutDisplay(argc, argv, "desktop_gl_floor");
     plat::setLogLevel(plat::LogLevel::Warning);
     const double seconds = argc > 1 ? std::max(0.2, std::atof(argv[1])) : 1.5;
@@ -61,19 +59,23 @@ int main(int argc, char** argv)
         glClearColor(0.1f, 0.3f, 0.2f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glBegin(GL_QUADS);
-        glTexCoord2f(0, 0); glVertex2f(-0.5f, -0.5f);
-        glTexCoord2f(1, 0); glVertex2f(0.5f, -0.5f);
-        glTexCoord2f(1, 1); glVertex2f(0.5f, 0.5f);
-        glTexCoord2f(0, 1); glVertex2f(-0.5f, 0.5f);
+        glTexCoord2f(0, 0);
+        glVertex2f(-0.5f, -0.5f);
+        glTexCoord2f(1, 0);
+        glVertex2f(0.5f, -0.5f);
+        glTexCoord2f(1, 1);
+        glVertex2f(0.5f, 0.5f);
+        glTexCoord2f(0, 1);
+        glVertex2f(-0.5f, 0.5f);
         glEnd();
         window.swap();
         ++frames;
     }
     std::printf("desktop_gl_floor: a 1280x720 OpenGL window drawing one quad (%d frames): peak resident memory "
                 "%.1f MB (now %.1f MB: %.1f MB anonymous, %.1f MB file-backed, %.1f MB shared memory)\n",
-                frames, double(statusKb("VmHWM")) / 1024.0, double(statusKb("VmRSS")) / 1024.0,
-                double(statusKb("RssAnon")) / 1024.0, double(statusKb("RssFile")) / 1024.0,
-                double(statusKb("RssShmem")) / 1024.0);
+        frames, double(statusKb("VmHWM")) / 1024.0, double(statusKb("VmRSS")) / 1024.0,
+        double(statusKb("RssAnon")) / 1024.0, double(statusKb("RssFile")) / 1024.0,
+        double(statusKb("RssShmem")) / 1024.0);
     glDeleteTextures(1, &texture);
     window.close();
     return 0;

@@ -26,7 +26,7 @@
 namespace {
 
 struct Start {
-    double firstFrameMs = -1;  // -1: the line never came
+    double firstFrameMs = -1; // -1: the line never came
     long peakRssKb = 0;
     // The split of the largest resident memory seen while it ran (kB).
     long anonKb = 0, fileKb = 0, shmemKb = 0;
@@ -38,8 +38,7 @@ struct Resident {
     long rss = 0, anon = 0, file = 0, shmem = 0;
 };
 
-Resident residentOf(pid_t pid)
-{
+Resident residentOf(pid_t pid) {
     Resident r;
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -56,8 +55,7 @@ Resident residentOf(pid_t pid)
     return r;
 }
 
-Start startOnce(const std::string& exe, double seconds)
-{
+Start startOnce(const std::string& exe, double seconds) {
     int out[2];
     if (pipe(out) != 0) return {};
     const auto begin = std::chrono::steady_clock::now();
@@ -107,10 +105,9 @@ Start startOnce(const std::string& exe, double seconds)
     return s;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     restartUnderXvfbWithoutDisplay(argc, argv, "desktop_startup");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -128,10 +125,10 @@ int main(int argc, char** argv)
     std::sort(times.begin(), times.end());
     std::printf("desktop_startup: zelto to its first frame: median %.0f ms, worst %.0f ms (%d starts); "
                 "peak resident memory %.1f MB\n",
-                times[times.size() / 2], times.back(), runs, double(peak) / 1024.0);
+        times[times.size() / 2], times.back(), runs, double(peak) / 1024.0);
     // File-backed pages are mostly the libraries' code, the software GL driver's first of all
     // (compare desktop_gl_floor); anonymous ones are the heaps, the driver's included.
     std::printf("desktop_startup: at its largest: %.1f MB anonymous, %.1f MB file-backed, %.1f MB shared memory\n",
-                double(split.anonKb) / 1024.0, double(split.fileKb) / 1024.0, double(split.shmemKb) / 1024.0);
+        double(split.anonKb) / 1024.0, double(split.fileKb) / 1024.0, double(split.shmemKb) / 1024.0);
     return 0;
 }

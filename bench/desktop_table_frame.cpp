@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     if (!app.open(o)) return 1;
     // The game is played with the frames only stepped (not shown), which is quicker.
     tablebench::BusyTable busy = tablebench::build([&](float dt) { app.frame(dt, false); });
-    for (int i = 0; i < 60; ++i) {  // uploads and warm-up
+    for (int i = 0; i < 60; ++i) { // uploads and warm-up
         tablebench::keepBusy(busy, i);
         app.frame(1.f / 60);
     }
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     const double ms = measure();
     std::printf("desktop_table_frame: classic layout, default theme, 4 players, 108 cards, 4 badges, %zu melds at "
                 "1600x900: %.3f ms per frame (%d frames, %zu draw calls per frame; target 8 ms: %s)\n",
-                busy.melds, ms, frames, app.renderer().drawCallsLastFrame(), ms < 8 ? "met" : "MISSED");
+        busy.melds, ms, frames, app.renderer().drawCallsLastFrame(), ms < 8 ? "met" : "MISSED");
     // What the theme's full-screen background costs of that: the same frame without it.
     plat::Node* background = busy.table->tableLayer->getChildren().front();
     background->setVisible(false);

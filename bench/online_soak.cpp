@@ -18,8 +18,7 @@
 
 #include "tests/support/OnlineHarness.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     int games = 1000, clients = 0, only = 0;
     std::string keep;
     uint32_t seed = 1;
@@ -33,12 +32,18 @@ int main(int argc, char** argv)
             --i;
             continue;
         }
-        if (arg == "--games") games = std::atoi(argv[i + 1]);
-        else if (arg == "--seed") seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (arg == "--clients") clients = std::atoi(argv[i + 1]);
-        else if (arg == "--scale") scale = std::atof(argv[i + 1]);
-        else if (arg == "--only") only = std::atoi(argv[i + 1]);
-        else if (arg == "--keep") keep = argv[i + 1];
+        if (arg == "--games")
+            games = std::atoi(argv[i + 1]);
+        else if (arg == "--seed")
+            seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (arg == "--clients")
+            clients = std::atoi(argv[i + 1]);
+        else if (arg == "--scale")
+            scale = std::atof(argv[i + 1]);
+        else if (arg == "--only")
+            only = std::atoi(argv[i + 1]);
+        else if (arg == "--keep")
+            keep = argv[i + 1];
     }
     if (only > 0) games = std::max(games, only);
     std::mt19937 random(seed);
@@ -63,23 +68,21 @@ int main(int argc, char** argv)
         h.scale = scale;
         if (scene) h.clientArgs = {"--scene"};
         if (!keep.empty()) h.clientArgs.push_back("--describe");
-        for (int s = 0; s < humans; ++s)
-            h.start("p" + std::to_string(s), s, {"--ready-at", std::to_string(humans)});
+        for (int s = 0; s < humans; ++s) h.start("p" + std::to_string(s), s, {"--ready-at", std::to_string(humans)});
         if (!h.waitForEnd(300)) ++unfinished;
         const auto r = h.compare();
         divergences += r.divergences;
         repaired += r.repaired;
         compared += r.compared;
         std::printf("game %d: seed %d, %d seats, %d clients, %zu lines, %zu divergences\n", g + 1, int(t.seed), seats,
-                    humans, r.compared, r.divergences);
-        for (const auto& d : r.details)
-            std::printf("  %s\n", d.c_str());
+            humans, r.compared, r.divergences);
+        for (const auto& d : r.details) std::printf("  %s\n", d.c_str());
         if (!keep.empty() && r.divergences > 0) {
             const std::filesystem::path dir = std::filesystem::path(keep) / ("game-" + std::to_string(g + 1));
             std::filesystem::create_directories(dir);
             for (testsupport::TestClientProcess* c : h.clients())
                 std::filesystem::copy_file(c->hashFile(), dir / std::filesystem::path(c->hashFile()).filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
+                    std::filesystem::copy_options::overwrite_existing);
             std::ofstream out(dir / "shadow.txt");
             for (const auto& m : h.server().shadowMoves(h.tableId()))
                 out << m.index << ' ' << int(m.kind) << ' ' << m.seat << ' ' << ZeltoStateHash::hex(m.digest.full)
@@ -90,6 +93,6 @@ int main(int argc, char** argv)
     }
     if (only > 0) games = 1;
     std::printf("%d games, %zu unfinished, %zu lines compared, %zu repaired by a reload, %zu divergences\n", games,
-                unfinished, compared, repaired, divergences);
+        unfinished, compared, repaired, divergences);
     return divergences == 0 && unfinished == 0 ? 0 : 1;
 }

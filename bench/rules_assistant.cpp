@@ -21,25 +21,23 @@
 namespace {
 
 struct Position {
-    std::vector<Card*> hand;  // 14 cards
-    Card* discard = nullptr;  // top of the discard pile
+    std::vector<Card*> hand; // 14 cards
+    Card* discard = nullptr; // top of the discard pile
 };
 
 // 10,000 hands of 14 cards dealt from shuffled decks, with the next card as the discard.
 class Hands {
 public:
-    static Hands& get()
-    {
+    static Hands& get() {
         static Hands hands;
         return hands;
     }
     std::vector<Card*> deck;
     std::vector<Position> positions;
-    std::vector<size_t> worst;  // indices of the slowest hands, slowest first
+    std::vector<size_t> worst; // indices of the slowest hands, slowest first
 
 private:
-    Hands() : deck(Croupier::GetCardDeck(GameType::Zelto))
-    {
+    Hands() : deck(Croupier::GetCardDeck(GameType::Zelto)) {
         std::mt19937 rng(777);
         std::vector<Card*> shuffled = deck;
         for (int i = 0; i < 10000; ++i) {
@@ -67,16 +65,14 @@ private:
     }
 
 public:
-    static std::vector<Card*> withDiscard(const Position& p)
-    {
+    static std::vector<Card*> withDiscard(const Position& p) {
         std::vector<Card*> cards = p.hand;
         cards.push_back(p.discard);
         return cards;
     }
 };
 
-void BM_HandAnalysis(benchmark::State& state)
-{
+void BM_HandAnalysis(benchmark::State& state) {
     Hands& hands = Hands::get();
     const auto level = BotPlayerLevel(state.range(0));
     size_t i = 0;
@@ -88,8 +84,7 @@ void BM_HandAnalysis(benchmark::State& state)
 }
 BENCHMARK(BM_HandAnalysis)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-void BM_WorstHands(benchmark::State& state)
-{
+void BM_WorstHands(benchmark::State& state) {
     Hands& hands = Hands::get();
     size_t i = 0;
     for (auto _ : state) {
@@ -102,8 +97,7 @@ BENCHMARK(BM_WorstHands)->Unit(benchmark::kMicrosecond);
 
 // The computer's decisions of one turn: the draw choice (hand as it is and with the discard),
 // then, with the drawn card, the lay-down and the discard choice.
-void BM_ComputerTurn(benchmark::State& state)
-{
+void BM_ComputerTurn(benchmark::State& state) {
     Hands& hands = Hands::get();
     ZeltoPlayer player(1, "CPU1", PlayerType::Computer);
     player.level = BotPlayerLevel::Hard;
@@ -127,8 +121,7 @@ BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMicrosecond);
 
 // Whole games, four players at level 3, default rules; inline (no thread) and with the real
 // dispatcher thread. Reports the decision times of the games played as counters.
-void BM_WholeGames(benchmark::State& state)
-{
+void BM_WholeGames(benchmark::State& state) {
     const auto mode = state.range(0) ? GameDriver::Mode::Threaded : GameDriver::Mode::Inline;
     SelfPlay play(mode);
     SelfPlaySettings s;
@@ -148,6 +141,6 @@ void BM_WholeGames(benchmark::State& state)
 }
 BENCHMARK(BM_WholeGames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

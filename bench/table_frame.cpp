@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         app.renderer().setRecording(false);
         tablebench::BusyTable busy = tablebench::build([&](float dt) { app.step(dt); }, layoutId);
         plat::Director& director = plat::Director::getInstance();
-        for (int i = 0; i < 60; ++i) {  // warm up
+        for (int i = 0; i < 60; ++i) { // warm up
             tablebench::keepBusy(busy, i);
             director.step(1.0f / 60);
         }
@@ -27,10 +27,11 @@ int main(int argc, char** argv) {
             director.step(1.0f / 60);
             if (i % 120 == 30) flying = std::max(flying, tablebench::cardsInFlight(busy));
         }
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
         std::printf("table_frame: %s layout, 4 players, 108 cards (up to %zu in flight), 4 badges, %zu melds: "
                     "%.3f ms per frame (%d frames; target 0.5 ms: %s)\n",
-                    layoutId == 0 ? "classic" : "mobile", flying, busy.melds, ms, frames, ms < 0.5 ? "met" : "MISSED");
+            layoutId == 0 ? "classic" : "mobile", flying, busy.melds, ms, frames, ms < 0.5 ? "met" : "MISSED");
         ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
         ZeltoEventsDispatcher::getInstance()->setThreadless(false);
     }

@@ -27,18 +27,16 @@
 
 namespace {
 
-double percentile(std::vector<double> values, double p)
-{
+double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
     size_t index = size_t(p * double(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     SelfPlayOptions options;
     std::string error;
     if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
@@ -81,7 +79,7 @@ int main(int argc, char** argv)
     std::printf("games/s          %.1f\n", seconds > 0 ? s.games / seconds : 0.0);
     std::printf("moves/s          %.0f\n", seconds > 0 ? double(s.moves) / seconds : 0.0);
     std::printf("decision us      median %.1f  p99 %.1f  max %.1f  (%zu decisions)\n", percentile(d, 0.5),
-                percentile(d, 0.99), maxDecision, d.size());
+        percentile(d, 0.99), maxDecision, d.size());
     for (const std::string& v : s.violations) std::printf("problem: %s\n", v.c_str());
     if (traceLost) {
         std::fprintf(stderr, "zelto-selfplay: the trace could not be written to %s\n", tracePath.c_str());

@@ -11,7 +11,7 @@
 
 // What a profile load gives the core.
 struct AccountProfile {
-    std::map<std::string, int> Wallet;   // a currency may be missing
+    std::map<std::string, int> Wallet; // a currency may be missing
     StatsGroups Stats;
     std::vector<User> Friends;
 };

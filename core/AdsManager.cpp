@@ -9,80 +9,58 @@
 AdEvent::AdEvent(AdEventType t, std::string n) : type(t), name(std::move(n)) {}
 
 AdEvent::AdEvent(AdEventType t, std::string n, std::string c, double a)
-    : type(t), name(std::move(n)), currency(std::move(c)), amount(a)
-{
-}
+    : type(t), name(std::move(n)), currency(std::move(c)), amount(a) {}
 
 // ---------------------------------------------------------------- ZeltoAdMobListener
 
-void ZeltoAdMobListener::emit(const AdEvent& event)
-{
-    if (callback) {
-        callback(event);
-    }
+void ZeltoAdMobListener::emit(const AdEvent& event) {
+    if (callback) { callback(event); }
 }
 
-void ZeltoAdMobListener::adViewDidReceiveAd(const std::string& name)
-{
-    emit(AdEvent(AdEventType::ReceivedAd, name));
-}
+void ZeltoAdMobListener::adViewDidReceiveAd(const std::string& name) { emit(AdEvent(AdEventType::ReceivedAd, name)); }
 
-void ZeltoAdMobListener::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& message)
-{
+void ZeltoAdMobListener::adViewDidFailToReceiveAdWithError(const std::string& name, const std::string& message) {
     plat::logWarning("ADMOB dViewDidFailToReceiveAdWithError: %s %s", name.c_str(), message.c_str());
     AdEvent event(AdEventType::FailedToReceiveAd, name);
     event.error = message;
     emit(event);
 }
 
-void ZeltoAdMobListener::adViewWillPresentScreen(const std::string& name)
-{
+void ZeltoAdMobListener::adViewWillPresentScreen(const std::string& name) {
     emit(AdEvent(AdEventType::WillPresentScreen, name));
 }
 
-void ZeltoAdMobListener::adViewDidDismissScreen(const std::string& name)
-{
+void ZeltoAdMobListener::adViewDidDismissScreen(const std::string& name) {
     emit(AdEvent(AdEventType::DidDismissScreen, name));
 }
 
-void ZeltoAdMobListener::adViewWillDismissScreen(const std::string& name)
-{
+void ZeltoAdMobListener::adViewWillDismissScreen(const std::string& name) {
     emit(AdEvent(AdEventType::WillDismissScreen, name));
 }
 
-void ZeltoAdMobListener::adViewWillLeaveApplication(const std::string& name)
-{
+void ZeltoAdMobListener::adViewWillLeaveApplication(const std::string& name) {
     emit(AdEvent(AdEventType::WillLeaveApplication, name));
 }
 
-void ZeltoAdMobListener::reward(const std::string& name, const std::string& currency, double amount)
-{
+void ZeltoAdMobListener::reward(const std::string& name, const std::string& currency, double amount) {
     emit(AdEvent(AdEventType::Reward, name, currency, amount));
 }
 
 // ---------------------------------------------------------------- AdsManager
 
-AdsManager* AdsManager::getInstance()
-{
+AdsManager* AdsManager::getInstance() {
     static AdsManager* manager = new AdsManager();
     return manager;
 }
 
-AdsManager::~AdsManager()
-{
-    if (listener) {
-        plat::adsPlugin().setListener(nullptr);
-    }
+AdsManager::~AdsManager() {
+    if (listener) { plat::adsPlugin().setListener(nullptr); }
     plat::Scheduler::getInstance().unscheduleAllForTarget(this);
 }
 
-std::string AdsManager::recacheTimerName(const std::string& unit)
-{
-    return "once:" + unit;
-}
+std::string AdsManager::recacheTimerName(const std::string& unit) { return "once:" + unit; }
 
-void AdsManager::init()
-{
+void AdsManager::init() {
     if (listener) {
         plat::logWarning("AdsManager: already initialised");
         return;
@@ -99,8 +77,7 @@ void AdsManager::init()
     plugin.init();
 }
 
-void AdsManager::showAd(const std::string& unit)
-{
+void AdsManager::showAd(const std::string& unit) {
     auto& plugin = plat::adsPlugin();
     if (plugin.isAvailable(unit)) {
         plugin.show(unit);
@@ -109,42 +86,30 @@ void AdsManager::showAd(const std::string& unit)
     }
 }
 
-void AdsManager::hideAd(const std::string& unit)
-{
-    plat::adsPlugin().hide(unit);
+void AdsManager::hideAd(const std::string& unit) { plat::adsPlugin().hide(unit); }
+
+void AdsManager::cacheAds(const std::vector<std::string>& units) {
+    for (const auto& unit : units) { plat::adsPlugin().cache(unit); }
 }
 
-void AdsManager::cacheAds(const std::vector<std::string>& units)
-{
-    for (const auto& unit : units) {
-        plat::adsPlugin().cache(unit);
-    }
-}
-
-void AdsManager::processAdEvents(const AdEvent& event)
-{
+void AdsManager::processAdEvents(const AdEvent& event) {
     switch (event.type) {
-    case AdEventType::FailedToReceiveAd: {
-        const std::string unit = event.name;
-        plat::Scheduler::getInstance().scheduleOnce([unit](float) { plat::adsPlugin().cache(unit); }, this,
-                                                    RecacheDelaySeconds, recacheTimerName(unit));
-        break;
-    }
-    case AdEventType::Reward:
-        if (!(event.amount > 0.0) || !std::isfinite(event.amount)) {
-            plat::logWarning("AdsManager: reward of %s with no positive amount ignored", event.currency.c_str());
+        case AdEventType::FailedToReceiveAd: {
+            const std::string unit = event.name;
+            plat::Scheduler::getInstance().scheduleOnce(
+                [unit](float) { plat::adsPlugin().cache(unit); }, this, RecacheDelaySeconds, recacheTimerName(unit));
             break;
         }
-        if (rewardCallback) {
-            rewardCallback(event.currency, event.amount);
-        }
-        break;
-    case AdEventType::DidDismissScreen:
-        if (dismissCallback) {
-            dismissCallback(event.name);
-        }
-        break;
-    default:
-        break;
+        case AdEventType::Reward:
+            if (!(event.amount > 0.0) || !std::isfinite(event.amount)) {
+                plat::logWarning("AdsManager: reward of %s with no positive amount ignored", event.currency.c_str());
+                break;
+            }
+            if (rewardCallback) { rewardCallback(event.currency, event.amount); }
+            break;
+        case AdEventType::DidDismissScreen:
+            if (dismissCallback) { dismissCallback(event.name); }
+            break;
+        default: break;
     }
 }

@@ -30,11 +30,11 @@ public:
     bool loggedIn = false;
     int coinVideosToday = 0;
     int tokenVideosToday = 0;
-    std::string Username;      // the user id
+    std::string Username; // the user id
     std::string DisplayName;
     std::string AvatarUrl;
-    std::string avatarFile;    // local path of the avatar picture
-    bool IsReady = false;      // readiness at an online table
+    std::string avatarFile; // local path of the avatar picture
+    bool IsReady = false; // readiness at an online table
 };
 
 // The online state of the current login.
@@ -46,12 +46,12 @@ public:
     virtual ~OnlineContext() = default;
 
     bool online = false;
-    std::string accessToken;   // secret: never logged
+    std::string accessToken; // secret: never logged
     std::vector<User> friends;
     std::string lobbyId;
     std::string api_url;
-    std::string ws_url;        // the access token is appended to it: never log the result
-    std::string ca_cert;       // empty: the system trust store
+    std::string ws_url; // the access token is appended to it: never log the result
+    std::string ca_cert; // empty: the system trust store
     // Password of the token request; "login_password" of the server configuration when set.
     // Secret: never logged.
     std::string loginPassword = "wwkkppzz4";
@@ -64,7 +64,7 @@ public:
 
     int getTotalCoins() const;
     int getTotalTokens() const;
-    int getAmount(const std::string& currency) const;   // 0 when absent; changes nothing
+    int getAmount(const std::string& currency) const; // 0 when absent; changes nothing
     // amount + delta, or 0 when that sum is below 1 (computed without overflow).
     void incrementCurrency(const std::string& currency, int delta);
 
@@ -115,8 +115,8 @@ public:
     static bool loadFontDefinitions(const std::string& language);
 
     static std::unique_ptr<plat::GamesServices> GameServices;
-    static int Provider;                       // AuthenticationProvider value
-    static std::unique_ptr<User> CurrentUser;  // never empty
+    static int Provider; // AuthenticationProvider value
+    static std::unique_ptr<User> CurrentUser; // never empty
     static OnlineContext OnlineState;
     static WalletContext Wallet;
     static StatsContext Stats;

@@ -13,8 +13,7 @@
 
 ArabicSupport* ArabicSupport::instance = nullptr;
 
-ArabicSupport* ArabicSupport::getInstance()
-{
+ArabicSupport* ArabicSupport::getInstance() {
     if (instance == nullptr) {
         instance = new ArabicSupport();
         instance->loadFromFile("language/characters.json");
@@ -22,20 +21,16 @@ ArabicSupport* ArabicSupport::getInstance()
     return instance;
 }
 
-bool ArabicSupport::loadFromFile(const std::string& path)
-{
+bool ArabicSupport::loadFromFile(const std::string& path) {
     std::string text;
-    if (!JsonAsset::readText(path, text)) {
-        return false;
-    }
+    if (!JsonAsset::readText(path, text)) { return false; }
     return loadTable(text);
 }
 
 namespace {
 
 // Splits on runs of spaces.
-std::vector<std::string> spaceItems(const std::string& text)
-{
+std::vector<std::string> spaceItems(const std::string& text) {
     std::vector<std::string> items;
     std::string current;
     for (char c : text) {
@@ -48,16 +43,13 @@ std::vector<std::string> spaceItems(const std::string& text)
             current.push_back(c);
         }
     }
-    if (!current.empty()) {
-        items.push_back(std::move(current));
-    }
+    if (!current.empty()) { items.push_back(std::move(current)); }
     return items;
 }
 
 } // namespace
 
-bool ArabicSupport::loadTable(const std::string& jsonText)
-{
+bool ArabicSupport::loadTable(const std::string& jsonText) {
     // Cut after the last '}' and before the first '{'.
     std::string text = JsonAsset::cutAfterLastBrace(jsonText);
     std::size_t open = text.find('{');
@@ -70,16 +62,14 @@ bool ArabicSupport::loadTable(const std::string& jsonText)
     rapidjson::Document doc;
     std::string error;
     if (!plat::parseJson(text, doc, &error) || !doc.IsObject()) {
-        plat::logError("ArabicSupport: letter table is not a JSON object%s%s", error.empty() ? "" : ": ",
-                       error.c_str());
+        plat::logError(
+            "ArabicSupport: letter table is not a JSON object%s%s", error.empty() ? "" : ": ", error.c_str());
         return false;
     }
 
     auto arrayOf = [&doc](const char* name) -> const rapidjson::Value* {
         auto it = doc.FindMember(name);
-        if (it == doc.MemberEnd()) {
-            return nullptr;
-        }
+        if (it == doc.MemberEnd()) { return nullptr; }
         if (!it->value.IsArray()) {
             plat::logError("ArabicSupport: member %s is not an array, ignored", name);
             return nullptr;
@@ -112,16 +102,14 @@ bool ArabicSupport::loadTable(const std::string& jsonText)
                 continue;
             }
             std::string b = trim(std::string(entry.GetString(), entry.GetStringLength()));
-            if (!b.empty()) {
-                connectionBreakers.insert(b);
-            }
+            if (!b.empty()) { connectionBreakers.insert(b); }
         }
     }
     if (const rapidjson::Value* pairs = arrayOf("ligatures")) {
         for (const auto& entry : pairs->GetArray()) {
-            std::vector<std::string> items =
-                entry.IsString() ? spaceItems(std::string(entry.GetString(), entry.GetStringLength()))
-                                 : std::vector<std::string>{};
+            std::vector<std::string> items = entry.IsString()
+                ? spaceItems(std::string(entry.GetString(), entry.GetStringLength()))
+                : std::vector<std::string>{};
             if (items.size() < 4) {
                 plat::logError("ArabicSupport: ligature entry is not four texts, skipped");
                 continue;
@@ -132,8 +120,7 @@ bool ArabicSupport::loadTable(const std::string& jsonText)
     return true;
 }
 
-ArabicSupport::Characters ArabicSupport::toCharacters(const std::string& text)
-{
+ArabicSupport::Characters ArabicSupport::toCharacters(const std::string& text) {
     Characters out;
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -145,13 +132,19 @@ ArabicSupport::Characters ArabicSupport::toCharacters(const std::string& text)
         if (b < 0x80) {
             len = 1;
         } else if ((b & 0xE0) == 0xC0) {
-            len = 2; cp = b & 0x1F; minCp = 0x80;
+            len = 2;
+            cp = b & 0x1F;
+            minCp = 0x80;
         } else if ((b & 0xF0) == 0xE0) {
-            len = 3; cp = b & 0x0F; minCp = 0x800;
+            len = 3;
+            cp = b & 0x0F;
+            minCp = 0x800;
         } else if ((b & 0xF8) == 0xF0) {
-            len = 4; cp = b & 0x07; minCp = 0x10000;
+            len = 4;
+            cp = b & 0x07;
+            minCp = 0x10000;
         } else {
-            len = 0;   // stray continuation or invalid lead byte
+            len = 0; // stray continuation or invalid lead byte
         }
         bool valid = len > 0 && i + len <= n;
         for (std::size_t k = 1; valid && k < len; ++k) {
@@ -162,11 +155,9 @@ ArabicSupport::Characters ArabicSupport::toCharacters(const std::string& text)
                 cp = (cp << 6) | (c & 0x3F);
             }
         }
-        if (valid && len > 1 && (cp < minCp || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
-            valid = false;
-        }
+        if (valid && len > 1 && (cp < minCp || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) { valid = false; }
         if (!valid) {
-            len = 1;   // pass the byte through on its own
+            len = 1; // pass the byte through on its own
         }
         out.emplace_back(text, i, len);
         i += len;
@@ -174,18 +165,14 @@ ArabicSupport::Characters ArabicSupport::toCharacters(const std::string& text)
     return out;
 }
 
-std::string ArabicSupport::trim(const std::string& text)
-{
+std::string ArabicSupport::trim(const std::string& text) {
     std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos) {
-        return std::string();
-    }
+    if (b == std::string::npos) { return std::string(); }
     std::size_t e = text.find_last_not_of(' ');
     return text.substr(b, e - b + 1);
 }
 
-std::vector<std::string> ArabicSupport::split(const std::string& text, char separator)
-{
+std::vector<std::string> ArabicSupport::split(const std::string& text, char separator) {
     std::vector<std::string> pieces;
     std::string current;
     auto flush = [&]() {
@@ -208,22 +195,17 @@ std::vector<std::string> ArabicSupport::split(const std::string& text, char sepa
     return pieces;
 }
 
-std::string ArabicSupport::convertUtf8CharacterVectorToString(const Characters& characters)
-{
+std::string ArabicSupport::convertUtf8CharacterVectorToString(const Characters& characters) {
     std::string out;
-    for (const auto& c : characters) {
-        out += c;
-    }
+    for (const auto& c : characters) { out += c; }
     return out;
 }
 
-bool ArabicSupport::isPersian(const Characters& characters) const
-{
+bool ArabicSupport::isPersian(const Characters& characters) const {
     return !characters.empty() && isLetter(characters.front());
 }
 
-ArabicSupport::Characters ArabicSupport::shapeRun(const Characters& characters, std::vector<int>* consumed) const
-{
+ArabicSupport::Characters ArabicSupport::shapeRun(const Characters& characters, std::vector<int>* consumed) const {
     auto formOf = [](const std::unordered_map<std::string, std::string>& table, const std::string& c) {
         auto it = table.find(c);
         return it == table.end() ? c : it->second;
@@ -239,9 +221,7 @@ ArabicSupport::Characters ArabicSupport::shapeRun(const Characters& characters, 
             auto lig = ligatures.find(c + characters[k + 1]);
             if (lig != ligatures.end()) {
                 out.push_back(joined ? lig->second.final : lig->second.isolated);
-                if (consumed) {
-                    consumed->push_back(2);
-                }
+                if (consumed) { consumed->push_back(2); }
                 k += 2;
                 continue;
             }
@@ -254,32 +234,22 @@ ArabicSupport::Characters ArabicSupport::shapeRun(const Characters& characters, 
         } else {
             out.push_back(last ? c : formOf(initialForms, c));
         }
-        if (consumed) {
-            consumed->push_back(1);
-        }
+        if (consumed) { consumed->push_back(1); }
         ++k;
     }
     return out;
 }
 
-std::string ArabicSupport::normalizeWord(const Characters& characters) const
-{
-    if (characters.empty()) {
-        return std::string();
-    }
-    if (!isLetter(characters.front())) {
-        return convertUtf8CharacterVectorToString(characters);
-    }
+std::string ArabicSupport::normalizeWord(const Characters& characters) const {
+    if (characters.empty()) { return std::string(); }
+    if (!isLetter(characters.front())) { return convertUtf8CharacterVectorToString(characters); }
     Characters forms = shapeRun(characters);
     std::string out;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        out += *it;
-    }
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) { out += *it; }
     return out;
 }
 
-std::string ArabicSupport::emptyWordBuffer(WordBuffer& buffer) const
-{
+std::string ArabicSupport::emptyWordBuffer(WordBuffer& buffer) const {
     std::string out;
     while (!buffer.empty()) {
         out += normalizeWord(buffer.back());
@@ -291,19 +261,15 @@ std::string ArabicSupport::emptyWordBuffer(WordBuffer& buffer) const
 namespace {
 
 // The code point of one character of toCharacters(); a stray byte reads as U+FFFD.
-char32_t codePointOf(const std::string& c)
-{
-    if (c.size() == 1 && static_cast<unsigned char>(c[0]) >= 0x80) {
-        return 0xFFFD;
-    }
+char32_t codePointOf(const std::string& c) {
+    if (c.size() == 1 && static_cast<unsigned char>(c[0]) >= 0x80) { return 0xFFFD; }
     std::vector<char32_t> cps = plat::utf8::decode(c);
     return cps.empty() ? 0xFFFD : cps.front();
 }
 
 } // namespace
 
-std::string ArabicSupport::visualLine(const Characters& line) const
-{
+std::string ArabicSupport::visualLine(const Characters& line) const {
     // One unit per drawn glyph: its text (the shaped form for letters) and the code point whose
     // direction it has.
     std::vector<std::string> glyphs;
@@ -318,9 +284,7 @@ std::string ArabicSupport::visualLine(const Characters& line) const
             continue;
         }
         std::size_t end = i;
-        while (end < line.size() && isLetter(line[end])) {
-            ++end;
-        }
+        while (end < line.size() && isLetter(line[end])) { ++end; }
         Characters run(line.begin() + static_cast<std::ptrdiff_t>(i), line.begin() + static_cast<std::ptrdiff_t>(end));
         std::vector<int> consumed;
         Characters forms = shapeRun(run, &consumed);
@@ -342,23 +306,20 @@ std::string ArabicSupport::visualLine(const Characters& line) const
     fribidi_get_bidi_types(logical.data(), len, types.data());
     for (std::size_t u = 0; u < letter.size(); ++u) {
         if (letter[u]) {
-            types[u] = FRIBIDI_TYPE_AL;   // the letter table decides what is Arabic
+            types[u] = FRIBIDI_TYPE_AL; // the letter table decides what is Arabic
         }
     }
     fribidi_get_bracket_types(logical.data(), len, types.data(), brackets.data());
     FriBidiParType base = FRIBIDI_PAR_RTL;
-    for (std::size_t u = 0; u < order.size(); ++u) {
-        order[u] = static_cast<FriBidiStrIndex>(u);
-    }
-    bool ok = fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) != 0 &&
-              fribidi_reorder_line(FRIBIDI_FLAG_REORDER_NSM, types.data(), len, 0, base, levels.data(), nullptr,
-                                   order.data()) != 0;
+    for (std::size_t u = 0; u < order.size(); ++u) { order[u] = static_cast<FriBidiStrIndex>(u); }
+    bool ok = fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) != 0
+        && fribidi_reorder_line(
+               FRIBIDI_FLAG_REORDER_NSM, types.data(), len, 0, base, levels.data(), nullptr, order.data())
+            != 0;
     std::string out;
     if (!ok) {
         plat::logError("ArabicSupport: a line could not be ordered, kept in reading order");
-        for (const auto& g : glyphs) {
-            out += g;
-        }
+        for (const auto& g : glyphs) { out += g; }
         return out;
     }
     for (FriBidiStrIndex v = 0; v < len; ++v) {
@@ -374,29 +335,20 @@ std::string ArabicSupport::visualLine(const Characters& line) const
     return out;
 }
 
-std::string ArabicSupport::normalizeText(const std::string& input) const
-{
+std::string ArabicSupport::normalizeText(const std::string& input) const {
     std::string text = trim(input);
-    if (text.empty()) {
-        return text;
-    }
+    if (text.empty()) { return text; }
     Characters chars = toCharacters(text);
     bool arabic = false;
-    for (const auto& c : chars) {
-        arabic = arabic || isLetter(c);
-    }
-    if (!arabic) {
-        return text;
-    }
+    for (const auto& c : chars) { arabic = arabic || isLetter(c); }
+    if (!arabic) { return text; }
     // Every line is a paragraph of its own; lines keep their order and a line without Arabic
     // keeps its characters as they are.
     std::string result;
     Characters line;
     auto flush = [&]() {
         bool lineArabic = false;
-        for (const auto& c : line) {
-            lineArabic = lineArabic || isLetter(c);
-        }
+        for (const auto& c : line) { lineArabic = lineArabic || isLetter(c); }
         result += lineArabic ? visualLine(line) : convertUtf8CharacterVectorToString(line);
         line.clear();
     };

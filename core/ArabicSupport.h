@@ -10,11 +10,11 @@
 
 class ArabicSupport {
 public:
-    using Characters = std::vector<std::string>;   // one UTF-8 character (or stray byte) each
-    using WordBuffer = std::vector<Characters>;    // a stack: back() is the top
+    using Characters = std::vector<std::string>; // one UTF-8 character (or stray byte) each
+    using WordBuffer = std::vector<Characters>; // a stack: back() is the top
 
     static ArabicSupport* instance;
-    static ArabicSupport* getInstance();   // made and loaded on first call
+    static ArabicSupport* getInstance(); // made and loaded on first call
 
     ArabicSupport() = default;
     // Reads a letter table (the JSON text of "language/characters.json"); false when it is

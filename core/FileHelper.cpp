@@ -12,45 +12,32 @@
 
 namespace {
 
-void fail(const FileHelper::Failed& onError, const std::string& message)
-{
-    if (onError) {
-        onError(message);
-    }
+void fail(const FileHelper::Failed& onError, const std::string& message) {
+    if (onError) { onError(message); }
 }
 
 // Reports a refusal asynchronously, like every other outcome.
-void refuseLater(const FileHelper::Failed& onError, const std::string& message)
-{
+void refuseLater(const FileHelper::Failed& onError, const std::string& message) {
     plat::Scheduler::getInstance().runOnEngineThread([onError, message]() { fail(onError, message); });
 }
 
-void ensureParentDirectory(const std::string& path)
-{
+void ensureParentDirectory(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) {
-        return;
-    }
+    if (slash == std::string::npos || slash == 0) { return; }
     std::string dir = path.substr(0, slash);
     auto& files = plat::Files::getInstance();
-    if (!files.isDirectoryExist(dir)) {
-        files.createDirectory(dir);
-    }
+    if (!files.isDirectoryExist(dir)) { files.createDirectory(dir); }
 }
 
 } // namespace
 
-bool FileHelper::isFetchableUrl(const std::string& url)
-{
+bool FileHelper::isFetchableUrl(const std::string& url) {
     auto parsed = plat::parseUrl(url);
     return parsed && (parsed->scheme == "http" || parsed->scheme == "https");
 }
 
-std::string FileHelper::safeIdComponent(const std::string& userId)
-{
-    if (userId.empty()) {
-        return "_";
-    }
+std::string FileHelper::safeIdComponent(const std::string& userId) {
+    if (userId.empty()) { return "_"; }
     static const char hex[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : userId) {
@@ -66,18 +53,13 @@ std::string FileHelper::safeIdComponent(const std::string& userId)
     return out;
 }
 
-std::string FileHelper::avatarFileName(const std::string& userId)
-{
-    return safeIdComponent(userId) + ".png";
-}
+std::string FileHelper::avatarFileName(const std::string& userId) { return safeIdComponent(userId) + ".png"; }
 
-std::string FileHelper::avatarCachePath(const std::string& userId)
-{
+std::string FileHelper::avatarCachePath(const std::string& userId) {
     return plat::Files::getInstance().getWritablePath() + "avatars/" + avatarFileName(userId);
 }
 
-void FileHelper::downloadAndSaveFile(const std::string& url, const std::string& path, Done callback, Failed onError)
-{
+void FileHelper::downloadAndSaveFile(const std::string& url, const std::string& path, Done callback, Failed onError) {
     if (!isFetchableUrl(url)) {
         plat::logError("error while saving image: test");
         refuseLater(onError, "only http and https addresses are fetched");
@@ -99,13 +81,13 @@ void FileHelper::downloadAndSaveFile(const std::string& url, const std::string& 
         },
         [downloader, onError](const plat::DownloadError& error) {
             plat::logError("error while saving image: test");
-            fail(onError, error.message.empty() ? "download failed (status " + std::to_string(error.status) + ")"
-                                                : error.message);
+            fail(onError,
+                error.message.empty() ? "download failed (status " + std::to_string(error.status) + ")"
+                                      : error.message);
         });
 }
 
-void FileHelper::downloadAndSaveImage(const std::string& url, const std::string& path, Done callback, Failed onError)
-{
+void FileHelper::downloadAndSaveImage(const std::string& url, const std::string& path, Done callback, Failed onError) {
     if (!isFetchableUrl(url)) {
         plat::logError("error while downloading image: %s", path.c_str());
         refuseLater(onError, "only http and https addresses are fetched");
@@ -115,33 +97,34 @@ void FileHelper::downloadAndSaveImage(const std::string& url, const std::string&
     request.method = plat::HttpRequest::Method::Get;
     request.url = url;
     request.maxResponseSize = MaxDownloadSize;
-    plat::HttpClient::getInstance().send(std::move(request), [path, callback, onError](const plat::HttpResponse& reply) {
-        if (reply.status < 200 || reply.status > 299) {
-            plat::logError("error while downloading image: %s", path.c_str());
-            fail(onError, reply.status == 0 ? reply.error : "HTTP status " + std::to_string(reply.status));
-            return;
-        }
-        plat::Image image;
-        if (!image.initWithBytes(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size())) {
-            plat::logError("downloaded picture for %s is not an image", path.c_str());
-            fail(onError, "not an image");
-            return;
-        }
-        ensureParentDirectory(path);
-        // Written next to the target and renamed into place, so a failed save never leaves
-        // a half-written picture.
-        const std::string temp = path + ".part";
-        auto& files = plat::Files::getInstance();
-        if (!image.saveToFile(temp) || !files.renameFile(temp, path)) {
-            files.removeFile(temp);
-            plat::logError("picture for %s could not be saved", path.c_str());
-            fail(onError, "could not save the picture");
-            return;
-        }
-        if (callback) {
-            callback();
-        } else {
-            plat::logWarning("onSuccessCallback not defined");
-        }
-    });
+    plat::HttpClient::getInstance().send(
+        std::move(request), [path, callback, onError](const plat::HttpResponse& reply) {
+            if (reply.status < 200 || reply.status > 299) {
+                plat::logError("error while downloading image: %s", path.c_str());
+                fail(onError, reply.status == 0 ? reply.error : "HTTP status " + std::to_string(reply.status));
+                return;
+            }
+            plat::Image image;
+            if (!image.initWithBytes(reinterpret_cast<const uint8_t*>(reply.body.data()), reply.body.size())) {
+                plat::logError("downloaded picture for %s is not an image", path.c_str());
+                fail(onError, "not an image");
+                return;
+            }
+            ensureParentDirectory(path);
+            // Written next to the target and renamed into place, so a failed save never leaves
+            // a half-written picture.
+            const std::string temp = path + ".part";
+            auto& files = plat::Files::getInstance();
+            if (!image.saveToFile(temp) || !files.renameFile(temp, path)) {
+                files.removeFile(temp);
+                plat::logError("picture for %s could not be saved", path.c_str());
+                fail(onError, "could not save the picture");
+                return;
+            }
+            if (callback) {
+                callback();
+            } else {
+                plat::logWarning("onSuccessCallback not defined");
+            }
+        });
 }

@@ -17,11 +17,11 @@ public:
 
     // Downloads `url` straight into the file at `path`; `callback` on success, `onError` on
     // any failure.
-    static void downloadAndSaveFile(const std::string& url, const std::string& path, Done callback,
-                                    Failed onError = {});
+    static void downloadAndSaveFile(
+        const std::string& url, const std::string& path, Done callback, Failed onError = {});
     // Fetches `url`, decodes the body as an image and saves it at `path`.
-    static void downloadAndSaveImage(const std::string& url, const std::string& path, Done callback,
-                                     Failed onError = {});
+    static void downloadAndSaveImage(
+        const std::string& url, const std::string& path, Done callback, Failed onError = {});
 
     // File name of a user's cached avatar: safeIdComponent(userId) + ".png".
     static std::string avatarFileName(const std::string& userId);

@@ -11,13 +11,13 @@ enum class IapRequestResult { Success = 1, Failure = 2, Canceled = 3 };
 
 class IAPManager : public plat::IapListener {
 public:
-    using ProductsCallback = std::function<void(bool ok, const std::vector<plat::IapProduct>& products,
-                                                const std::string& error)>;
-    using PurchaseCallback = std::function<void(IapRequestResult result, const plat::IapProduct& product,
-                                                const std::string& message)>;
+    using ProductsCallback =
+        std::function<void(bool ok, const std::vector<plat::IapProduct>& products, const std::string& error)>;
+    using PurchaseCallback =
+        std::function<void(IapRequestResult result, const plat::IapProduct& product, const std::string& message)>;
 
     static IAPManager* _instance;
-    static IAPManager* getInstance();   // creates the instance when empty
+    static IAPManager* getInstance(); // creates the instance when empty
 
     // Starts the plug-in once; a call while initialisation is pending keeps its callback too.
     // When already initialised: refreshes the product list and answers true at once.
@@ -36,7 +36,7 @@ public:
     std::vector<plat::IapProduct> products;
     ProductsCallback productsCallback;
     PurchaseCallback purchaseCallback;
-    std::function<void(bool ok)> initCallback;   // the callback of the last init call
+    std::function<void(bool ok)> initCallback; // the callback of the last init call
 
     IAPManager() = default;
 

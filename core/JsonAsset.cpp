@@ -6,17 +6,13 @@
 
 namespace JsonAsset {
 
-std::string cutAfterLastBrace(const std::string& text)
-{
+std::string cutAfterLastBrace(const std::string& text) {
     std::size_t pos = text.rfind('}');
-    if (pos == std::string::npos) {
-        return std::string();
-    }
+    if (pos == std::string::npos) { return std::string(); }
     return text.substr(0, pos + 1);
 }
 
-bool readText(const std::string& path, std::string& out)
-{
+bool readText(const std::string& path, std::string& out) {
     auto content = plat::Files::getInstance().readText(path);
     if (!content) {
         plat::logError("asset %s could not be read", path.c_str());
@@ -26,12 +22,9 @@ bool readText(const std::string& path, std::string& out)
     return true;
 }
 
-bool readObject(const std::string& path, rapidjson::Document& doc)
-{
+bool readObject(const std::string& path, rapidjson::Document& doc) {
     std::string text;
-    if (!readText(path, text)) {
-        return false;
-    }
+    if (!readText(path, text)) { return false; }
     text = cutAfterLastBrace(text);
     std::string error;
     if (!plat::parseJson(text, doc, &error)) {
@@ -45,15 +38,10 @@ bool readObject(const std::string& path, rapidjson::Document& doc)
     return true;
 }
 
-bool getString(const rapidjson::Value& object, const char* name, std::string& out)
-{
-    if (!object.IsObject()) {
-        return false;
-    }
+bool getString(const rapidjson::Value& object, const char* name, std::string& out) {
+    if (!object.IsObject()) { return false; }
     auto it = object.FindMember(name);
-    if (it == object.MemberEnd() || !it->value.IsString()) {
-        return false;
-    }
+    if (it == object.MemberEnd() || !it->value.IsString()) { return false; }
     out.assign(it->value.GetString(), it->value.GetStringLength());
     return true;
 }

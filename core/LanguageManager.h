@@ -16,7 +16,7 @@ public:
 
     const std::string& getLanguage() const { return language; }
 
-    LanguageManager();   // a fresh manager (the application uses getInstance)
+    LanguageManager(); // a fresh manager (the application uses getInstance)
 
     bool dirty = true;
     std::string language;

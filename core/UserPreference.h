@@ -4,12 +4,12 @@
 
 class UserPreference {
 public:
-    static const std::string KEY_MUSIC_ENABLED;   // "preference_music_enabled", bool, default true
-    static const std::string KEY_MUSIC_VOLUME;    // "preference_music_volume", int tenths, default 5
-    static const std::string KEY_SOUNDS_VOLUME;   // "preference_sounds_volume", int tenths, default 5
-    static const std::string KEY_LAYOUT_ID;       // "preference_layout_id", int, default 0
-    static const std::string KEY_THEME_ID;        // "preference_theme_id", int, default 0
-    static const std::string KEY_LANGUAGE_ID;     // "preference_language_id", text, default "zz"
+    static const std::string KEY_MUSIC_ENABLED; // "preference_music_enabled", bool, default true
+    static const std::string KEY_MUSIC_VOLUME; // "preference_music_volume", int tenths, default 5
+    static const std::string KEY_SOUNDS_VOLUME; // "preference_sounds_volume", int tenths, default 5
+    static const std::string KEY_LAYOUT_ID; // "preference_layout_id", int, default 0
+    static const std::string KEY_THEME_ID; // "preference_theme_id", int, default 0
+    static const std::string KEY_LANGUAGE_ID; // "preference_language_id", text, default "zz"
 
     bool musicEnabled = true;
     float musicVolume = 0.5f;

@@ -27,7 +27,7 @@ ui::Button* dialogButton(const std::string& title, const Vec2& at) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 ConnectToServerLayer* ConnectToServerLayer::create() { return createAutoreleased<ConnectToServerLayer>(); }
 
@@ -43,12 +43,13 @@ bool ConnectToServerLayer::init() {
     addChild(panel);
 
     auto* back = DrawNode::create();
-    UICommonUtil::drawRoundedRect(back, Vec2(0, 0), Vec2(0.6f * w, 300), 25, 50, Color4F(Color4B(64, 123, 135, 240)), 2,
-                                  Color4F::WHITE);
+    UICommonUtil::drawRoundedRect(
+        back, Vec2(0, 0), Vec2(0.6f * w, 300), 25, 50, Color4F(Color4B(64, 123, 135, 240)), 2, Color4F::WHITE);
     panel->addChild(back);
 
-    messageLabel = UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("home_dialog_connecting_message"),
-                                             "main", UICommonUtil::fontSize("main", 1));
+    messageLabel =
+        UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("home_dialog_connecting_message"),
+            "main", UICommonUtil::fontSize("main", 1));
     messageLabel->setDimensions(0.6f * w, 60);
     messageLabel->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
     messageLabel->setOverflow(LabelOverflow::Shrink);

@@ -16,7 +16,7 @@ class Sprite;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class ConnectToServerLayer : public plat::LayerColor {
 public:

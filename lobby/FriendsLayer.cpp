@@ -62,7 +62,7 @@ ui::Button* rowButton(const std::string& picture, float x, std::function<void()>
     return b;
 }
 
-}  // namespace
+} // namespace
 
 FriendsLayer::~FriendsLayer() = default;
 
@@ -82,12 +82,12 @@ ui::ListView* FriendsLayer::addPanel(const Vec2& at, const Size& ps, const std::
     panel->setPosition(at);
     addChild(panel);
     auto* frame = DrawNode::create(1);
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(ps.width, ps.height), 12, 20,
-                                  Color4F(Color4B(30, 30, 30, 80)), 1, kFrameBlue);
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(ps.width, ps.height), 12, 20, Color4F(Color4B(30, 30, 30, 80)), 1, kFrameBlue);
     frame->drawLine(Vec2(10, ps.height - 60), Vec2(ps.width - 10, ps.height - 60), kFrameBlue);
     panel->addChild(frame);
-    auto* title = UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey(titleKey), "title",
-                                            UICommonUtil::fontSize("title", 3));
+    auto* title = UICommonUtil::createLabel(
+        LanguageManager::getInstance()->getStringForKey(titleKey), "title", UICommonUtil::fontSize("title", 3));
     if (title->getContentSize().width > ps.width - 40) {
         title->setDimensions(ps.width - 40, title->getContentSize().height);
         title->setOverflow(LabelOverflow::Shrink);
@@ -114,8 +114,10 @@ bool FriendsLayer::init() {
     setContentSize(size);
     const float w = size.width, h = size.height;
     friendsList = addPanel(Vec2(25, 25), Size(w / 2 + 50, h - 100), "online_players");
-    sentRequestsList = addPanel(Vec2(w / 2 + 100, h / 2 - 12.5f), Size(w / 2 - 125, h / 2 - 62.5f), "online_sent_requests");
-    receivedRequestsList = addPanel(Vec2(w / 2 + 100, 25), Size(w / 2 - 125, h / 2 - 62.5f), "online_received_requests");
+    sentRequestsList =
+        addPanel(Vec2(w / 2 + 100, h / 2 - 12.5f), Size(w / 2 - 125, h / 2 - 62.5f), "online_sent_requests");
+    receivedRequestsList =
+        addPanel(Vec2(w / 2 + 100, 25), Size(w / 2 - 125, h / 2 - 62.5f), "online_received_requests");
 
     // The first fill keeps the friends in list order.
     for (const User& u : ApplicationContext::OnlineState.friends) addFriend(u, isOnline(u.Username));
@@ -162,7 +164,8 @@ void FriendsLayer::addFriend(const User& user, bool online) {
     auto* dot = DrawNode::create();
     dot->setName("status");
     const float lw = friendsList->getContentSize().width;
-    dot->drawDot(Vec2(lw - 110, 50), 24, online ? Color4F(Color4B(80, 190, 80, 255)) : Color4F(Color4B(80, 80, 80, 255)));
+    dot->drawDot(
+        Vec2(lw - 110, 50), 24, online ? Color4F(Color4B(80, 190, 80, 255)) : Color4F(Color4B(80, 80, 80, 255)));
     row->addChild(dot);
 }
 
@@ -213,8 +216,10 @@ void FriendsLayer::refreshFriends() {
     friendsList->removeAllItems();
     std::vector<User> offline;
     for (const User& u : ApplicationContext::OnlineState.friends) {
-        if (isOnline(u.Username)) addFriend(u, true);
-        else offline.push_back(u);
+        if (isOnline(u.Username))
+            addFriend(u, true);
+        else
+            offline.push_back(u);
     }
     for (const User& u : offline) addFriend(u, false);
 }

@@ -13,7 +13,7 @@ class Scene;
 namespace ui {
 class ListView;
 }
-}  // namespace plat
+} // namespace plat
 
 class FriendsLayer : public plat::Layer {
 public:

@@ -26,7 +26,7 @@ constexpr int kCustom = static_cast<int>(ChatMessageType::CustomText);
 
 std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-}  // namespace
+} // namespace
 
 LobbyChatLayer::~LobbyChatLayer() = default;
 
@@ -157,7 +157,8 @@ void LobbyChatLayer::initCustomChatTab() {
     container->setContentSize(Size(w * (1 - r) - 60, h - 220));
 
     const Size area(w * (1 - r) - 100, 350);
-    customTextField = ui::TextField::create(text("label_custom_chat_ph"), ApplicationContext::getFont("main").font_name, 42);
+    customTextField =
+        ui::TextField::create(text("label_custom_chat_ph"), ApplicationContext::getFont("main").font_name, 42);
     customTextField->setTextAreaSize(area);
     customTextField->setTextHorizontalAlignment(TextHAlignment::Left);
     customTextField->setTextVerticalAlignment(TextVAlignment::Top);
@@ -167,10 +168,11 @@ void LobbyChatLayer::initCustomChatTab() {
     customTextField->setPosition(Vec2(20, 70));
     auto* back = DrawNode::create(1);
     UICommonUtil::drawRoundedRect(back, Vec2(-10, -10), Vec2(area.width + 10, area.height + 10), 12, 40,
-                                  Color4F(Color4B(10, 30, 45, 190)), 1, Color4F::BLACK);
+        Color4F(Color4B(10, 30, 45, 190)), 1, Color4F::BLACK);
     customTextField->addChild(back, -1);
     container->addChild(customTextField);
-    tabControl->insertTab(1, ui::TabHeader::create("", "icons/chat-custom-off.png", "icons/chat-custom-on.png"), container);
+    tabControl->insertTab(
+        1, ui::TabHeader::create("", "icons/chat-custom-off.png", "icons/chat-custom-on.png"), container);
 }
 
 void LobbyChatLayer::onPredefinedRowTapped(ui::Widget* row) {
@@ -225,34 +227,36 @@ void LobbyChatLayer::startCooldown() {
     // Locked at once: a second tap in the same frame sends nothing either.
     sendButton->setEnabled(false);
     sendButton->runAction(Sequence::create(CallFunc::create([button] { button->setEnabled(false); }),
-                                           ActionFloat::create(kCooldownSeconds, kCooldownSeconds, 0,
-                                                               [counter](float v) {
-                                                                   if (v <= 0) {
-                                                                       counter->setVisible(false);
-                                                                       return;
-                                                                   }
-                                                                   const int k = static_cast<int>(v);
-                                                                   if (k != counter->getTag()) {
-                                                                       counter->setString(std::to_string(k + 1));
-                                                                       counter->setTag(k);
-                                                                   }
-                                                               }),
-                                           CallFunc::create([button] { button->setEnabled(true); })));
+        ActionFloat::create(kCooldownSeconds, kCooldownSeconds, 0,
+            [counter](float v) {
+                if (v <= 0) {
+                    counter->setVisible(false);
+                    return;
+                }
+                const int k = static_cast<int>(v);
+                if (k != counter->getTag()) {
+                    counter->setString(std::to_string(k + 1));
+                    counter->setTag(k);
+                }
+            }),
+        CallFunc::create([button] { button->setEnabled(true); })));
 }
 
 void LobbyChatLayer::showChatMessage(const ChatMessageData& message) {
     const User& me = *ApplicationContext::CurrentUser;
     // Peer text is cut at what a player may type, and only the newest rows stay.
     const std::string name = message.Username == me.Username && !me.Username.empty()
-                                 ? text("label_me")
-                                 : lobbytext::shown(lobbytext::cut(message.DisplayName));
+        ? text("label_me")
+        : lobbytext::shown(lobbytext::cut(message.DisplayName));
     std::string body;
-    if (message.Type == kPredefined) body = text(lobbytext::cut(message.Message));
-    else if (message.Type == kCustom) body = lobbytext::shown(lobbytext::cut(message.Message));
+    if (message.Type == kPredefined)
+        body = text(lobbytext::cut(message.Message));
+    else if (message.Type == kCustom)
+        body = lobbytext::shown(lobbytext::cut(message.Message));
 
     // A row spans the list between its side margins.
-    const float listWidth = messageList->getContentSize().width - messageList->getLeftPadding() -
-                            messageList->getRightPadding();
+    const float listWidth =
+        messageList->getContentSize().width - messageList->getLeftPadding() - messageList->getRightPadding();
     auto* nameLabel = Label::createWithSystemFont(lobbytext::speaker(name), "Bold", 39);
     nameLabel->setTextColor(Color4B(40, 140, 195, 255));
     nameLabel->setAnchorPoint(Vec2(0, 0.5f));
@@ -279,8 +283,8 @@ void LobbyChatLayer::showChatMessage(const ChatMessageData& message) {
         nameLabel->setPosition(bodyWidth + 30, 36);
     }
     auto* bubble = DrawNode::create();
-    UICommonUtil::drawSolidRoundedRect(bubble, Vec2(0, 0), Vec2(nameWidth + bodyWidth + 50, 72), 20, 20,
-                                       Color4F(Color4B(10, 10, 10, 150)));
+    UICommonUtil::drawSolidRoundedRect(
+        bubble, Vec2(0, 0), Vec2(nameWidth + bodyWidth + 50, 72), 20, 20, Color4F(Color4B(10, 10, 10, 150)));
     auto* row = ui::Layout::create();
     row->setContentSize(Size(listWidth, 72));
     row->addChild(bubble);

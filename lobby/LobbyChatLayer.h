@@ -16,8 +16,8 @@ class ListView;
 class TabControl;
 class TextField;
 class Widget;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 class LobbyChatLayer : public plat::LayerColor {
 public:

@@ -35,7 +35,7 @@ std::string shown(const std::string& text) {
 
 std::string cut(const std::string& text, std::size_t count) { return plat::utf8::truncate(text, count); }
 
-}  // namespace lobbytext
+} // namespace lobbytext
 
 namespace lobbykit {
 
@@ -71,4 +71,4 @@ plat::ui::TabControl* addTabControl(plat::Node* parent, const plat::Size& size, 
     return tabs;
 }
 
-}  // namespace lobbykit
+} // namespace lobbykit

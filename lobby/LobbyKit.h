@@ -28,14 +28,14 @@ std::string shown(const std::string& text);
 // At most `count` characters (not bytes) of a UTF-8 text.
 std::string cut(const std::string& text, std::size_t count = kMaxChatCharacters);
 
-}  // namespace lobbytext
+} // namespace lobbytext
 
 namespace plat {
 class Sprite;
 namespace ui {
 class TabControl;
 }
-}  // namespace plat
+} // namespace plat
 
 namespace lobbykit {
 
@@ -47,8 +47,7 @@ void addBackground(plat::Node* parent);
 
 // new T, setup(object), init(args...) and autorelease; null (the object deleted) when init
 // fails. The body of the lobby's static create functions.
-template <class T, class Setup, class... Args>
-T* createConfigured(Setup&& setup, Args&&... args) {
+template <class T, class Setup, class... Args> T* createConfigured(Setup&& setup, Args&&... args) {
     T* object = new T();
     setup(*object);
     if (!object->init(std::forward<Args>(args)...)) {
@@ -65,11 +64,10 @@ T* createConfigured(Setup&& setup, Args&&... args) {
 plat::ui::TabControl* addTabControl(plat::Node* parent, const plat::Size& size, float headerSize);
 
 // A new scene holding a new T built by its init; the scene stays empty when init fails.
-template <class T>
-plat::Scene* sceneHolding() {
+template <class T> plat::Scene* sceneHolding() {
     plat::Scene* scene = plat::Scene::create();
     if (auto* layer = plat::createAutoreleased<T>()) scene->addChild(layer);
     return scene;
 }
 
-}  // namespace lobbykit
+} // namespace lobbykit

@@ -32,7 +32,7 @@ ui::Button* makeButton(Node* panel, const char* colour, const char* title, Vec2 
     return button;
 }
 
-}  // namespace
+} // namespace
 
 LobbySelectorLayer* LobbySelectorLayer::create() { return createAutoreleased<LobbySelectorLayer>(); }
 

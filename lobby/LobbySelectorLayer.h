@@ -14,8 +14,8 @@ namespace ui {
 class Button;
 class Layout;
 class ListView;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 class LobbySelectorLayer : public plat::LayerColor {
 public:
@@ -24,12 +24,12 @@ public:
     static LobbySelectorLayer* create();
 
     plat::ui::Button* enterButton = nullptr;
-    std::vector<Lobby> lobbies;          // in the order added
-    std::string selectedLobbyId;         // empty until a row is tapped
+    std::vector<Lobby> lobbies; // in the order added
+    std::string selectedLobbyId; // empty until a row is tapped
     plat::ui::ListView* listView = nullptr;
 
     plat::ui::Button* cancelButton = nullptr;
-    std::vector<plat::ui::Layout*> rows;  // one per lobby, in the order added
+    std::vector<plat::ui::Layout*> rows; // one per lobby, in the order added
 
     bool init() override;
     // Keeps a copy of the lobby and adds its row.

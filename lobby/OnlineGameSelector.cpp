@@ -38,9 +38,7 @@ std::map<std::string, std::string> scores() {
 int32_t keyValue(const std::string& key) {
     try {
         return static_cast<int32_t>(std::stol(key));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    } catch (const std::exception&) { return 0; }
 }
 
 // A caption wider than its selector (long translations) shrinks to the selector's width.
@@ -59,7 +57,7 @@ std::string lookup(const std::map<std::string, std::string>& map, const std::str
     return it == map.end() ? std::string() : it->second;
 }
 
-}  // namespace
+} // namespace
 
 OnlineGameSelector* OnlineGameSelector::create(const Size& size) {
     return lobbykit::createConfigured<OnlineGameSelector>([&](OnlineGameSelector& s) { s.viewSize = size; });
@@ -133,8 +131,8 @@ Layer* OnlineGameSelector::drawFilterLayer(const std::string& title, float heigh
     auto* panel = Layer::create();
     panel->setContentSize(Size(pw, height - 10));
     auto* frame = DrawNode::create(1);
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(pw, height - 20), 20, 60, Color4F(Color4B(30, 30, 30, 150)), 1,
-                                  kFrameBlue);
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(pw, height - 20), 20, 60, Color4F(Color4B(30, 30, 30, 150)), 1, kFrameBlue);
     frame->drawLine(Vec2(20, height - 100), Vec2(pw - 20, height - 100), kFrameBlue);
     panel->addChild(frame);
     auto* label = UICommonUtil::createLabel(title, "title", UICommonUtil::fontSize("title", 3));
@@ -206,8 +204,8 @@ void OnlineGameSelector::initCreateRoomView() {
     const Size rowSize(static_cast<float>(panelWidth - 20), 120);
     auto addOption = [&](const std::string& labelKey, std::map<std::string, std::string> options,
                          const std::string& start, std::function<void(const std::string&)> onChange) {
-        auto* selector = MultiChoiceSelector::create(text(labelKey), std::move(options), start, std::move(onChange), 1,
-                                                     rowSize, false);
+        auto* selector = MultiChoiceSelector::create(
+            text(labelKey), std::move(options), start, std::move(onChange), 1, rowSize, false);
         auto* row = ui::Layout::create();
         row->setContentSize(rowSize);
         fitCaption(selector);
@@ -217,12 +215,12 @@ void OnlineGameSelector::initCreateRoomView() {
     };
     // A public table is the only kind offered.
     addOption("settings_room_type", {{"0", text("settings_room_public")}}, t.IsPrivate ? "1" : "0",
-              [this](const std::string& key) { roomTemplate->IsPrivate = key == "1"; });
+        [this](const std::string& key) { roomTemplate->IsPrivate = key == "1"; });
     addOption("settings_room_speed",
-              {{"1", text("settings_speed_1")}, {"2", text("settings_speed_2")}, {"3", text("settings_speed_3")}},
-              std::to_string(t.Speed), [this](const std::string& key) { roomTemplate->Speed = keyValue(key); });
+        {{"1", text("settings_speed_1")}, {"2", text("settings_speed_2")}, {"3", text("settings_speed_3")}},
+        std::to_string(t.Speed), [this](const std::string& key) { roomTemplate->Speed = keyValue(key); });
     addOption("settings_room_cost", costOptions(false), std::to_string(t.Cost),
-              [this](const std::string& key) { roomTemplate->Cost = keyValue(key); });
+        [this](const std::string& key) { roomTemplate->Cost = keyValue(key); });
 
     createButton = actionButton(text("label_create"), Color4B(0, 84, 25, 255));
     createButton->addClickEventListener([this](Ref*) { createTable(); });
@@ -234,12 +232,12 @@ void OnlineGameSelector::initCreateRoomView() {
     rules->setPosition((W - 750) / 2 + static_cast<float>(panelWidth / 2), (H - 192 - 500) / 2);
     createView->addChild(rules);
     auto* frame = DrawNode::create(2);
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(750, 620), 20, 80, Color4F(Color4B(30, 30, 30, 150)), 1,
-                                  kFrameBlue);
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(750, 620), 20, 80, Color4F(Color4B(30, 30, 30, 150)), 1, kFrameBlue);
     frame->drawLine(Vec2(30, 530), Vec2(720, 530), kFrameBlue);
     rules->addChild(frame, -1);
-    auto* title = UICommonUtil::createLabel(text("ZELTO") + " " + text("settings_title"), "title",
-                                            UICommonUtil::fontSize("title", 2));
+    auto* title = UICommonUtil::createLabel(
+        text("ZELTO") + " " + text("settings_title"), "title", UICommonUtil::fontSize("title", 2));
     title->setDimensions(700, 70);
     title->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
     title->setOverflow(LabelOverflow::Shrink);
@@ -248,8 +246,8 @@ void OnlineGameSelector::initCreateRoomView() {
 
     auto addRule = [&](const Vec2& at, const std::string& labelKey, std::map<std::string, std::string> options,
                        const std::string& start, std::function<void(const std::string&)> onChange) {
-        auto* selector = MultiChoiceSelector::create(text(labelKey), std::move(options), start, std::move(onChange), 1,
-                                                     Size(300, 110), false);
+        auto* selector = MultiChoiceSelector::create(
+            text(labelKey), std::move(options), start, std::move(onChange), 1, Size(300, 110), false);
         fitCaption(selector);
         selector->setPosition(at);
         rules->addChild(selector);
@@ -257,26 +255,28 @@ void OnlineGameSelector::initCreateRoomView() {
     };
     auto& settings = t.GameSettings;
     addRule(Vec2(50, 390), "settings_difficulty_label",
-            {{"1", text("settings_level_1")}, {"2", text("settings_level_2")}, {"3", text("settings_level_3")}},
-            lookup(settings, "Level"), [this](const std::string& key) { roomTemplate->GameSettings["Level"] = key; });
+        {{"1", text("settings_level_1")}, {"2", text("settings_level_2")}, {"3", text("settings_level_3")}},
+        lookup(settings, "Level"), [this](const std::string& key) { roomTemplate->GameSettings["Level"] = key; });
     const std::string players = text("settings_players_label");
     addRule(Vec2(400, 390), "settings_players_label",
-            {{"2", lobbytext::numbered("2", players)}, {"4", lobbytext::numbered("4", players)}},
-            lookup(settings, "NbPlayers"), [this](const std::string& key) {
-                roomTemplate->GameSettings["NbPlayers"] = key;
-                roomTemplate->MaxParticipants = keyValue(key);
-            });
+        {{"2", lobbytext::numbered("2", players)}, {"4", lobbytext::numbered("4", players)}},
+        lookup(settings, "NbPlayers"), [this](const std::string& key) {
+            roomTemplate->GameSettings["NbPlayers"] = key;
+            roomTemplate->MaxParticipants = keyValue(key);
+        });
     addRule(Vec2(50, 240), "settings_game_score_label", scores(), lookup(settings, "Score"),
-            [this](const std::string& key) { roomTemplate->GameSettings["Score"] = key; });
+        [this](const std::string& key) { roomTemplate->GameSettings["Score"] = key; });
     addRule(Vec2(400, 240), "settings_min_drop_label", plain({"51", "61", "71"}), lookup(settings, "MinDrop"),
-            [this](const std::string& key) { roomTemplate->GameSettings["MinDrop"] = key; });
+        [this](const std::string& key) { roomTemplate->GameSettings["MinDrop"] = key; });
     addRule(Vec2(50, 90), "settings_safe_turn_label", {{"1", text("settings_off")}, {"2", text("settings_on")}}, "1",
-            [this](const std::string& key) {
-                if (key == "2") roomTemplate->GameSettings["SafeTurn"] = "1";
-                else roomTemplate->GameSettings.erase("SafeTurn");
-            });
+        [this](const std::string& key) {
+            if (key == "2")
+                roomTemplate->GameSettings["SafeTurn"] = "1";
+            else
+                roomTemplate->GameSettings.erase("SafeTurn");
+        });
     addRule(Vec2(400, 90), "settings_round_win_label", plain({"0", "-10", "-20", "-30", "-40"}), "0",
-            [this](const std::string& key) { roomTemplate->GameSettings["RoundWinScore"] = key; });
+        [this](const std::string& key) { roomTemplate->GameSettings["RoundWinScore"] = key; });
 }
 
 void OnlineGameSelector::createTable() {
@@ -337,8 +337,8 @@ void OnlineGameSelector::initSearchRoomView() {
     noTablesPanel->setVisible(false);
     searchView->addChild(noTablesPanel, 101);
     auto* frame = DrawNode::create(1);
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(660, 250), 20, 60, Color4F(Color4B(30, 30, 30, 150)), 1,
-                                  Color4F::BLACK);
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(660, 250), 20, 60, Color4F(Color4B(30, 30, 30, 150)), 1, Color4F::BLACK);
     noTablesPanel->addChild(frame);
     auto* none = UICommonUtil::createLabel(text("online_no_tables_found"), "main", UICommonUtil::fontSize("main", 1));
     none->setDimensions(640, 80);
@@ -391,8 +391,8 @@ void OnlineGameSelector::search() {
     GenericRequestData request;
     for (const auto& [name, key] : searchFilters)
         if (key != "0") request.Items[name] = key;
-    GameServerProxy::getInstance()->sendMessage(MessageTypes::SearchRooms, "",
-                                                request.Items.empty() ? std::string() : request.Serialize());
+    GameServerProxy::getInstance()->sendMessage(
+        MessageTypes::SearchRooms, "", request.Items.empty() ? std::string() : request.Serialize());
 }
 
 void OnlineGameSelector::showRooms(const std::vector<Room>& rooms) {

@@ -16,7 +16,7 @@ class Label;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class MultiChoiceSelector;
 
@@ -30,7 +30,7 @@ public:
     plat::Size viewSize;
     int panelWidth = 350;
     std::unique_ptr<Room> roomTemplate;
-    std::map<std::string, std::string> searchFilters;   // "0": the filter is not set
+    std::map<std::string, std::string> searchFilters; // "0": the filter is not set
     std::vector<Room> foundRooms;
     int currentRoomIndex = 0;
     plat::LayerColor* noTablesPanel = nullptr;
@@ -72,5 +72,5 @@ private:
     std::map<std::string, std::string> costOptions(bool withAny) const;
     void hideBrowser();
 
-    int coins_ = 0;   // the wallet as the views were built
+    int coins_ = 0; // the wallet as the views were built
 };

@@ -37,7 +37,7 @@ ui::Widget* itemNamed(const ui::ListView* list, const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 OnlineHomeScene::~OnlineHomeScene() = default;
 
@@ -78,14 +78,14 @@ void OnlineHomeScene::initHeader() {
     header->addChild(lobbykit::tiled("backgrounds/home-top-tile.png", Size(vs.width, kHeaderHeight)));
     addChild(header, 10);
 
-    auto* name = UICommonUtil::createSystemLabel(lobbytext::shown(lobbytext::cut(currentUser.DisplayName)), "system",
-                                                 UICommonUtil::fontSize("system", 1));
+    auto* name = UICommonUtil::createSystemLabel(
+        lobbytext::shown(lobbytext::cut(currentUser.DisplayName)), "system", UICommonUtil::fontSize("system", 1));
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(150, 70);
     header->addChild(name);
 
-    auto* avatar = Sprite::create(currentUser.avatarFile.empty() ? std::string("avatars/av-default-96.png")
-                                                                 : currentUser.avatarFile);
+    auto* avatar = Sprite::create(
+        currentUser.avatarFile.empty() ? std::string("avatars/av-default-96.png") : currentUser.avatarFile);
     avatar->setContentSize(Size(100, 100));
     avatar->setPosition(50, 50);
     auto* frame = Sprite::create("icons/avatar-frame-square.png");
@@ -102,8 +102,8 @@ void OnlineHomeScene::initHeader() {
     header->addChild(menu);
 }
 
-Node* OnlineHomeScene::addTab(int index, const char* title, float titleSize, const Color4B& colour, const char* off,
-                              const char* on) {
+Node* OnlineHomeScene::addTab(
+    int index, const char* title, float titleSize, const Color4B& colour, const char* off, const char* on) {
     const Size vs = Director::getInstance().getVisibleSize();
     const Size size(vs.width, vs.height - kHeaderHeight);
     auto* header = ui::TabHeader::create();
@@ -137,13 +137,13 @@ void OnlineHomeScene::initTabs() {
     tabControl = lobbykit::addTabControl(this, vs, kHeaderButtonSize);
     const float w = vs.width, h = vs.height - kHeaderHeight;
 
-    Node* players = addTab(kPlayersTab, "Players", 24, Color4B(0, 0, 120, 255), "icons/friends.png",
-                           "icons/friends-on.png");
+    Node* players =
+        addTab(kPlayersTab, "Players", 24, Color4B(0, 0, 120, 255), "icons/friends.png", "icons/friends-on.png");
     playersList = ui::ListView::create();
     playersList->setContentSize(Size(w - 30, h - 100));
     playersList->setPosition(Vec2(15, 15));
     playersList->setGravity(ui::ListView::Gravity::CenterHorizontal);
-    playersList->setItemsMargin(6);   // rows of the same grey apart
+    playersList->setItemsMargin(6); // rows of the same grey apart
     players->addChild(playersList);
 
     Node* chat = addTab(kChatTab, "Chat", 32, Color4B(0, 170, 0, 200), "icons/chat.png", "icons/chat-on.png");
@@ -157,11 +157,11 @@ void OnlineHomeScene::initTabs() {
     const Size area(w - 190, 60);
     auto* box = DrawNode::create();
     UICommonUtil::drawRoundedRect(box, Vec2(30, 10), Vec2(40 + area.width + 10, 80), 12, 40, Color4F::BLACK, 2,
-                                  Color4F(Color4B(80, 80, 80, 255)));
+        Color4F(Color4B(80, 80, 80, 255)));
     bar->addChild(box);
     chatTextField = ui::TextField::create("tape your message here", ApplicationContext::getFont("main").font_name, 40);
     chatTextField->setTextColor(Color4B(230, 230, 230, 255));
-    chatTextField->setMaxLength(kMaxChatLength);   // the limit is set, not switched on
+    chatTextField->setMaxLength(kMaxChatLength); // the limit is set, not switched on
     chatTextField->setTextAreaSize(area);
     chatTextField->setTextVerticalAlignment(TextVAlignment::Center);
     chatTextField->setAnchorPoint(Vec2(0, 0.5f));
@@ -231,33 +231,32 @@ void OnlineHomeScene::onServerMessageReceived(WSMessage* message) {
 void OnlineHomeScene::onLobbyActionDone(MessageTypes type, const std::string& id, void* payload) {
     GameServerProxy* p = proxy();
     switch (type) {
-    case MessageTypes::JoinLobbyResponse:
-        // The chat speaks to the lobby just entered.
-        ApplicationContext::OnlineState.lobbyId = p->currentLobby->Id;
-        playersList->removeAllItems();
-        for (const User& user : p->participants) addUser(user);
-        for (const Room& room : p->lobbyRooms) addRoom(room);
-        tabControl->setVisible(true);
-        lobbySelector->setVisible(false);
-        break;
-    case MessageTypes::JoinLobbyNotification:
-        if (payload)
-            for (const User& user : *static_cast<const std::vector<User>*>(payload)) addUser(user);
-        break;
-    case MessageTypes::LeaveLobbyNotification:
-        if (payload)
-            for (const User& user : *static_cast<const std::vector<User>*>(payload)) removeUser(user);
-        break;
-    case MessageTypes::CreateRoomResponse:
-    case MessageTypes::CreateRoomNotification:
-        if (const Room* room = lobbyRoom(id)) addRoom(*room);
-        break;
-    case MessageTypes::JoinRoomResponse:
-    case MessageTypes::JoinRoomNotification:
-        if (const Room* room = lobbyRoom(id)) refreshRoom(*room);
-        break;
-    default:
-        break;
+        case MessageTypes::JoinLobbyResponse:
+            // The chat speaks to the lobby just entered.
+            ApplicationContext::OnlineState.lobbyId = p->currentLobby->Id;
+            playersList->removeAllItems();
+            for (const User& user : p->participants) addUser(user);
+            for (const Room& room : p->lobbyRooms) addRoom(room);
+            tabControl->setVisible(true);
+            lobbySelector->setVisible(false);
+            break;
+        case MessageTypes::JoinLobbyNotification:
+            if (payload)
+                for (const User& user : *static_cast<const std::vector<User>*>(payload)) addUser(user);
+            break;
+        case MessageTypes::LeaveLobbyNotification:
+            if (payload)
+                for (const User& user : *static_cast<const std::vector<User>*>(payload)) removeUser(user);
+            break;
+        case MessageTypes::CreateRoomResponse:
+        case MessageTypes::CreateRoomNotification:
+            if (const Room* room = lobbyRoom(id)) addRoom(*room);
+            break;
+        case MessageTypes::JoinRoomResponse:
+        case MessageTypes::JoinRoomNotification:
+            if (const Room* room = lobbyRoom(id)) refreshRoom(*room);
+            break;
+        default: break;
     }
 }
 
@@ -325,8 +324,8 @@ void OnlineHomeScene::removeRoom(const Room& room) {
     if (ui::Widget* item = itemNamed(roomsList, room.Id)) roomsList->removeItem(roomsList->getIndex(item));
 }
 
-void OnlineHomeScene::addLobbyChatMessage(const std::string& userName, const std::string& displayName,
-                                          const std::string& message) {
+void OnlineHomeScene::addLobbyChatMessage(
+    const std::string& userName, const std::string& displayName, const std::string& message) {
     const float w = chatList->getContentSize().width;
     const bool mine = userName == currentUser.Username;
     auto* row = ui::Layout::create();

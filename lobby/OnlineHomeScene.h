@@ -23,15 +23,15 @@ class Layout;
 class ListView;
 class TabControl;
 class TextField;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 class LobbySelectorLayer;
 
 class OnlineHomeScene : public plat::Layer {
 public:
     static constexpr int kPlayersTab = 0, kChatTab = 1, kRoomsTab = 2;
-    static constexpr int kMaxChatLength = 150;   // set on the chat field but not switched on
+    static constexpr int kMaxChatLength = 150; // set on the chat field but not switched on
 
     ~OnlineHomeScene() override;
     // A new scene holding a new older lobby (empty when it could not be built).
@@ -70,8 +70,8 @@ public:
     void addLobbyChatMessage(const std::string& userName, const std::string& displayName, const std::string& message);
 
 private:
-    plat::Node* addTab(int index, const char* title, float titleSize, const plat::Color4B& colour, const char* off,
-                       const char* on);
+    plat::Node* addTab(
+        int index, const char* title, float titleSize, const plat::Color4B& colour, const char* off, const char* on);
     // The client's table of that id, appended to the tables list.
     void addRoomOf(const std::string& id);
     const Room* lobbyRoom(const std::string& id) const;

@@ -42,7 +42,7 @@ bool connected() { return proxy()->getConnectionState() == ProxyConnectionState:
 constexpr float kHeaderHeight = 192;
 using lobbykit::tiled;
 
-}  // namespace
+} // namespace
 
 OnlineMainLobbyScene::~OnlineMainLobbyScene() = default;
 
@@ -118,7 +118,8 @@ void OnlineMainLobbyScene::initHeader() {
     header->addChild(centre);
 
     const User& me = *ApplicationContext::CurrentUser;
-    displayNameLabel = Label::createWithSystemFont(lobbytext::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
+    displayNameLabel =
+        Label::createWithSystemFont(lobbytext::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
     // The name keeps clear of the counters in the middle: a long one shrinks.
     displayNameLabel->setDimensions(w / 2 - 150 - 170, 50);
     displayNameLabel->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
@@ -213,7 +214,7 @@ void OnlineMainLobbyScene::refreshCounters() {
 }
 
 void OnlineMainLobbyScene::addTab(int index, const std::string& normal, const std::string& selected, Node* content,
-                                  const Size& size, DrawNode** badge) {
+    const Size& size, DrawNode** badge) {
     auto* header = ui::TabHeader::create("", normal, selected);
     auto* dot = DrawNode::create();
     dot->drawDot(Vec2(70, 70), 10, Color4F(Color4B(183, 23, 23, 255)));
@@ -282,65 +283,54 @@ void OnlineMainLobbyScene::onConnectedToServer() {
 void OnlineMainLobbyScene::onLobbyActionDone(MessageTypes type, const std::string& id, void* payload) {
     GameServerProxy* p = proxy();
     switch (type) {
-    case MessageTypes::JoinLobbyResponse: {
-        refreshCounters();
-        gameSelector->refreshInvitations();
-        friendsPanel->refreshAll();
-        tabControl->setVisible(true);
-        p->sendMessage(MessageTypes::EnableLobbyChat, "", "true");
-        onlinePlayersLabel->setVisible(true);
-        onlineRoomsLabel->setVisible(true);
-        if (!p->currentLobby->RoomId.empty()) askToRejoin(p->currentLobby->RoomId);
-        break;
-    }
-    case MessageTypes::JoinLobbyNotification:
-    case MessageTypes::LeaveLobbyNotification:
-    case MessageTypes::FriendMessage:
-        friendsPanel->refreshFriends();
-        break;
-    case MessageTypes::LobbyStatsNotification:
-        refreshCounters();
-        break;
-    case MessageTypes::CreateRoomResponse:
-    case MessageTypes::JoinRoomResponse:
-        openTable();
-        break;
-    case MessageTypes::SearchRoomsResponse:
-        if (payload) gameSelector->showRooms(*static_cast<const std::vector<Room>*>(payload));
-        break;
-    case MessageTypes::RoomInvitation:
-        if (payload) {
-            UICommonUtil::playEffect("sounds/chat-notif.mp3", 0.3f);
-            gameSelector->addInvitation(*static_cast<const Room*>(payload));
-        }
-        break;
-    case MessageTypes::FriendRequest: {
-        for (const User& u : p->receivedFriendRequests) {
-            if (u.Username != id) continue;
-            UICommonUtil::playEffect("sounds/chat-notif.mp3", 0.3f);
-            if (tabControl->getSelectedTabIndex() != kFriendsTab) friendsTabBadge->setVisible(true);
-            friendsPanel->addReceivedFR(u);
+        case MessageTypes::JoinLobbyResponse: {
+            refreshCounters();
+            gameSelector->refreshInvitations();
+            friendsPanel->refreshAll();
+            tabControl->setVisible(true);
+            p->sendMessage(MessageTypes::EnableLobbyChat, "", "true");
+            onlinePlayersLabel->setVisible(true);
+            onlineRoomsLabel->setVisible(true);
+            if (!p->currentLobby->RoomId.empty()) askToRejoin(p->currentLobby->RoomId);
             break;
         }
-        break;
-    }
-    case MessageTypes::FriendRequestResponse:
-        friendsPanel->refreshAll();
-        break;
-    case MessageTypes::CancelFriendRequest:
-        friendsPanel->removeReceivedFR(id);
-        break;
-    case MessageTypes::RewardNotification: {
-        const auto* reward = static_cast<const GenericRequestData*>(payload);
-        if (!reward || !reward->Items.count("coin")) break;
-        // The client has credited the wallet, which never goes below 0: the counter moves by
-        // what the wallet moved, not by the raw amount.
-        const int change = ApplicationContext::Wallet.getTotalCoins() - coinsViewer->total;
-        if (change != 0) coinsViewer->refreshTotalCoins(change);
-        break;
-    }
-    default:
-        break;
+        case MessageTypes::JoinLobbyNotification:
+        case MessageTypes::LeaveLobbyNotification:
+        case MessageTypes::FriendMessage: friendsPanel->refreshFriends(); break;
+        case MessageTypes::LobbyStatsNotification: refreshCounters(); break;
+        case MessageTypes::CreateRoomResponse:
+        case MessageTypes::JoinRoomResponse: openTable(); break;
+        case MessageTypes::SearchRoomsResponse:
+            if (payload) gameSelector->showRooms(*static_cast<const std::vector<Room>*>(payload));
+            break;
+        case MessageTypes::RoomInvitation:
+            if (payload) {
+                UICommonUtil::playEffect("sounds/chat-notif.mp3", 0.3f);
+                gameSelector->addInvitation(*static_cast<const Room*>(payload));
+            }
+            break;
+        case MessageTypes::FriendRequest: {
+            for (const User& u : p->receivedFriendRequests) {
+                if (u.Username != id) continue;
+                UICommonUtil::playEffect("sounds/chat-notif.mp3", 0.3f);
+                if (tabControl->getSelectedTabIndex() != kFriendsTab) friendsTabBadge->setVisible(true);
+                friendsPanel->addReceivedFR(u);
+                break;
+            }
+            break;
+        }
+        case MessageTypes::FriendRequestResponse: friendsPanel->refreshAll(); break;
+        case MessageTypes::CancelFriendRequest: friendsPanel->removeReceivedFR(id); break;
+        case MessageTypes::RewardNotification: {
+            const auto* reward = static_cast<const GenericRequestData*>(payload);
+            if (!reward || !reward->Items.count("coin")) break;
+            // The client has credited the wallet, which never goes below 0: the counter moves by
+            // what the wallet moved, not by the raw amount.
+            const int change = ApplicationContext::Wallet.getTotalCoins() - coinsViewer->total;
+            if (change != 0) coinsViewer->refreshTotalCoins(change);
+            break;
+        }
+        default: break;
     }
 }
 
@@ -360,9 +350,7 @@ void OnlineMainLobbyScene::onServerMessageReceived(WSMessage* message) {
         }
     } catch (const std::exception& e) {
         logError("error onServerMessageReceived MSG Type:%d exception: %s", message->MessageType, e.what());
-    } catch (...) {
-        logError("error onServerMessageReceived Generic MSG Type:%d ", message->MessageType);
-    }
+    } catch (...) { logError("error onServerMessageReceived Generic MSG Type:%d ", message->MessageType); }
 }
 
 void OnlineMainLobbyScene::showChatHistory(const WSMessage& message) {
@@ -374,7 +362,7 @@ void OnlineMainLobbyScene::showChatHistory(const WSMessage& message) {
         // Each element is the JSON text of one chat line; anything else is skipped.
         if (!element.IsString()) {
             logError("error in EnableLobby Chat MSG Type:%d exception: %s", message.MessageType,
-                     "a history entry that is not a text");
+                "a history entry that is not a text");
             continue;
         }
         try {
@@ -382,9 +370,7 @@ void OnlineMainLobbyScene::showChatHistory(const WSMessage& message) {
                 ChatMessageData::parse(std::string(element.GetString(), element.GetStringLength())));
         } catch (const std::exception& e) {
             logError("error in EnableLobby Chat MSG Type:%d exception: %s", message.MessageType, e.what());
-        } catch (...) {
-            logError("error EnableLobby");
-        }
+        } catch (...) { logError("error EnableLobby"); }
     }
 }
 
@@ -407,7 +393,7 @@ void OnlineMainLobbyScene::askToLeave() {
 }
 
 void OnlineMainLobbyScene::leaveForHome() {
-    RefPtr<OnlineMainLobbyScene> keep(this);   // removing the lobby from its scene releases it
+    RefPtr<OnlineMainLobbyScene> keep(this); // removing the lobby from its scene releases it
     UICommonUtil::playClick();
     isLeaving = true;
     GameServerProxy* p = proxy();
@@ -415,21 +401,21 @@ void OnlineMainLobbyScene::leaveForHome() {
     if (connected()) p->disconnect();
     unscheduleAllCallbacks();
     removeAllChildren();
-    removeFromParent();   // runs the exit hook now, before the home screen is built
+    removeFromParent(); // runs the exit hook now, before the home screen is built
     SceneFactories::replaceScene(SceneNames::Home);
 }
 
 void OnlineMainLobbyScene::askToRejoin(const std::string& roomId) {
     WeakPtr<OnlineMainLobbyScene> self(this);
-    ConfirmDialog::Show(text("online_rejoin_room_message"), text("online_game_server"),
-                        [self, roomId](ConfirmDialogResult r) {
-                            if (r != ConfirmDialogResult::Ok || !self) return;
-                            UICommonUtil::playClick();
-                            GenericRequestData request;
-                            request.Id = roomId;
-                            request.Value = -1;
-                            proxy()->sendMessage(MessageTypes::JoinRoom, roomId, request.Serialize());
-                        });
+    ConfirmDialog::Show(
+        text("online_rejoin_room_message"), text("online_game_server"), [self, roomId](ConfirmDialogResult r) {
+            if (r != ConfirmDialogResult::Ok || !self) return;
+            UICommonUtil::playClick();
+            GenericRequestData request;
+            request.Id = roomId;
+            request.Value = -1;
+            proxy()->sendMessage(MessageTypes::JoinRoom, roomId, request.Serialize());
+        });
 }
 
 void OnlineMainLobbyScene::openTable() {

@@ -18,7 +18,7 @@ class Scene;
 namespace ui {
 class TabControl;
 }
-}  // namespace plat
+} // namespace plat
 
 class CoinsViewer;
 class ConnectToServerLayer;
@@ -34,7 +34,7 @@ public:
     // A new scene holding a new lobby (empty when the lobby could not be built).
     static plat::Scene* createScene();
 
-    bool lobbyJoinAttempted = false;   // a dropped connection is reopened only once this is set
+    bool lobbyJoinAttempted = false; // a dropped connection is reopened only once this is set
     bool isLeaving = false;
     plat::Label* onlinePlayersLabel = nullptr;
     plat::Label* onlineRoomsLabel = nullptr;
@@ -77,7 +77,7 @@ private:
     void leaveForHome();
     void showChatHistory(const WSMessage& message);
     void addTab(int index, const std::string& normal, const std::string& selected, plat::Node* content,
-                const plat::Size& size, plat::DrawNode** badge);
+        const plat::Size& size, plat::DrawNode** badge);
 
     ListenerOwner owner_;
 };

@@ -20,7 +20,7 @@ std::vector<OnlineTableArgs>& records() {
     static std::vector<OnlineTableArgs> all;
     return all;
 }
-}  // namespace
+} // namespace
 
 void OnlineTableStandIn::install() {
     SceneFactories::install(SceneNames::OnlineTable, [](const std::any& args) -> Scene* {
@@ -43,8 +43,8 @@ Scene* OnlineTableStandIn::createScene(const OnlineTableArgs& args) {
     Scene* scene = Scene::create();
     scene->addChild(LayerColor::create(Color4B(20, 60, 40, 255)));
     const ZeltoGameState& s = *args.state;
-    const std::string text = "Table " + args.room->Id + "  (" + std::to_string(s.nbPlayers) + " players, score " +
-                             std::to_string(s.score) + ", minimum drop " + std::to_string(s.minDrop) + ")";
+    const std::string text = "Table " + args.room->Id + "  (" + std::to_string(s.nbPlayers) + " players, score "
+        + std::to_string(s.score) + ", minimum drop " + std::to_string(s.minDrop) + ")";
     auto* label = UICommonUtil::createLabel(text, "title", UICommonUtil::fontSize("title", 2));
     label->setDimensions(vs.width - 100, 200);
     label->setAlignment(TextHAlignment::Center, TextVAlignment::Center);

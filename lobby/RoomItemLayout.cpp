@@ -32,7 +32,7 @@ Label* systemLabel(const std::string& text, float size) {
     return l;
 }
 
-}  // namespace
+} // namespace
 
 RoomItemLayout* RoomItemLayout::create(const Room& room) {
     return lobbykit::createConfigured<RoomItemLayout>([](RoomItemLayout&) {}, room);
@@ -41,7 +41,8 @@ RoomItemLayout* RoomItemLayout::create(const Room& room) {
 int RoomItemLayout::seatCount(int32_t maxParticipants) { return std::clamp<int32_t>(maxParticipants, 0, kMaxSeats); }
 
 std::string RoomItemLayout::botPicture(const std::string& level) {
-    if (level.empty() || level.size() > 9 || !std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (level.empty() || level.size() > 9
+        || !std::all_of(level.begin(), level.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
     return "avatars/bot-" + level + "-96.png";
 }
@@ -79,8 +80,8 @@ bool RoomItemLayout::init(Room room) {
         join->ignoreContentAdaptWithSize(false);
         join->setContentSize(Size(100, 100));
         auto* face = DrawNode::create(2);
-        UICommonUtil::drawRoundedRect(face, Vec2(0, 0), Vec2(100, 100), 20, 80, Color4F(Color4B(30, 30, 30, 80)), 1,
-                                      Color4F::BLACK);
+        UICommonUtil::drawRoundedRect(
+            face, Vec2(0, 0), Vec2(100, 100), 20, 80, Color4F(Color4B(30, 30, 30, 80)), 1, Color4F::BLACK);
         join->addChild(face, -1);
         join->setTitleText("+");
         join->setTitleFontSize(64);

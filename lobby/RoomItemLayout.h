@@ -15,7 +15,7 @@ class Layer;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class PlayerIcon;
 
@@ -33,7 +33,7 @@ public:
     std::map<int, plat::ui::Button*> joinButtons;
     std::map<int, PlayerIcon*> seatIcons;
     plat::Layer* seatsLayer = nullptr;
-    plat::Layer* infoPanel = nullptr;   // the rules panel of a Zelto table, else null
+    plat::Layer* infoPanel = nullptr; // the rules panel of a Zelto table, else null
 
     using plat::ui::Layout::init;
     virtual bool init(Room room);

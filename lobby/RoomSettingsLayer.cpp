@@ -26,7 +26,7 @@ const char* const kCostPadding = "     ";
 
 std::string text(const char* key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-}  // namespace
+} // namespace
 
 RoomSettingsLayer* RoomSettingsLayer::create(Room* room, ConfirmCallback onConfirm, BackCallback onBack) {
     return lobbykit::createConfigured<RoomSettingsLayer>([&](RoomSettingsLayer& form) {
@@ -71,20 +71,18 @@ bool RoomSettingsLayer::init() {
             },
             0.4f, Size(0, 0), false);
     };
-    typeSelector = selector("settings_room_type",
-                            {{"0", text("settings_room_public")}, {"1", text("settings_room_private")}}, "0",
-                            [](Room& r, const std::string& key) { r.IsPrivate = key == "1"; });
+    typeSelector =
+        selector("settings_room_type", {{"0", text("settings_room_public")}, {"1", text("settings_room_private")}}, "0",
+            [](Room& r, const std::string& key) { r.IsPrivate = key == "1"; });
     const std::map<std::string, int32_t> speeds = {{"1", 1}, {"2", 2}, {"3", 3}};
     speedSelector = selector("settings_room_speed",
-                             {{"1", text("settings_speed_1")},
-                              {"2", text("settings_speed_2")},
-                              {"3", text("settings_speed_3")}},
-                             "1", [speeds](Room& r, const std::string& key) { r.Speed = speeds.at(key); });
+        {{"1", text("settings_speed_1")}, {"2", text("settings_speed_2")}, {"3", text("settings_speed_3")}}, "1",
+        [speeds](Room& r, const std::string& key) { r.Speed = speeds.at(key); });
     const std::map<std::string, int32_t> costs = {{"100", 100}, {"500", 500}, {"1000", 1000}, {"5000", 5000}};
     std::map<std::string, std::string> costCaptions;
     for (const auto& [key, value] : costs) costCaptions[key] = key + kCostPadding;
     costSelector = selector("settings_room_cost", costCaptions, "100",
-                            [costs](Room& r, const std::string& key) { r.Cost = costs.at(key); });
+        [costs](Room& r, const std::string& key) { r.Cost = costs.at(key); });
     if (!typeSelector || !speedSelector || !costSelector) return false;
     // The captions stand on the light form: dark, and narrowed to their share of the width.
     for (MultiChoiceSelector* s : {typeSelector, speedSelector, costSelector})
@@ -104,8 +102,7 @@ bool RoomSettingsLayer::init() {
 
     // The minimum level has nowhere to go in a table: the selector is made and kept aside.
     minLevelSelector = MultiChoiceSelector::create(text("settings_min_level_label"),
-                                                   {{"0", "Any"}, {"5", "Level 5+"}, {"10", "Level 10+"}}, "0",
-                                                   nullptr, 0.4f, Size(0, 0), false);
+        {{"0", "Any"}, {"5", "Level 5+"}, {"10", "Level 10+"}}, "0", nullptr, 0.4f, Size(0, 0), false);
     if (minLevelSelector) minLevelSelector->setPosition(400, h - 400);
     return true;
 }

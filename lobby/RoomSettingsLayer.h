@@ -26,8 +26,8 @@ public:
     // The room, the callbacks and then init; null when init fails.
     static RoomSettingsLayer* create(Room* room, ConfirmCallback onConfirm, BackCallback onBack);
 
-    Room* room = nullptr;              // edited in place; not owned
-    ConfirmCallback confirmCallback;   // an empty callback is skipped
+    Room* room = nullptr; // edited in place; not owned
+    ConfirmCallback confirmCallback; // an empty callback is skipped
     BackCallback backCallback;
 
     plat::Layer* panel = nullptr;

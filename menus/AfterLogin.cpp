@@ -6,14 +6,11 @@
 
 namespace afterlogin {
 
-void postHomeScene(const void* owner)
-{
+void postHomeScene(const void* owner) {
     // Never from inside a callback: the replacement runs on the next pass of the engine loop.
     plat::Scheduler::getInstance().runOnEngineThread(
         [] {
-            if (plat::Scene* home = HomeScene::createScene()) {
-                plat::Director::getInstance().replaceScene(home);
-            }
+            if (plat::Scene* home = HomeScene::createScene()) { plat::Director::getInstance().replaceScene(home); }
         },
         owner);
 }

@@ -17,14 +17,10 @@ namespace afterlogin {
 void postHomeScene(const void* owner);
 
 // Profile, store, then home; `beforeHome` runs just before the replacement is posted.
-template <class Owner>
-void loadPlayerThenHome(Owner* owner, std::function<void()> beforeHome)
-{
+template <class Owner> void loadPlayerThenHome(Owner* owner, std::function<void()> beforeHome) {
     UserDataManager::getInstance()->loadCurrentUserData(ownedCallback<bool>(owner, [beforeHome](Owner& self, bool) {
         IAPManager::getInstance()->init(ownedCallback<bool>(&self, [beforeHome](Owner& again, bool) {
-            if (beforeHome) {
-                beforeHome();
-            }
+            if (beforeHome) { beforeHome(); }
             postHomeScene(&again);
         }));
     }));

@@ -14,16 +14,14 @@ using namespace plat;
 
 namespace {
 
-std::unique_ptr<AppDelegate>& delegateSlot()
-{
+std::unique_ptr<AppDelegate>& delegateSlot() {
     static auto* slot = new std::unique_ptr<AppDelegate>();
     return *slot;
 }
 
 } // namespace
 
-GLContextAttrs AppDelegate::contextAttributes()
-{
+GLContextAttrs AppDelegate::contextAttributes() {
     GLContextAttrs attrs;
     attrs.redBits = 8;
     attrs.greenBits = 8;
@@ -35,39 +33,28 @@ GLContextAttrs AppDelegate::contextAttributes()
     return attrs;
 }
 
-AppDelegate* AppDelegate::startHook()
-{
+AppDelegate* AppDelegate::startHook() {
     logTagged(LogLevel::Debug, "main", "AppDelegate::startHook");
     delegateSlot() = std::make_unique<AppDelegate>();
     return delegateSlot().get();
 }
 
-AppDelegate* AppDelegate::instance()
-{
-    return delegateSlot().get();
-}
+AppDelegate* AppDelegate::instance() { return delegateSlot().get(); }
 
 AppDelegate::~AppDelegate() = default;
 
-void AppDelegate::initGLContextAttrs()
-{
-    Director::setGLContextAttrs(contextAttributes());
-}
+void AppDelegate::initGLContextAttrs() { Director::setGLContextAttrs(contextAttributes()); }
 
-void AppDelegate::setAnimationInterval(float interval)
-{
-    Director::getInstance().setAnimationInterval(interval);
-}
+void AppDelegate::setAnimationInterval(float interval) { Director::getInstance().setAnimationInterval(interval); }
 
-bool AppDelegate::applicationDidFinishLaunching()
-{
+bool AppDelegate::applicationDidFinishLaunching() {
     if (launched) {
         logWarning("AppDelegate: already launched");
         return true;
     }
     ApplicationContext::Init();
     AuthenticationManager::getInstance()->init();
-    AdsManager::getInstance()->init();   // starts the ad plug-in with the manager's listener
+    AdsManager::getInstance()->init(); // starts the ad plug-in with the manager's listener
     storeReviewPlugin().init();
     analyticsPlugin().init();
     pushPlugin().init();
@@ -87,18 +74,16 @@ bool AppDelegate::applicationDidFinishLaunching()
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground()
-{
+void AppDelegate::applicationDidEnterBackground() {
     Director& director = Director::getInstance();
     director.stopAnimation();
     logInfo("AppDelegate: background, animation stopped at frame %llu",
-            static_cast<unsigned long long>(director.getTotalFrames()));
+        static_cast<unsigned long long>(director.getTotalFrames()));
 }
 
-void AppDelegate::applicationWillEnterForeground()
-{
+void AppDelegate::applicationWillEnterForeground() {
     Director& director = Director::getInstance();
     logInfo("AppDelegate: foreground, animation started at frame %llu",
-            static_cast<unsigned long long>(director.getTotalFrames()));
+        static_cast<unsigned long long>(director.getTotalFrames()));
     director.startAnimation();
 }

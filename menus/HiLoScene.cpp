@@ -26,12 +26,11 @@ namespace {
 
 // The gauge's bar runs from x = 24 (empty: 48) to 352 inside the gauge, 40 pt high.
 constexpr float kGaugeLeft = 24, kGaugeEmpty = 48, kGaugeFull = 352, kGaugeBottom = 12, kGaugeTop = 52;
-constexpr float kGaugeSteps = 304;  // from the empty bar to the last step before full
+constexpr float kGaugeSteps = 304; // from the empty bar to the last step before full
 
 Size visibleSize() { return Director::getInstance().getVisibleSize(); }
 
-ui::Button* guessButton(const std::string& name, const Vec2& at, std::function<void()> onClick)
-{
+ui::Button* guessButton(const std::string& name, const Vec2& at, std::function<void()> onClick) {
     auto* b = ui::Button::create("icons/" + name + ".png", "icons/" + name + "-sel.png", "icons/" + name + "-dis.png");
     b->setPosition(at);
     b->setVisible(false);
@@ -42,22 +41,20 @@ ui::Button* guessButton(const std::string& name, const Vec2& at, std::function<v
     return b;
 }
 
-}  // namespace
+} // namespace
 
 Scene* HiLoScene::createScene() { return create(); }
 
 HiLoScene* HiLoScene::create() { return createAutoreleased<HiLoScene>(); }
 
-HiLoScene::~HiLoScene()
-{
+HiLoScene::~HiLoScene() {
     for (Card* c : deck) delete c;
 }
 
 float HiLoScene::slotW() const { return cardScale * 180 + slotMargin; }
 float HiLoScene::slotH() const { return cardScale * 251 + slotMargin; }
 
-void HiLoScene::shufflePass(std::vector<Card*>& cards, const std::function<long long()>& seconds)
-{
+void HiLoScene::shufflePass(std::vector<Card*>& cards, const std::function<long long()>& seconds) {
     const size_t n = cards.size();
     if (n < 2) return;
     for (size_t p = 0; p + 1 < n; ++p) {
@@ -68,8 +65,7 @@ void HiLoScene::shufflePass(std::vector<Card*>& cards, const std::function<long 
     }
 }
 
-bool HiLoScene::init()
-{
+bool HiLoScene::init() {
     if (!Scene::init()) return false;
     analyticsPlugin().logScreen("HiLoScene", "mini_games");
     if (!clock) clock = [] { return static_cast<long long>(std::time(nullptr)); };
@@ -151,16 +147,15 @@ bool HiLoScene::init()
     return true;
 }
 
-void HiLoScene::initGauge()
-{
+void HiLoScene::initGauge() {
     const Size vs = visibleSize();
     auto* gauge = Layer::create();
     gauge->setContentSize(Size(400, 64));
     gauge->setPosition(vs.width / 2 - 200, vs.height / 2 + slotH() / 2 + 50);
 
     auto* track = DrawNode::create();
-    UICommonUtil::drawRoundedRect(track, Vec2(24, 11.5f), Vec2(376, 52.5f), 5, 40, Color4F(Color4B(0, 0, 0, 80)), 1,
-                                  Color4F::WHITE);
+    UICommonUtil::drawRoundedRect(
+        track, Vec2(24, 11.5f), Vec2(376, 52.5f), 5, 40, Color4F(Color4B(0, 0, 0, 80)), 1, Color4F::WHITE);
     gauge->addChild(track);
 
     gaugeFill = DrawNode::create();
@@ -193,27 +188,23 @@ void HiLoScene::initGauge()
     addChild(gauge);
 }
 
-void HiLoScene::drawGaugeFill(float right)
-{
+void HiLoScene::drawGaugeFill(float right) {
     gaugeFill->clear();
-    UICommonUtil::drawSolidRoundedRect(gaugeFill, Vec2(kGaugeLeft, kGaugeBottom), Vec2(right, kGaugeTop), 8, 40,
-                                       Color4F(Color4B::GREEN));
+    UICommonUtil::drawSolidRoundedRect(
+        gaugeFill, Vec2(kGaugeLeft, kGaugeBottom), Vec2(right, kGaugeTop), 8, 40, Color4F(Color4B::GREEN));
 }
 
-void HiLoScene::setGuessButtonsEnabled(bool enabled)
-{
+void HiLoScene::setGuessButtonsEnabled(bool enabled) {
     higherButton->setEnabled(enabled);
     lowerButton->setEnabled(enabled);
 }
 
-void HiLoScene::setGuessButtonsVisible(bool visible)
-{
+void HiLoScene::setGuessButtonsVisible(bool visible) {
     higherButton->setVisible(visible);
     lowerButton->setVisible(visible);
 }
 
-void HiLoScene::refreshDeck()
-{
+void HiLoScene::refreshDeck() {
     if (orderStack) orderStack(deck);
     for (size_t i = 0; i < deck.size(); ++i) {
         Card* card = deck[i];
@@ -227,14 +218,12 @@ void HiLoScene::refreshDeck()
     }
 }
 
-void HiLoScene::payAndStart()
-{
+void HiLoScene::payAndStart() {
     MiniGameKit::payToken("HiLo", tokensLabel, startButton);
     startGame();
 }
 
-void HiLoScene::startGame()
-{
+void HiLoScene::startGame() {
     analyticsPlugin().logEvent("hilo_game");
     lastValue = 0;
     revealIndex = 1;
@@ -257,8 +246,7 @@ void HiLoScene::startGame()
     revealCard([this](Card* card) { lastValue = int(card->cardValue); });
 }
 
-void HiLoScene::revealCard(std::function<void(Card*)> done)
-{
+void HiLoScene::revealCard(std::function<void(Card*)> done) {
     if (revealIndex < 1 || revealIndex > int(deck.size())) {
         logError("HiLoScene: no card left to turn");
         return;
@@ -278,13 +266,11 @@ void HiLoScene::revealCard(std::function<void(Card*)> done)
         0.7f, "reveal_result");
 }
 
-void HiLoScene::playTurn(bool higher)
-{
+void HiLoScene::playTurn(bool higher) {
     revealCard([this, higher](Card* card) { judge(card, higher); });
 }
 
-void HiLoScene::judge(Card* card, bool higher)
-{
+void HiLoScene::judge(Card* card, bool higher) {
     int d = int(card->cardValue) - lastValue;
     if (!higher) d = -d;
     if (d < 0) {
@@ -305,11 +291,11 @@ void HiLoScene::judge(Card* card, bool higher)
             nextMultiplierLabel->setString(std::to_string(multiplier + 1));
             stepLabel->setString("+" + std::to_string(potStep * multiplier));
             DrawNode* fill = gaugeFill;
-            gaugeFill->runAction(Sequence::create(DelayTime::create(0.3f), ScaleTo::create(0.2f, 0, 1),
-                                                  CallFunc::create([this, fill] {
-                                                      drawGaugeFill(kGaugeEmpty);
-                                                      fill->setScale(1);
-                                                  })));
+            gaugeFill->runAction(
+                Sequence::create(DelayTime::create(0.3f), ScaleTo::create(0.2f, 0, 1), CallFunc::create([this, fill] {
+                    drawGaugeFill(kGaugeEmpty);
+                    fill->setScale(1);
+                })));
         }
         UICommonUtil::playEffect("sounds/winning.wav");
         lastValue = int(card->cardValue);
@@ -320,8 +306,7 @@ void HiLoScene::judge(Card* card, bool higher)
     rightGuessesLabel->setString(std::to_string(rightGuesses));
 }
 
-void HiLoScene::endGame()
-{
+void HiLoScene::endGame() {
     if (pot >= 1) MiniGameKit::payCoins(pot, "HiLo reward", coinsViewer);
     gaugeFill->stopAllActions();
     gaugeFill->setScale(1);

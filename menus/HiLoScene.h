@@ -21,7 +21,7 @@ class Label;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class Card;
 class CoinsViewer;

@@ -8,8 +8,7 @@
 
 using namespace plat;
 
-void HomeScene::initOfflineSetup()
-{
+void HomeScene::initOfflineSetup() {
     // The form edits the home screen's game state in place; the state is set before its init.
     auto* form = new ZeltoSettingsLayer();
     form->gameState = gameState.get();
@@ -25,11 +24,9 @@ void HomeScene::initOfflineSetup()
     addChild(offlineSettingsLayer, 25);
 }
 
-void HomeScene::startOfflineGame()
-{
+void HomeScene::startOfflineGame() {
     // A second Start before the table takes over (two clicks in one frame) starts nothing more.
-    if (offlineGameStarted)
-        return;
+    if (offlineGameStarted) return;
     offlineGameStarted = true;
     logInfo("HomeScene: offline game with %d players at level %d", gameState->nbPlayers, gameState->level);
     // The table shares the state the form edited.

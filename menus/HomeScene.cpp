@@ -42,8 +42,8 @@ using namespace plat;
 
 namespace {
 
-constexpr int kViewMoveTag = 4102;   // the slide of a view
-constexpr int kBandMoveTag = 4103;   // the slide of the header or the footer
+constexpr int kViewMoveTag = 4102; // the slide of a view
+constexpr int kBandMoveTag = 4103; // the slide of the header or the footer
 constexpr int kPulseTag = 4104;
 constexpr float kHeaderHeight = 192;
 constexpr float kFooterHeight = 128;
@@ -52,26 +52,18 @@ const char* const kDefaultAvatar = "avatars/av-default-96.png";
 const char* const kCoinUnit = "coin_reward";
 const char* const kTokenUnit = "token_reward";
 
-std::string text(const std::string& key)
-{
-    return LanguageManager::getInstance()->getStringForKey(key);
-}
+std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-bool isGuest()
-{
-    return ApplicationContext::Provider == 1;
-}
+bool isGuest() { return ApplicationContext::Provider == 1; }
 
-void replaceAll(std::string& s, const std::string& what, const std::string& with)
-{
+void replaceAll(std::string& s, const std::string& what, const std::string& with) {
     for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size())) {
         s.replace(at, what.size(), with);
     }
 }
 
 // A strip of a picture repeated to fill `size`, its lower left corner at `at`.
-Sprite* tiled(const std::string& picture, const Size& size, const Vec2& at)
-{
+Sprite* tiled(const std::string& picture, const Size& size, const Vec2& at) {
     auto* sprite = Sprite::create(picture);
     sprite->setTextureRepeat(true);
     sprite->setTextureRect(Rect(0, 0, size.width, size.height));
@@ -80,13 +72,11 @@ Sprite* tiled(const std::string& picture, const Size& size, const Vec2& at)
     return sprite;
 }
 
-ui::Button* iconButton(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "")
-{
+ui::Button* iconButton(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "") {
     return ui::Button::create(normal, pressed.empty() ? normal : pressed, disabled.empty() ? normal : disabled);
 }
 
-Action* tagged(Action* action, int tag)
-{
+Action* tagged(Action* action, int tag) {
     action->setTag(tag);
     return action;
 }
@@ -97,15 +87,10 @@ Action* tagged(Action* action, int tag)
 class HomeRewardHandler {
 public:
     explicit HomeRewardHandler(HomeScene* home) : home_(home), life_(home->aliveFlag()) {}
-    void operator()(const std::string& currency, double amount) const
-    {
+    void operator()(const std::string& currency, double amount) const {
         const int credited = HomeScene::creditVideoReward(currency, amount);
-        if (credited <= 0) {
-            return;
-        }
-        if (HomeScene* home = home_.get()) {
-            home->onVideoRewarded(currency, credited);
-        }
+        if (credited <= 0) { return; }
+        if (HomeScene* home = home_.get()) { home->onVideoRewarded(currency, credited); }
     }
     bool ownedBy(HomeScene* owner) const { return owner->aliveFlag() == life_; }
 
@@ -118,17 +103,13 @@ private:
 
 // ---------------------------------------------------------------- creation
 
-Scene* HomeScene::createScene()
-{
+Scene* HomeScene::createScene() {
     Scene* scene = Scene::create();
-    if (HomeScene* layer = create()) {
-        scene->addChild(layer);
-    }
+    if (HomeScene* layer = create()) { scene->addChild(layer); }
     return scene;
 }
 
-HomeScene* HomeScene::create()
-{
+HomeScene* HomeScene::create() {
     auto* layer = new HomeScene();
     layer->switching = false;
     layer->currentView = HomeView::Main;
@@ -142,11 +123,8 @@ HomeScene* HomeScene::create()
     return layer;
 }
 
-bool HomeScene::init()
-{
-    if (!Layer::init()) {
-        return false;
-    }
+bool HomeScene::init() {
+    if (!Layer::init()) { return false; }
     analyticsPlugin().logScreen("HomeScene", "zelto");
     if (UserDataManager::getInstance()->loadUserPreference()->musicEnabled) {
         Audio::getInstance().playBackgroundMusic(
@@ -206,13 +184,13 @@ bool HomeScene::init()
     return true;
 }
 
-void HomeScene::onExit()
-{
+void HomeScene::onExit() {
     logInfo("HomeScene::onExit");
     AdsManager* ads = AdsManager::getInstance();
     // Rewards that arrive later are still credited; only this screen's handlers go, and only
     // while they are still the installed ones.
-    if (const auto* handler = ads->rewardCallback.target<HomeRewardHandler>(); handler != nullptr && handler->ownedBy(this)) {
+    if (const auto* handler = ads->rewardCallback.target<HomeRewardHandler>();
+        handler != nullptr && handler->ownedBy(this)) {
         ads->rewardCallback = [](const std::string& currency, double amount) { creditVideoReward(currency, amount); };
     }
     clearOwnCallback(ads->dismissCallback, this);
@@ -222,8 +200,7 @@ void HomeScene::onExit()
 
 // ---------------------------------------------------------------- builders
 
-void HomeScene::initBackground()
-{
+void HomeScene::initBackground() {
     auto* background = Sprite::create("backgrounds/9ahwa.jpg");
     const Size bs = background->getContentSize();
     if (bs.width > 0 && bs.height > 0) {
@@ -234,8 +211,7 @@ void HomeScene::initBackground()
     addChild(UICommonUtil::DrawRadialGradient(), 5);
 }
 
-void HomeScene::initFooter()
-{
+void HomeScene::initFooter() {
     const float W = visibleSize.width;
     footer = LayerColor::create(Color4B(5, 5, 5, 0), W, kFooterHeight);
     footer->setPosition(0, -kFooterHeight);
@@ -265,8 +241,8 @@ void HomeScene::initFooter()
     footer->addChild(notice);
 
     auto makeVideoButton = [this](Label*& badge, bool tokens) {
-        auto* button = ui::Button::create("icons/video-reward-coin1.png", "icons/video-reward-coin1.png",
-                                          "icons/video-reward-coin-dis1.png");
+        auto* button = ui::Button::create(
+            "icons/video-reward-coin1.png", "icons/video-reward-coin1.png", "icons/video-reward-coin-dis1.png");
         button->setPosition(96, 64);
         badge = UICommonUtil::createLabel("5", "currency", 24);
         badge->setPosition(22, button->getContentSize().height - 21);
@@ -278,9 +254,7 @@ void HomeScene::initFooter()
             replaceAll(message, "xxx", tokens ? "2" : "25");
             const std::string unit = tokens ? kTokenUnit : kCoinUnit;
             ConfirmDialog::Show(message, text("dialog_coin_video_title"), [unit](ConfirmDialogResult result) {
-                if (result == ConfirmDialogResult::Ok) {
-                    AdsManager::getInstance()->showAd(unit);
-                }
+                if (result == ConfirmDialogResult::Ok) { AdsManager::getInstance()->showAd(unit); }
             });
         });
         footer->addChild(button);
@@ -301,18 +275,14 @@ void HomeScene::initFooter()
     footer->runAction(tagged(MoveTo::create(0.3f, Vec2(0, 0)), kBandMoveTag));
 }
 
-float HomeScene::entriesGap(float screenWidth, int tiles, float tileWidth)
-{
+float HomeScene::entriesGap(float screenWidth, int tiles, float tileWidth) {
     const float free = screenWidth - static_cast<float>(tiles) * tileWidth;
-    if (!(free > 0)) {
-        return 50;
-    }
+    if (!(free > 0)) { return 50; }
     const float gap = std::floor(free / static_cast<float>(tiles + 1));
     return gap < 50 ? 50 : gap;
 }
 
-void HomeScene::initScrollView()
-{
+void HomeScene::initScrollView() {
     const float W = visibleSize.width;
     entriesView = ui::ScrollView::create();
     entriesView->setDirection(ui::ScrollView::Direction::Horizontal);
@@ -340,7 +310,8 @@ void HomeScene::initScrollView()
     const int n = static_cast<int>(tiles.size());
     const float gap = entriesGap(W, n, tileSize.width);
     for (int i = 0; i < n; ++i) {
-        tiles[i]->setPosition(gap + static_cast<float>(i) * (tileSize.width + gap), kStripHeight / 2 - tileSize.height / 2);
+        tiles[i]->setPosition(
+            gap + static_cast<float>(i) * (tileSize.width + gap), kStripHeight / 2 - tileSize.height / 2);
         entriesView->addChild(tiles[i]);
     }
     entriesView->setInnerContainerSize(Size((tileSize.width + gap) * static_cast<float>(n) + gap, kStripHeight));
@@ -350,19 +321,15 @@ void HomeScene::initScrollView()
         Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.7f, restPosition(HomeView::Main))), kViewMoveTag));
 }
 
-void HomeScene::initStore()
-{
+void HomeScene::initStore() {
     storeLayer = createAutoreleased<StoreLayer>();
-    if (storeLayer == nullptr) {
-        return;
-    }
+    if (storeLayer == nullptr) { return; }
     storeLayer->setContentSize(visibleSize);
     storeLayer->setPosition(parkedPosition(HomeView::Store));
     addChild(storeLayer, 27);
 }
 
-void HomeScene::initTopHeader()
-{
+void HomeScene::initTopHeader() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     header = LayerColor::create(Color4B(5, 5, 5, 0), W, kHeaderHeight);
@@ -435,7 +402,8 @@ void HomeScene::initTopHeader()
     star->setAnchorPoint(Vec2(0, 0.5f));
     star->setPosition(150, 85);
     star->setScale(0.5f);
-    auto* levelText = UICommonUtil::createLabel(std::to_string(level + 1), "main", UICommonUtil::fontSize("main", 1) + 10);
+    auto* levelText =
+        UICommonUtil::createLabel(std::to_string(level + 1), "main", UICommonUtil::fontSize("main", 1) + 10);
     // Dark on the gold star: white would barely show at the star's half scale.
     levelText->setTextColor(Color4B(90, 50, 0, 255));
     levelText->setPosition(64, 60);
@@ -492,8 +460,7 @@ void HomeScene::initTopHeader()
     header->runAction(tagged(MoveTo::create(0.3f, Vec2(0, H - kHeaderHeight)), kBandMoveTag));
 }
 
-void HomeScene::initMiniGamesView()
-{
+void HomeScene::initMiniGamesView() {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     miniGamesLayer = Layer::create();
@@ -516,131 +483,99 @@ void HomeScene::initMiniGamesView()
 
 // ---------------------------------------------------------------- views
 
-Node* HomeScene::viewNode(HomeView view) const
-{
+Node* HomeScene::viewNode(HomeView view) const {
     switch (view) {
-    case HomeView::Main:
-        return entriesView;
-    case HomeView::OfflineSetup:
-        return offlineSettingsLayer;
-    case HomeView::MiniGames:
-        return miniGamesLayer;
-    case HomeView::Settings:
-        return settingsLayer;
-    case HomeView::Profile:
-        return profileLayer;
-    case HomeView::Store:
-        return storeLayer;
+        case HomeView::Main: return entriesView;
+        case HomeView::OfflineSetup: return offlineSettingsLayer;
+        case HomeView::MiniGames: return miniGamesLayer;
+        case HomeView::Settings: return settingsLayer;
+        case HomeView::Profile: return profileLayer;
+        case HomeView::Store: return storeLayer;
     }
     return nullptr;
 }
 
-Vec2 HomeScene::restPosition(HomeView view) const
-{
+Vec2 HomeScene::restPosition(HomeView view) const {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     switch (view) {
-    case HomeView::Main:
-        return Vec2(Director::getInstance().getVisibleOrigin().x + W / 2, H / 2);
-    case HomeView::OfflineSetup:
-    case HomeView::Settings:
-    case HomeView::Profile:
-        return Vec2(0, -30);
-    case HomeView::MiniGames:
-    case HomeView::Store:
-        return Vec2(0, 0);
+        case HomeView::Main: return Vec2(Director::getInstance().getVisibleOrigin().x + W / 2, H / 2);
+        case HomeView::OfflineSetup:
+        case HomeView::Settings:
+        case HomeView::Profile: return Vec2(0, -30);
+        case HomeView::MiniGames:
+        case HomeView::Store: return Vec2(0, 0);
     }
     return Vec2();
 }
 
-Vec2 HomeScene::parkedPosition(HomeView view) const
-{
+Vec2 HomeScene::parkedPosition(HomeView view) const {
     const float W = visibleSize.width;
     const float H = visibleSize.height;
     switch (view) {
-    case HomeView::Main:
-        return restPosition(view) + Vec2(W, 0);
-    case HomeView::OfflineSetup:
-    case HomeView::Settings:
-    case HomeView::Profile:
-        return restPosition(view) - Vec2(0, H);
-    case HomeView::MiniGames:
-        return Vec2(W, 0);
-    case HomeView::Store:
-        return Vec2(-W, 0);
+        case HomeView::Main: return restPosition(view) + Vec2(W, 0);
+        case HomeView::OfflineSetup:
+        case HomeView::Settings:
+        case HomeView::Profile: return restPosition(view) - Vec2(0, H);
+        case HomeView::MiniGames: return Vec2(W, 0);
+        case HomeView::Store: return Vec2(-W, 0);
     }
     return Vec2();
 }
 
-void HomeScene::moveView(HomeView view, bool in)
-{
+void HomeScene::moveView(HomeView view, bool in) {
     Node* node = viewNode(view);
-    if (node == nullptr) {
-        return;
-    }
+    if (node == nullptr) { return; }
     // To the absolute place, whatever slide is still running: a switch that starts while a
     // view is still arriving leaves nothing displaced.
     node->stopActionByTag(kViewMoveTag);
     if (in) {
-        node->runAction(tagged(
-            Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, restPosition(view))), kViewMoveTag));
+        node->runAction(
+            tagged(Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.5f, restPosition(view))), kViewMoveTag));
     } else {
         node->runAction(tagged(MoveTo::create(0.5f, parkedPosition(view)), kViewMoveTag));
     }
 }
 
-void HomeScene::swapCurrency(bool tokens)
-{
+void HomeScene::swapCurrency(bool tokens) {
     const float H = visibleSize.height;
     header->stopActionByTag(kBandMoveTag);
     header->runAction(tagged(Sequence::create(MoveTo::create(0.3f, Vec2(0, H)), CallFunc::create([this, tokens] {
-                                                  coinsViewer->setVisible(!tokens);
-                                                  tokensViewer->setVisible(tokens);
-                                              }),
-                                              DelayTime::create(0.2f), MoveTo::create(0.3f, Vec2(0, H - kHeaderHeight))),
-                             kBandMoveTag));
+        coinsViewer->setVisible(!tokens);
+        tokensViewer->setVisible(tokens);
+    }),
+                                 DelayTime::create(0.2f), MoveTo::create(0.3f, Vec2(0, H - kHeaderHeight))),
+        kBandMoveTag));
     footer->stopActionByTag(kBandMoveTag);
-    footer->runAction(tagged(Sequence::create(MoveTo::create(0.3f, Vec2(0, -kFooterHeight)), CallFunc::create([this, tokens] {
-                                                  coinVideoButton->setVisible(!tokens);
-                                                  tokenVideoButton->setVisible(tokens);
-                                              }),
-                                              DelayTime::create(0.2f), MoveTo::create(0.3f, Vec2(0, 0))),
-                             kBandMoveTag));
+    footer->runAction(
+        tagged(Sequence::create(MoveTo::create(0.3f, Vec2(0, -kFooterHeight)), CallFunc::create([this, tokens] {
+            coinVideoButton->setVisible(!tokens);
+            tokenVideoButton->setVisible(tokens);
+        }),
+                   DelayTime::create(0.2f), MoveTo::create(0.3f, Vec2(0, 0))),
+            kBandMoveTag));
 }
 
-void HomeScene::changeHomeView(HomeView view)
-{
-    if (view == currentView || switching) {
-        return;
-    }
+void HomeScene::changeHomeView(HomeView view) {
+    if (view == currentView || switching) { return; }
     homeButton->setVisible(false);
     settingsButton->setVisible(false);
     switching = true;
 
     moveView(currentView, false);
-    if (currentView == HomeView::MiniGames) {
-        swapCurrency(false);
-    }
+    if (currentView == HomeView::MiniGames) { swapCurrency(false); }
 
     float settle = 0.6f;
     switch (view) {
-    case HomeView::Main:
-        settle = 1.2f;
-        break;
-    case HomeView::OfflineSetup:
-    case HomeView::Settings:
-    case HomeView::Profile:
-    case HomeView::Store:
-        settle = 1.1f;
-        break;
-    case HomeView::MiniGames:
-        settle = 0.6f;
-        break;
+        case HomeView::Main: settle = 1.2f; break;
+        case HomeView::OfflineSetup:
+        case HomeView::Settings:
+        case HomeView::Profile:
+        case HomeView::Store: settle = 1.1f; break;
+        case HomeView::MiniGames: settle = 0.6f; break;
     }
     moveView(view, true);
-    if (view == HomeView::MiniGames) {
-        swapCurrency(true);
-    }
+    if (view == HomeView::MiniGames) { swapCurrency(true); }
     scheduleOnce(
         [this, view](float) {
             switching = false;
@@ -653,14 +588,9 @@ void HomeScene::changeHomeView(HomeView view)
 
 // ---------------------------------------------------------------- rewarded videos
 
-int HomeScene::creditVideoReward(const std::string& currency, double amount)
-{
-    if (currency != "coin" && currency != "token") {
-        return 0;
-    }
-    if (std::isnan(amount) || amount < 1) {
-        return 0;
-    }
+int HomeScene::creditVideoReward(const std::string& currency, double amount) {
+    if (currency != "coin" && currency != "token") { return 0; }
+    if (std::isnan(amount) || amount < 1) { return 0; }
     const int credited = amount >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(amount);
     UserDataManager* data = UserDataManager::getInstance();
     data->updateAmountBy(currency, credited, true, "video");
@@ -668,16 +598,14 @@ int HomeScene::creditVideoReward(const std::string& currency, double amount)
     return credited;
 }
 
-void HomeScene::installAdCallbacks()
-{
+void HomeScene::installAdCallbacks() {
     AdsManager* ads = AdsManager::getInstance();
     ads->rewardCallback = HomeRewardHandler(this);
-    ads->dismissCallback =
-        ownedCallback<const std::string&>(this, [](HomeScene& home, const std::string& unit) { home.onVideoDismissed(unit); });
+    ads->dismissCallback = ownedCallback<const std::string&>(
+        this, [](HomeScene& home, const std::string& unit) { home.onVideoDismissed(unit); });
 }
 
-void HomeScene::onVideoRewarded(const std::string& currency, int amount)
-{
+void HomeScene::onVideoRewarded(const std::string& currency, int amount) {
     Scheduler& scheduler = Scheduler::getInstance();
     if (currency == "token") {
         lastTokenReward = amount;
@@ -688,8 +616,7 @@ void HomeScene::onVideoRewarded(const std::string& currency, int amount)
     }
 }
 
-void HomeScene::onVideoDismissed(const std::string& unit)
-{
+void HomeScene::onVideoDismissed(const std::string& unit) {
     Scheduler& scheduler = Scheduler::getInstance();
     if (lastCoinReward > 0 && unit == kCoinUnit) {
         const int amount = lastCoinReward;
@@ -702,16 +629,14 @@ void HomeScene::onVideoDismissed(const std::string& unit)
     }
 }
 
-void HomeScene::refreshVideoButton(ui::Button* button, Label* badge, int watched)
-{
+void HomeScene::refreshVideoButton(ui::Button* button, Label* badge, int watched) {
     button->stopAllActions();
     if (watched < kVideosPerDay) {
         badge->setString(std::to_string(kVideosPerDay - watched));
         badge->setVisible(true);
         button->setEnabled(true);
         auto* pulse = RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f),
-                                                             ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f),
-                                                             DelayTime::create(3)));
+            ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f), DelayTime::create(3)));
         button->runAction(tagged(pulse, kPulseTag));
     } else {
         badge->setVisible(false);
@@ -720,93 +645,71 @@ void HomeScene::refreshVideoButton(ui::Button* button, Label* badge, int watched
     }
 }
 
-void HomeScene::refreshVideosWatched()
-{
+void HomeScene::refreshVideosWatched() {
     refreshVideoButton(coinVideoButton, coinVideoCount, ApplicationContext::CurrentUser->coinVideosToday);
 }
 
-void HomeScene::refreshTokenVideosWatched()
-{
+void HomeScene::refreshTokenVideosWatched() {
     refreshVideoButton(tokenVideoButton, tokenVideoCount, ApplicationContext::CurrentUser->tokenVideosToday);
 }
 
 // ---------------------------------------------------------------- daily reward and others
 
-void HomeScene::armDailyReward()
-{
-    if (isGuest() || UserDataManager::getInstance()->getTodayCoinsToClaim() <= 0) {
-        return;
-    }
+void HomeScene::armDailyReward() {
+    if (isGuest() || UserDataManager::getInstance()->getTodayCoinsToClaim() <= 0) { return; }
     scheduleOnce([this](float) { showDailyReward(); }, kDailyPopupDelay, "daily_coin_claim");
 }
 
-void HomeScene::showDailyReward()
-{
-    UICommonUtil::ShowRewardPopup(text("home_daily_reward"), "coin", kDailyCoins, ownedCallback<>(this, [](HomeScene& home) {
-                                      UserDataManager::getInstance()->claimDailyCoins();
-                                      home.coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
-                                  }));
+void HomeScene::showDailyReward() {
+    UICommonUtil::ShowRewardPopup(
+        text("home_daily_reward"), "coin", kDailyCoins, ownedCallback<>(this, [](HomeScene& home) {
+            UserDataManager::getInstance()->claimDailyCoins();
+            home.coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
+        }));
 }
 
-void HomeScene::countBetaDisclaimer()
-{
-    if (ApplicationContext::BetaDisclaimer) {
-        return;
-    }
+void HomeScene::countBetaDisclaimer() {
+    if (ApplicationContext::BetaDisclaimer) { return; }
     ApplicationContext::BetaDisclaimer = true;
     KeyValueStore& store = KeyValueStore::getInstance();
     const int shown = store.getInt("beta_disclaimer", 0);
-    if (shown <= 2) {
-        store.setInt("beta_disclaimer", shown + 1);
-    }
+    if (shown <= 2) { store.setInt("beta_disclaimer", shown + 1); }
 }
 
-void HomeScene::onAvatarClicked()
-{
+void HomeScene::onAvatarClicked() {
     if (isGuest()) {
         changeHomeView(HomeView::Profile);
         return;
     }
     // The answer may come after the player left the home screen: it then reaches nothing.
     UserDataManager::getInstance()->loadCurrentUserData(ownedCallback<bool>(this, [](HomeScene& home, bool) {
-        if (home.profileLayer != nullptr) {
-            home.profileLayer->refresh();
-        }
+        if (home.profileLayer != nullptr) { home.profileLayer->refresh(); }
         home.changeHomeView(HomeView::Profile);
     }));
 }
 
-void HomeScene::onOnlineClicked()
-{
+void HomeScene::onOnlineClicked() {
     if (isGuest()) {
         ConfirmDialog::Show(text("dialog_guest_switch_message"), text("dialog_guest_switch_title"),
-                            ownedCallback<ConfirmDialogResult>(this, [](HomeScene& home, ConfirmDialogResult result) {
-                                if (result == ConfirmDialogResult::Ok) {
-                                    home.changeHomeView(HomeView::Profile);
-                                }
-                            }));
+            ownedCallback<ConfirmDialogResult>(this, [](HomeScene& home, ConfirmDialogResult result) {
+                if (result == ConfirmDialogResult::Ok) { home.changeHomeView(HomeView::Profile); }
+            }));
         return;
     }
-    if (ApplicationContext::OnlineState.online) {
-        SceneFactories::replaceScene(SceneNames::Lobby);
-    }
+    if (ApplicationContext::OnlineState.online) { SceneFactories::replaceScene(SceneNames::Lobby); }
 }
 
-void HomeScene::reloadUserView()
-{
+void HomeScene::reloadUserView() {
     nameLabel->setString(ArabicSupport::getInstance()->normalizeText(ApplicationContext::CurrentUser->DisplayName));
     showAvatar(ApplicationContext::CurrentUser->avatarFile);
     coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
     refreshVideosWatched();
     onlineEntry->enable(true);
     rateUsButton->setVisible(ApplicationContext::Provider == 0);
-    if (offlineSettingsLayer != nullptr) {
-        offlineSettingsLayer->refreshStartButton();
-    }
+    if (offlineSettingsLayer != nullptr) { offlineSettingsLayer->refreshStartButton(); }
 }
 
-void HomeScene::showAvatar(const std::string& file)
-{
+void HomeScene::showAvatar(const std::string& file) {
     avatarSprite->setTexture(file.empty() ? std::string(kDefaultAvatar) : file);
     if (avatarSprite->isPlaceholder()) {
         // A cached picture that cannot be read: the default avatar rather than the box.
@@ -816,16 +719,12 @@ void HomeScene::showAvatar(const std::string& file)
     avatarSprite->setContentSize(Size(100, 100));
 }
 
-void HomeScene::openMiniGame(const std::string& name)
-{
+void HomeScene::openMiniGame(const std::string& name) {
     leaveFor(name == "rsp" ? RSPScene::createScene() : HiLoScene::createScene());
 }
 
-void HomeScene::leaveFor(Scene* scene)
-{
-    if (scene == nullptr) {
-        return;
-    }
+void HomeScene::leaveFor(Scene* scene) {
+    if (scene == nullptr) { return; }
     RefPtr<Scene> keep(scene);
     removeFromParent();
     Director::getInstance().replaceScene(scene);

@@ -23,8 +23,8 @@ class Sprite;
 namespace ui {
 class Button;
 class ScrollView;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 enum class HomeView { Main = 1, OfflineSetup = 2, MiniGames = 3, Settings = 4, Profile = 5, Store = 6 };
 
@@ -70,7 +70,7 @@ public:
     static float entriesGap(float screenWidth, int tiles, float tileWidth);
 
     bool switching = false;
-    bool offlineGameStarted = false;  // Start was pressed: the offline table is on its way
+    bool offlineGameStarted = false; // Start was pressed: the offline table is on its way
     HomeView currentView = HomeView::Main;
     int lastCoinReward = 0;
     int lastTokenReward = 0;

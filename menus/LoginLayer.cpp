@@ -21,32 +21,20 @@ namespace {
 constexpr int kSpinTag = 4101;
 const Color4F kPanelFill(Color4B(64, 123, 135, 240));
 
-std::string text(const std::string& key)
-{
-    return LanguageManager::getInstance()->getStringForKey(key);
-}
+std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-AuthenticationManager& manager()
-{
-    return *AuthenticationManager::getInstance();
-}
+AuthenticationManager& manager() { return *AuthenticationManager::getInstance(); }
 
 } // namespace
 
-AuthenticationProvider LoginLayer::knownProvider(int stored)
-{
-    if (stored >= 1 && stored <= 3) {
-        return static_cast<AuthenticationProvider>(stored);
-    }
+AuthenticationProvider LoginLayer::knownProvider(int stored) {
+    if (stored >= 1 && stored <= 3) { return static_cast<AuthenticationProvider>(stored); }
     return AuthenticationProvider::None;
 }
 
-bool LoginLayer::init()
-{
+bool LoginLayer::init() {
     const Color4B shade(10, 10, 10, 150);
-    if (!LayerGradient::initWithColor(shade, shade, Vec2(0, -1))) {
-        return false;
-    }
+    if (!LayerGradient::initWithColor(shade, shade, Vec2(0, -1))) { return false; }
     provider = AuthenticationProvider::None;
     const Size vs = Director::getInstance().getVisibleSize();
     const float w = vs.width, h = vs.height;
@@ -62,8 +50,8 @@ bool LoginLayer::init()
     messagePanel->addChild(frame);
     waitLayer->addChild(messagePanel);
 
-    messageLabel = UICommonUtil::createLabel(text("home_dialog_connecting_message"), "main",
-                                             UICommonUtil::fontSize("main", 1));
+    messageLabel =
+        UICommonUtil::createLabel(text("home_dialog_connecting_message"), "main", UICommonUtil::fontSize("main", 1));
     messageLabel->setDimensions(0.5f * w, 60);
     messageLabel->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
     messageLabel->setOverflow(LabelOverflow::Shrink);
@@ -83,8 +71,7 @@ bool LoginLayer::init()
     return true;
 }
 
-void LoginLayer::onExit()
-{
+void LoginLayer::onExit() {
     logInfo("LoginLayer::onExit");
     completionCallback = nullptr;
     // Another overlay (of the scene coming in) may have installed its own callbacks already.
@@ -93,19 +80,15 @@ void LoginLayer::onExit()
     LayerGradient::onExit();
 }
 
-void LoginLayer::installManagerCallbacks(bool logFailure)
-{
+void LoginLayer::installManagerCallbacks(bool logFailure) {
     manager().loginSuccessCallback = ownedCallback<>(this, [](LoginLayer& self) { self.onSignInSucceeded(); });
     manager().loginFailureCallback = ownedCallback<>(this, [logFailure](LoginLayer& self) {
-        if (logFailure) {
-            logInfo("failed login");
-        }
+        if (logFailure) { logInfo("failed login"); }
         self.onSignInFailed();
     });
 }
 
-void LoginLayer::startLogin()
-{
+void LoginLayer::startLogin() {
     const User& user = *ApplicationContext::CurrentUser;
     if (user.loggedIn) {
         if (ApplicationContext::OnlineState.online) {
@@ -120,9 +103,7 @@ void LoginLayer::startLogin()
     const int stored = static_cast<int>(manager().getDefaultAuthProvider());
     provider = knownProvider(stored);
     if (provider == AuthenticationProvider::None) {
-        if (stored != 0) {
-            logWarning("LoginLayer: stored sign-in provider %d is unknown, asking the player", stored);
-        }
+        if (stored != 0) { logWarning("LoginLayer: stored sign-in provider %d is unknown, asking the player", stored); }
         initButtons();
         return;
     }
@@ -130,11 +111,8 @@ void LoginLayer::startLogin()
     login(provider);
 }
 
-void LoginLayer::login(AuthenticationProvider chosen)
-{
-    if (busy) {
-        return;
-    }
+void LoginLayer::login(AuthenticationProvider chosen) {
+    if (busy) { return; }
     if (knownProvider(static_cast<int>(chosen)) == AuthenticationProvider::None) {
         // The manager would do nothing and the login would never end.
         logWarning("LoginLayer: no sign-in with provider %d", static_cast<int>(chosen));
@@ -153,8 +131,7 @@ void LoginLayer::login(AuthenticationProvider chosen)
     manager().login(provider);
 }
 
-void LoginLayer::initButtons()
-{
+void LoginLayer::initButtons() {
     installManagerCallbacks(false);
     messagePanel->setVisible(false);
     buttonsPanel->removeAllChildren();
@@ -162,8 +139,8 @@ void LoginLayer::initButtons()
 
     const Size vs = Director::getInstance().getVisibleSize();
     auto* frame = DrawNode::create();
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(0.5f * vs.width, 0.6f * vs.height), 25, 50, kPanelFill, 2,
-                                  Color4F::WHITE);
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(0.5f * vs.width, 0.6f * vs.height), 25, 50, kPanelFill, 2, Color4F::WHITE);
     buttonsPanel->addChild(frame);
 
     const Size S = buttonsPanel->getContentSize();
@@ -184,14 +161,12 @@ void LoginLayer::initButtons()
     }
 }
 
-void LoginLayer::onSignInSucceeded()
-{
+void LoginLayer::onSignInSucceeded() {
     busy = false;
     externalLoginDone(true);
 }
 
-void LoginLayer::onSignInFailed()
-{
+void LoginLayer::onSignInFailed() {
     busy = false;
     if (provider == AuthenticationProvider::Guest) {
         finishLogin();
@@ -201,8 +176,7 @@ void LoginLayer::onSignInFailed()
     login(AuthenticationProvider::Guest);
 }
 
-void LoginLayer::externalLoginDone(bool)
-{
+void LoginLayer::externalLoginDone(bool) {
     showMessage(text("login_connecting_to_server"));
     startSpinner();
     if (provider == AuthenticationProvider::Guest) {
@@ -215,18 +189,15 @@ void LoginLayer::externalLoginDone(bool)
     request.Password = ApplicationContext::OnlineState.loginPassword;
     request.ClientMAC = ApplicationContext::ClientVersion;
     request.Provider = AuthenticationManager::getProviderName(ApplicationContext::Provider);
-    TilomaApiClient::getInstance()->getOnlineTokenAsync(
-        request, ownedCallback<bool, TokenResponseData, int>(this, [](LoginLayer& self, bool ok, TokenResponseData token,
-                                                                      int status) {
-            self.onTokenReply(ok, token, status);
-        }));
+    TilomaApiClient::getInstance()->getOnlineTokenAsync(request,
+        ownedCallback<bool, TokenResponseData, int>(
+            this, [](LoginLayer& self, bool ok, TokenResponseData token, int status) {
+                self.onTokenReply(ok, token, status);
+            }));
 }
 
-bool LoginLayer::acceptToken(bool ok, const TokenResponseData& token, const char* what)
-{
-    if (!ok) {
-        return false;
-    }
+bool LoginLayer::acceptToken(bool ok, const TokenResponseData& token, const char* what) {
+    if (!ok) { return false; }
     if (token.access_token.empty()) {
         logError("LoginLayer: the %s reply has no access_token, continuing offline", what);
         return false;
@@ -236,8 +207,7 @@ bool LoginLayer::acceptToken(bool ok, const TokenResponseData& token, const char
     return true;
 }
 
-void LoginLayer::onTokenReply(bool ok, const TokenResponseData& token, int status)
-{
+void LoginLayer::onTokenReply(bool ok, const TokenResponseData& token, int status) {
     if (acceptToken(ok, token, "token")) {
         finishLogin();
         return;
@@ -249,44 +219,34 @@ void LoginLayer::onTokenReply(bool ok, const TokenResponseData& token, int statu
         request.DisplayName = user.DisplayName;
         request.ImageUrl = user.AvatarUrl;
         request.Provider = AuthenticationManager::getProviderName(ApplicationContext::Provider);
-        TilomaApiClient::getInstance()->registerUserAsync(
-            request, ownedCallback<bool, TokenResponseData, int>(
-                         this, [](LoginLayer& self, bool okRegister, TokenResponseData reply, int code) {
-                             self.onRegisterReply(okRegister, reply, code);
-                         }));
+        TilomaApiClient::getInstance()->registerUserAsync(request,
+            ownedCallback<bool, TokenResponseData, int>(
+                this, [](LoginLayer& self, bool okRegister, TokenResponseData reply, int code) {
+                    self.onRegisterReply(okRegister, reply, code);
+                }));
         return;
     }
-    if (!ok) {
-        logWarning("LoginLayer: no access token (status %d), continuing offline", status);
-    }
+    if (!ok) { logWarning("LoginLayer: no access token (status %d), continuing offline", status); }
     finishLogin();
 }
 
-void LoginLayer::onRegisterReply(bool ok, const TokenResponseData& token, int status)
-{
+void LoginLayer::onRegisterReply(bool ok, const TokenResponseData& token, int status) {
     if (!acceptToken(ok, token, "register") && !ok) {
         logWarning("LoginLayer: registration failed (status %d), continuing offline", status);
     }
     finishLogin();
 }
 
-void LoginLayer::finishLogin()
-{
+void LoginLayer::finishLogin() {
     showMessage("");
     stopSpinner();
-    if (auto callback = completionCallback) {
-        callback(ApplicationContext::OnlineState.online);
-    }
+    if (auto callback = completionCallback) { callback(ApplicationContext::OnlineState.online); }
     setVisible(false);
 }
 
-void LoginLayer::showMessage(const std::string& message)
-{
-    messageLabel->setString(message);
-}
+void LoginLayer::showMessage(const std::string& message) { messageLabel->setString(message); }
 
-void LoginLayer::startSpinner()
-{
+void LoginLayer::startSpinner() {
     loader->setVisible(true);
     if (loader->getActionByTag(kSpinTag) == nullptr) {
         Action* spin = RepeatForever::create(RotateBy::create(0.8f, 180));
@@ -295,8 +255,7 @@ void LoginLayer::startSpinner()
     }
 }
 
-void LoginLayer::stopSpinner()
-{
+void LoginLayer::stopSpinner() {
     loader->stopActionByTag(kSpinTag);
     loader->setVisible(false);
 }

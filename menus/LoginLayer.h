@@ -16,11 +16,11 @@ class TokenResponseData;
 namespace plat {
 class Label;
 class Sprite;
-}  // namespace plat
+} // namespace plat
 
 class LoginLayer : public plat::LayerGradient {
 public:
-    LoginLayer() = default;   // the owner sets completionCallback, hides it and adds it at z 100
+    LoginLayer() = default; // the owner sets completionCallback, hides it and adds it at z 100
 
     bool init() override;
     void onExit() override;

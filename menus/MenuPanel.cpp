@@ -4,8 +4,7 @@
 #include "platform/Layer.h"
 #include "platform/Sprite.h"
 
-plat::Layer* centredPicturePanel(const std::string& picture)
-{
+plat::Layer* centredPicturePanel(const std::string& picture) {
     const plat::Size vs = plat::Director::getInstance().getVisibleSize();
     auto* frame = plat::Sprite::create(picture);
     const plat::Size ps = frame->getContentSize();

@@ -19,8 +19,7 @@
 
 using namespace plat;
 
-MiniGameKit::Header MiniGameKit::addHeader(Scene* scene)
-{
+MiniGameKit::Header MiniGameKit::addHeader(Scene* scene) {
     const Size vs = Director::getInstance().getVisibleSize();
     Header h;
     auto* layer = LayerColor::create(Color4B(0, 0, 0, 0), 450, 80);
@@ -29,14 +28,15 @@ MiniGameKit::Header MiniGameKit::addHeader(Scene* scene)
 
     auto* panel = DrawNode::create();
     UICommonUtil::drawRoundedRect(panel, Vec2(0, 0), Vec2(450, 80), 12, 40, Color4F(Color4B(30, 30, 30, 120)), 1,
-                                  Color4F(Color4B(0, 141, 190, 255)));
+        Color4F(Color4B(0, 141, 190, 255)));
     layer->addChild(panel);
 
     auto* tokenIcon = Sprite::create("icons/token-64.png");
     tokenIcon->setPosition(52, 40);
     layer->addChild(tokenIcon);
 
-    h.tokensLabel = UICommonUtil::createLabel(std::to_string(ApplicationContext::Wallet.getTotalTokens()), "currency", 44);
+    h.tokensLabel =
+        UICommonUtil::createLabel(std::to_string(ApplicationContext::Wallet.getTotalTokens()), "currency", 44);
     // In the room between the token icon (up to x = 84) and the coin counter's picture (from
     // x = 149); a long total shrinks into it.
     h.tokensLabel->setDimensions(60, 70);
@@ -66,15 +66,14 @@ MiniGameKit::Header MiniGameKit::addHeader(Scene* scene)
     return h;
 }
 
-std::string MiniGameKit::startTitle(int tokens)
-{
-    return LanguageManager::getInstance()->getStringForKey("btn_start_game_label") + " (" + std::to_string(tokens) + ")";
+std::string MiniGameKit::startTitle(int tokens) {
+    return LanguageManager::getInstance()->getStringForKey("btn_start_game_label") + " (" + std::to_string(tokens)
+        + ")";
 }
 
-ui::Button* MiniGameKit::createStartButton()
-{
-    auto* start = ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png",
-                                     "controls/btn-blue-disabled.png");
+ui::Button* MiniGameKit::createStartButton() {
+    auto* start =
+        ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png", "controls/btn-blue-disabled.png");
     start->setTitleFontName(ApplicationContext::getFont("main").font_name);
     start->setTitleFontSize(UICommonUtil::fontSize("main", 3));
     start->setScale(1.5f);
@@ -89,40 +88,35 @@ ui::Button* MiniGameKit::createStartButton()
     return start;
 }
 
-void MiniGameKit::refreshStartButton(ui::Button* start)
-{
+void MiniGameKit::refreshStartButton(ui::Button* start) {
     const int tokens = ApplicationContext::Wallet.getTotalTokens();
     start->setEnabled(tokens > 0);
     start->setTitleText(startTitle(tokens));
 }
 
-void MiniGameKit::payToken(const std::string& reason, Label* tokensLabel, ui::Button* start)
-{
+void MiniGameKit::payToken(const std::string& reason, Label* tokensLabel, ui::Button* start) {
     UserDataManager::getInstance()->updateAmountBy("token", -1, true, reason);
     tokensLabel->setString(std::to_string(ApplicationContext::Wallet.getTotalTokens()));
     refreshStartButton(start);
 }
 
-void MiniGameKit::payCoins(int amount, const std::string& reason, CoinsViewer* coinsViewer)
-{
+void MiniGameKit::payCoins(int amount, const std::string& reason, CoinsViewer* coinsViewer) {
     UserDataManager::getInstance()->updateAmountBy("coin", amount, true, reason);
     WeakPtr<CoinsViewer> viewer(coinsViewer);
-    UICommonUtil::ShowRewardPopup(LanguageManager::getInstance()->getStringForKey("label_you_win"), "coin", amount,
-                                  [viewer, amount] {
-                                      if (CoinsViewer* v = viewer.get()) v->refreshTotalCoins(amount);
-                                  });
+    UICommonUtil::ShowRewardPopup(
+        LanguageManager::getInstance()->getStringForKey("label_you_win"), "coin", amount, [viewer, amount] {
+            if (CoinsViewer* v = viewer.get()) v->refreshTotalCoins(amount);
+        });
 }
 
-FiniteTimeAction* MiniGameKit::flipFaceUp(Card* card, const std::string& sound)
-{
+FiniteTimeAction* MiniGameKit::flipFaceUp(Card* card, const std::string& sound) {
     // Edge-on after the first quarter turn: the face is put in while nothing of the card shows.
     return Sequence::create(CallFunc::create([sound] { UICommonUtil::playEffect(sound); }),
-                            RotateAroundYBy::create(0.3f, 90), CallFunc::create([card] { card->hide(false); }),
-                            RotateAroundYBy::create(0.3f, -90));
+        RotateAroundYBy::create(0.3f, 90), CallFunc::create([card] { card->hide(false); }),
+        RotateAroundYBy::create(0.3f, -90));
 }
 
-bool MiniGameKit::goHome(Scene* scene)
-{
+bool MiniGameKit::goHome(Scene* scene) {
     Scene* home = SceneFactories::create(SceneNames::Home);
     if (!home) return false;
     // Whatever was still to come on the game (a result, a turn) is dropped with it.
@@ -131,9 +125,8 @@ bool MiniGameKit::goHome(Scene* scene)
     return true;
 }
 
-void MiniGameKit::drawSlot(DrawNode* drawNode, const Vec2& origin, float width, float height)
-{
+void MiniGameKit::drawSlot(DrawNode* drawNode, const Vec2& origin, float width, float height) {
     const Vec2 corners[] = {origin, Vec2(origin.x + width, origin.y), Vec2(origin.x + width, origin.y + height),
-                            Vec2(origin.x, origin.y + height)};
+        Vec2(origin.x, origin.y + height)};
     drawNode->drawPolygon(corners, 4, Color4F(Color4B(64, 123, 135, 160)), 2, Color4F(Color4B(80, 150, 165, 160)));
 }

@@ -17,7 +17,7 @@ class Scene;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class Card;
 class CoinsViewer;

@@ -20,18 +20,14 @@
 
 #include "platform/Ref.h"
 
-template <class Owner, class... Args>
-class OwnedCallback {
+template <class Owner, class... Args> class OwnedCallback {
 public:
     using Body = std::function<void(Owner&, Args...)>;
 
     OwnedCallback(Owner* owner, Body body) : owner_(owner), life_(owner->aliveFlag()), body_(std::move(body)) {}
 
-    void operator()(Args... args) const
-    {
-        if (Owner* owner = owner_.get()) {
-            body_(*owner, args...);
-        }
+    void operator()(Args... args) const {
+        if (Owner* owner = owner_.get()) { body_(*owner, args...); }
     }
 
     bool ownedBy(Owner* owner) const { return owner != nullptr && owner->aliveFlag() == life_; }
@@ -43,24 +39,16 @@ private:
 };
 
 // A callback of signature void(Args...) that runs `body` with the owner while it exists.
-template <class... Args, class Owner, class F>
-std::function<void(Args...)> ownedCallback(Owner* owner, F body)
-{
+template <class... Args, class Owner, class F> std::function<void(Args...)> ownedCallback(Owner* owner, F body) {
     return OwnedCallback<Owner, Args...>(owner, typename OwnedCallback<Owner, Args...>::Body(std::move(body)));
 }
 
-template <class Owner, class... Args>
-bool holdsOwnCallback(const std::function<void(Args...)>& slot, Owner* owner)
-{
+template <class Owner, class... Args> bool holdsOwnCallback(const std::function<void(Args...)>& slot, Owner* owner) {
     const auto* callback = slot.template target<OwnedCallback<Owner, Args...>>();
     return callback != nullptr && callback->ownedBy(owner);
 }
 
 // Empties `slot` when it still holds a callback of `owner`; another screen's stays.
-template <class Owner, class... Args>
-void clearOwnCallback(std::function<void(Args...)>& slot, Owner* owner)
-{
-    if (holdsOwnCallback(slot, owner)) {
-        slot = nullptr;
-    }
+template <class Owner, class... Args> void clearOwnCallback(std::function<void(Args...)>& slot, Owner* owner) {
+    if (holdsOwnCallback(slot, owner)) { slot = nullptr; }
 }

@@ -20,41 +20,29 @@ using namespace plat;
 
 namespace {
 
-std::string text(const std::string& key)
-{
-    return LanguageManager::getInstance()->getStringForKey(key);
-}
+std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
 // The two buttons stay inside the frame and clear of the achievements and leaderboards.
 constexpr float kButtonScale = 0.9f;
 constexpr float kButtonInset = 118;
 constexpr float kButtonY = 45;
 
-bool isGooglePlay()
-{
-    return ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::GooglePlay);
-}
+bool isGooglePlay() { return ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::GooglePlay); }
 
 } // namespace
 
-User ProfileViewLayer::shownUser(const User& user)
-{
+User ProfileViewLayer::shownUser(const User& user) {
     User shown = user;
     shown.DisplayName = ArabicSupport::getInstance()->normalizeText(user.DisplayName);
     return shown;
 }
 
-bool ProfileViewLayer::init()
-{
+bool ProfileViewLayer::init() {
     const Color4B clear(0, 0, 0, 0);
-    if (!LayerGradient::initWithColor(clear, clear, Vec2(0, -1))) {
-        return false;
-    }
+    if (!LayerGradient::initWithColor(clear, clear, Vec2(0, -1))) { return false; }
     const int provider = ApplicationContext::Provider;
     initLoginLayer();
-    if (loginLayer == nullptr) {
-        return false;
-    }
+    if (loginLayer == nullptr) { return false; }
     if (provider == static_cast<int>(AuthenticationProvider::Guest)) {
         loginLayer->initButtons();
         loginLayer->setVisible(true);
@@ -70,8 +58,8 @@ bool ProfileViewLayer::init()
     title->setPosition(title->getContentSize().width * 0.5f + 20, ps.height - 30);
     panel->addChild(title, 1);
 
-    auto* close = ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png",
-                                     "controls/btn-blue-disabled.png");
+    auto* close =
+        ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png", "controls/btn-blue-disabled.png");
     close->setPosition(kButtonInset, kButtonY);
     close->setScale(kButtonScale);
     close->setTitleText(text("btn_close_label"));
@@ -79,9 +67,7 @@ bool ProfileViewLayer::init()
     close->setTitleFontSize(UICommonUtil::fontSize("main", 5));
     close->addClickEventListener([this](Ref*) {
         UICommonUtil::playClick();
-        if (closeCallback) {
-            closeCallback();
-        }
+        if (closeCallback) { closeCallback(); }
     });
     panel->addChild(close, 1);
 
@@ -89,14 +75,12 @@ bool ProfileViewLayer::init()
     return true;
 }
 
-void ProfileViewLayer::onExit()
-{
+void ProfileViewLayer::onExit() {
     Scheduler::getInstance().withdraw(this);
     LayerGradient::onExit();
 }
 
-void ProfileViewLayer::initLoginLayer()
-{
+void ProfileViewLayer::initLoginLayer() {
     loginLayer = new LoginLayer();
     if (!loginLayer->init()) {
         delete loginLayer;
@@ -109,11 +93,10 @@ void ProfileViewLayer::initLoginLayer()
     addChild(loginLayer, 100);
 }
 
-void ProfileViewLayer::initAuthentication()
-{
+void ProfileViewLayer::initAuthentication() {
     const Size ps = panel->getContentSize();
-    auto* switchAccount = ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png",
-                                             "controls/btn-blue-disabled.png");
+    auto* switchAccount =
+        ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png", "controls/btn-blue-disabled.png");
     switchAccount->setPosition(ps.width - kButtonInset, kButtonY);
     switchAccount->setScale(kButtonScale);
     switchAccount->setTitleText(text("btn_switch_account_label"));
@@ -144,9 +127,7 @@ void ProfileViewLayer::initAuthentication()
         button->setPosition(x, 120);
         button->addClickEventListener([show](Ref*) {
             UICommonUtil::playClick();
-            if (isGooglePlay()) {
-                show();
-            }
+            if (isGooglePlay()) { show(); }
         });
         panel->addChild(button, 2);
     };
@@ -154,21 +135,17 @@ void ProfileViewLayer::initAuthentication()
     addScreenButton("achievements/leaderboard-128.png", 0.5f * ps.width + 100, &GPGSHelper::ShowAllLeaderboards);
 }
 
-void ProfileViewLayer::refresh()
-{
-    if (detailsCard == nullptr) {
-        return;
-    }
+void ProfileViewLayer::refresh() {
+    if (detailsCard == nullptr) { return; }
     const User user = shownUser(*ApplicationContext::CurrentUser);
     const StatsContext stats = ApplicationContext::Stats;
     const WalletContext wallet = ApplicationContext::Wallet;
     detailsCard->refresh(user, stats, wallet, true, true, false);
 }
 
-void ProfileViewLayer::onLoginFinished(bool online)
-{
-    const bool signedIn = ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::GooglePlay) ||
-                          ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::Facebook);
+void ProfileViewLayer::onLoginFinished(bool online) {
+    const bool signedIn = ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::GooglePlay)
+        || ApplicationContext::Provider == static_cast<int>(AuthenticationProvider::Facebook);
     if (!online || !signedIn) {
         postHomeScene();
         return;
@@ -176,7 +153,4 @@ void ProfileViewLayer::onLoginFinished(bool online)
     afterlogin::loadPlayerThenHome(this, nullptr);
 }
 
-void ProfileViewLayer::postHomeScene()
-{
-    afterlogin::postHomeScene(this);
-}
+void ProfileViewLayer::postHomeScene() { afterlogin::postHomeScene(this); }

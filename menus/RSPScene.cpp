@@ -27,37 +27,33 @@ namespace {
 // The computer's generator: minimal standard (48271, 0, 2^31 - 1), seeded once with 1.
 constexpr unsigned kSeed = 1;
 
-std::minstd_rand& lcg()
-{
+std::minstd_rand& lcg() {
     static std::minstd_rand generator(kSeed);
     return generator;
 }
 
 Size visibleSize() { return Director::getInstance().getVisibleSize(); }
 
-}  // namespace
+} // namespace
 
 Scene* RSPScene::createScene() { return create(); }
 
 RSPScene* RSPScene::create() { return createAutoreleased<RSPScene>(); }
 
-RSPScene::~RSPScene()
-{
+RSPScene::~RSPScene() {
     for (Card* c : playerHand) delete c;
     for (Card* c : cpuHand) delete c;
     for (Card* c : deck) delete c;
 }
 
-int RSPScene::getRandomInt(int min, int max)
-{
+int RSPScene::getRandomInt(int min, int max) {
     std::uniform_int_distribution<int> pick(min, max);
     return pick(lcg());
 }
 
 void RSPScene::resetGenerator() { lcg().seed(kSeed); }
 
-int RSPScene::getresult(CardValue a, CardValue b)
-{
+int RSPScene::getresult(CardValue a, CardValue b) {
     const auto valid = [](int v) { return v >= 1 && v <= 3; };
     if (!valid(a) || !valid(b)) return -1;
     if (a == b) return 0;
@@ -68,8 +64,7 @@ int RSPScene::getresult(CardValue a, CardValue b)
 float RSPScene::slotW() const { return cardScale * 180 + slotMargin; }
 float RSPScene::slotH() const { return cardScale * 251 + slotMargin; }
 
-bool RSPScene::init()
-{
+bool RSPScene::init() {
     if (!Scene::init()) return false;
     analyticsPlugin().logScreen("RSPScene", "mini_games");
     const Size vs = visibleSize();
@@ -117,8 +112,8 @@ bool RSPScene::init()
     });
     addChild(startButton);
 
-    playButton = ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png",
-                                    "controls/btn-blue-disabled.png");
+    playButton =
+        ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png", "controls/btn-blue-disabled.png");
     playButton->setTitleText(LanguageManager::getInstance()->getStringForKey("btn_play_label"));
     playButton->setTitleFontName(ApplicationContext::getFont("main").font_name);
     playButton->setTitleFontSize(UICommonUtil::fontSize("main", 3));
@@ -156,8 +151,7 @@ bool RSPScene::init()
     return true;
 }
 
-Card* RSPScene::addClone(const Card* prototype, std::vector<Card*>& hand)
-{
+Card* RSPScene::addClone(const Card* prototype, std::vector<Card*>& hand) {
     Card* card = prototype->clone();
     hand.push_back(card);
     cardsLayer->addChild(card->getSprite());
@@ -165,8 +159,7 @@ Card* RSPScene::addClone(const Card* prototype, std::vector<Card*>& hand)
     return card;
 }
 
-void RSPScene::discardHand(std::vector<Card*>& hand)
-{
+void RSPScene::discardHand(std::vector<Card*>& hand) {
     for (Card* c : hand) {
         if (c->hasSprite()) cardsLayer->removeChild(c->getSprite());
         delete c;
@@ -174,14 +167,12 @@ void RSPScene::discardHand(std::vector<Card*>& hand)
     hand.clear();
 }
 
-void RSPScene::payAndStart()
-{
+void RSPScene::payAndStart() {
     MiniGameKit::payToken("RSP", tokensLabel, startButton);
     startGame();
 }
 
-void RSPScene::startGame()
-{
+void RSPScene::startGame() {
     analyticsPlugin().logEvent("rsp_game");
     startButton->setVisible(false);
     playButton->setVisible(true);
@@ -201,8 +192,7 @@ void RSPScene::startGame()
     refreshCPU();
 }
 
-void RSPScene::layRow(std::vector<Card*>& hand, float y, bool faceDown, float scale, float rotation)
-{
+void RSPScene::layRow(std::vector<Card*>& hand, float y, bool faceDown, float scale, float rotation) {
     const Size vs = visibleSize();
     std::sort(hand.begin(), hand.end(), Croupier::RankComparer());
     for (size_t i = 0; i < hand.size(); ++i) {
@@ -214,19 +204,16 @@ void RSPScene::layRow(std::vector<Card*>& hand, float y, bool faceDown, float sc
     }
 }
 
-void RSPScene::refreshHand()
-{
+void RSPScene::refreshHand() {
     layRow(playerHand, visibleSize().height - topMargin - rowGap - 1.5f * slotH(), false, cardScale, 0);
 }
 
-void RSPScene::refreshCPU()
-{
+void RSPScene::refreshCPU() {
     // Face down and upside down, as seen across a table.
     layRow(cpuHand, visibleSize().height - topMargin - slotH() / 2, true, 0.8f, 180);
 }
 
-bool RSPScene::onTouchBegan(Touch* touch, Event*)
-{
+bool RSPScene::onTouchBegan(Touch* touch, Event*) {
     selectedCard = nullptr;
     if (!gameRunning) return false;
     const Vec2 at = cardsLayer->convertToNodeSpace(touch->getLocation());
@@ -250,8 +237,7 @@ bool RSPScene::onTouchBegan(Touch* touch, Event*)
 
 void RSPScene::onTouchMoved(Touch*, Event*) {}
 
-void RSPScene::onTouchEnded(Touch*, Event*)
-{
+void RSPScene::onTouchEnded(Touch*, Event*) {
     if (!selectedCard) return;
     Card* old = selectedCard;
     selectedCard = nullptr;
@@ -268,8 +254,7 @@ void RSPScene::onTouchEnded(Touch*, Event*)
     refreshHand();
 }
 
-void RSPScene::finishGame()
-{
+void RSPScene::finishGame() {
     playButton->setVisible(false);
     gameRunning = false;
     selectedCard = nullptr;
@@ -296,19 +281,18 @@ void RSPScene::finishGame()
             ++losses;
         }
         auto* mark = Sprite::create(icon);
-        mark->setPosition(vs.width / 2 - slotSpacing + slotSpacing * i, vs.height - topMargin - rowGap / 2.0f - slotH());
+        mark->setPosition(
+            vs.width / 2 - slotSpacing + slotSpacing * i, vs.height - topMargin - rowGap / 2.0f - slotH());
         mark->setOpacity(0);
         resultLayer->addChild(mark);
-        mark->runAction(Sequence::create(
-            DelayTime::create(u + 0.7f),
+        mark->runAction(Sequence::create(DelayTime::create(u + 0.7f),
             Spawn::create(FadeIn::create(0.1f), CallFunc::create([sound] { UICommonUtil::playEffect(sound); }))));
         u += 0.7f + 2;
     }
     scheduleOnce([this, wins, losses](float) { revealResult(wins, losses); }, u - 1.5f, "reveal_result");
 }
 
-void RSPScene::revealResult(int wins, int losses)
-{
+void RSPScene::revealResult(int wins, int losses) {
     if (wins > losses) {
         const int amount = wins * rewardPerWin * (wins == 3 ? 2 : 1);
         MiniGameKit::payCoins(amount, "rsp reward", coinsViewer);

@@ -25,7 +25,7 @@ class Touch;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class Card;
 class CoinsViewer;

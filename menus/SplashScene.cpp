@@ -17,17 +17,13 @@
 
 using namespace plat;
 
-Scene* SplashScene::createScene()
-{
+Scene* SplashScene::createScene() {
     Scene* scene = Scene::create();
-    if (SplashScene* layer = create()) {
-        scene->addChild(layer);
-    }
+    if (SplashScene* layer = create()) { scene->addChild(layer); }
     return scene;
 }
 
-SplashScene* SplashScene::create()
-{
+SplashScene* SplashScene::create() {
     auto* layer = new SplashScene();
     layer->soundsOn = true;
     layer->musicOn = true;
@@ -40,10 +36,9 @@ SplashScene* SplashScene::create()
     return layer;
 }
 
-bool SplashScene::init()
-{
+bool SplashScene::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 255), Director::getInstance().getVisibleSize().width,
-                                   Director::getInstance().getVisibleSize().height)) {
+            Director::getInstance().getVisibleSize().height)) {
         return false;
     }
     logInfo("apk version %s", Device::getAppVersion().c_str());
@@ -55,9 +50,7 @@ bool SplashScene::init()
     auto preference = UserDataManager::getInstance()->loadUserPreference();
     musicOn = preference->musicEnabled;
     soundsOn = preference->soundsVolume > 0;
-    if (musicOn) {
-        audio.setBackgroundMusicVolume(preference->musicVolume);
-    }
+    if (musicOn) { audio.setBackgroundMusicVolume(preference->musicVolume); }
     audio.setEffectsVolume(preference->soundsVolume);
     ApplicationContext::CurrentThemeId = preference->themeId;
     ApplicationContext::CurrentLayoutId = preference->layoutId;
@@ -83,33 +76,29 @@ bool SplashScene::init()
     addChild(loginLayer, 100);
 
     logo->runAction(Sequence::create(DelayTime::create(1), FadeIn::create(1.5f), DelayTime::create(3),
-                                     FadeOut::create(1.5f), CallFunc::create([this] { initWallPage(); })));
+        FadeOut::create(1.5f), CallFunc::create([this] { initWallPage(); })));
     return true;
 }
 
-void SplashScene::initWallPage()
-{
-    if (soundsOn) {
-        Audio::getInstance().playBackgroundMusic("sounds/atmos.wav", true);
-    }
+void SplashScene::initWallPage() {
+    if (soundsOn) { Audio::getInstance().playBackgroundMusic("sounds/atmos.wav", true); }
     const Size vs = Director::getInstance().getVisibleSize();
     const Vec2 origin = Director::getInstance().getVisibleOrigin();
     const Vec2 centre(origin.x + vs.width / 2, origin.y + vs.height / 2);
 
     auto* wall = Sprite::create("backgrounds/9ahwa-1.jpg");
     const Size ws = wall->getContentSize();
-    if (ws.width > 0 && ws.height > 0) {
-        wall->setScale(vs.width / ws.width, vs.height / ws.height);
-    }
+    if (ws.width > 0 && ws.height > 0) { wall->setScale(vs.width / ws.width, vs.height / ws.height); }
     wall->setPosition(centre);
     addChild(wall);
 
-    auto* title = Sprite::create(ApplicationContext::CurrentLanguage == "ar" ? "tiloma-title-ar.png" : "tiloma-title.png");
+    auto* title =
+        Sprite::create(ApplicationContext::CurrentLanguage == "ar" ? "tiloma-title-ar.png" : "tiloma-title.png");
     title->setPosition(centre);
     addChild(title, 1);
 
     tapLabel = UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("tap_to_start"), "subtitle",
-                                         UICommonUtil::fontSize("subtitle", 2));
+        UICommonUtil::fontSize("subtitle", 2));
     tapLabel->setTextColor(Color4B(0, 141, 190, 255));
     tapLabel->setPosition(centre.x, origin.y + 100);
     tapLabel->setVisible(false);
@@ -118,8 +107,7 @@ void SplashScene::initWallPage()
     scheduleOnce([this](float dt) { enableTouchListener(dt); }, 4, "show_zoom");
 }
 
-void SplashScene::enableTouchListener(float)
-{
+void SplashScene::enableTouchListener(float) {
     tapLabel->setVisible(true);
     tapLabel->runAction(RepeatForever::create(Sequence::create(FadeOut::create(2), FadeIn::create(2))));
     touchListener = EventListenerTouchOneByOne::create();
@@ -128,22 +116,15 @@ void SplashScene::enableTouchListener(float)
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 
-bool SplashScene::onTouchBegan(Touch*, Event*)
-{
-    return true;
-}
+bool SplashScene::onTouchBegan(Touch*, Event*) { return true; }
 
-void SplashScene::onTouchEnded(Touch*, Event*)
-{
-    if (loginStarted || loginLayer == nullptr) {
-        return;
-    }
+void SplashScene::onTouchEnded(Touch*, Event*) {
+    if (loginStarted || loginLayer == nullptr) { return; }
     loginStarted = true;
     loginLayer->startLogin();
 }
 
-void SplashScene::onLoginFinished(bool online)
-{
+void SplashScene::onLoginFinished(bool online) {
     if (!online) {
         Audio::getInstance().stopBackgroundMusic(true);
         postHomeScene();
@@ -157,13 +138,9 @@ void SplashScene::onLoginFinished(bool online)
     afterlogin::loadPlayerThenHome(this, [] { Audio::getInstance().stopBackgroundMusic(true); });
 }
 
-void SplashScene::postHomeScene()
-{
-    afterlogin::postHomeScene(this);
-}
+void SplashScene::postHomeScene() { afterlogin::postHomeScene(this); }
 
-void SplashScene::onExit()
-{
+void SplashScene::onExit() {
     logInfo("SplashScene::onExit");
     // Only what the splash posted itself: ad, purchase and sign-in results of others stay.
     Scheduler::getInstance().withdraw(this);

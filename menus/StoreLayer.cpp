@@ -24,53 +24,42 @@ constexpr float kBodyHeight = 256;
 
 } // namespace
 
-Scene* StoreLayer::createScene()
-{
+Scene* StoreLayer::createScene() {
     Scene* scene = Scene::create();
-    if (auto* layer = createAutoreleased<StoreLayer>()) {
-        scene->addChild(layer);
-    }
+    if (auto* layer = createAutoreleased<StoreLayer>()) { scene->addChild(layer); }
     return scene;
 }
 
-bool StoreLayer::init()
-{
-    if (!Layer::init()) {
-        return false;
-    }
+bool StoreLayer::init() {
+    if (!Layer::init()) { return false; }
     initScrollView();
     return true;
 }
 
-void StoreLayer::onExit()
-{
+void StoreLayer::onExit() {
     // A purchase answered after the store left reaches nobody; another store's handler stays.
     clearOwnCallback(IAPManager::getInstance()->purchaseCallback, this);
     Layer::onExit();
 }
 
-std::vector<IapProduct> StoreLayer::listedProducts(std::vector<IapProduct> products)
-{
+std::vector<IapProduct> StoreLayer::listedProducts(std::vector<IapProduct> products) {
     std::sort(products.begin(), products.end(), PriceComparer());
     products.erase(std::remove_if(products.begin(), products.end(), [](const IapProduct& p) { return p.type != 1; }),
-                   products.end());
+        products.end());
     return products;
 }
 
-std::string StoreLayer::priceText(const IapProduct& product)
-{
+std::string StoreLayer::priceText(const IapProduct& product) {
     char value[64];
     std::snprintf(value, sizeof value, "%.2f", product.priceValue);
     return product.currencyCode + " " + value;
 }
 
-std::string StoreLayer::confirmationText(const IapProduct& product)
-{
+std::string StoreLayer::confirmationText(const IapProduct& product) {
     return "You are about to buy " + product.name + " for " + product.price + ". Do you want to proceed?";
 }
 
-void StoreLayer::initScrollView()
-{
+void StoreLayer::initScrollView() {
     const Size vs = Director::getInstance().getVisibleSize();
     scrollView = ui::ScrollView::create();
     scrollView->setDirection(ui::ScrollView::Direction::Horizontal);
@@ -96,8 +85,7 @@ void StoreLayer::initScrollView()
     scrollView->addChild(inner);
 }
 
-Node* StoreLayer::getProductBox(IapProduct product)
-{
+Node* StoreLayer::getProductBox(IapProduct product) {
     auto* header = Sprite::create("backgrounds/menu-box-h.png");
     const Size hs = header->getContentSize();
     auto* name = UICommonUtil::createLabel(product.name, "title", UICommonUtil::fontSize("title", 4));
@@ -135,23 +123,20 @@ Node* StoreLayer::getProductBox(IapProduct product)
     return tile;
 }
 
-void StoreLayer::purchaseIapProduct(IapProduct product)
-{
+void StoreLayer::purchaseIapProduct(IapProduct product) {
     ConfirmDialog::Show(confirmationText(product), "Purchase",
-                        ownedCallback<ConfirmDialogResult>(this, [product](StoreLayer& self, ConfirmDialogResult result) {
-                            if (result != ConfirmDialogResult::Ok) {
-                                return;
-                            }
-                            IAPManager::getInstance()->purchaseCallback =
-                                ownedCallback<IapRequestResult, const IapProduct&, const std::string&>(
-                                    &self, [](StoreLayer& store, IapRequestResult r, const IapProduct&,
-                                              const std::string&) { store.onPurchaseResult(r); });
-                            iapPlugin().purchase(product.name);
-                        }));
+        ownedCallback<ConfirmDialogResult>(this, [product](StoreLayer& self, ConfirmDialogResult result) {
+            if (result != ConfirmDialogResult::Ok) { return; }
+            IAPManager::getInstance()->purchaseCallback =
+                ownedCallback<IapRequestResult, const IapProduct&, const std::string&>(
+                    &self, [](StoreLayer& store, IapRequestResult r, const IapProduct&, const std::string&) {
+                        store.onPurchaseResult(r);
+                    });
+            iapPlugin().purchase(product.name);
+        }));
 }
 
-void StoreLayer::onPurchaseResult(IapRequestResult result)
-{
+void StoreLayer::onPurchaseResult(IapRequestResult result) {
     // What a bought product grants is settled outside the store.
     if (result == IapRequestResult::Failure) {
         MessageDialog::Show("order failure", "Purchase", [] {});

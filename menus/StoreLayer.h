@@ -17,7 +17,9 @@ class StoreLayer : public plat::Layer {
 public:
     // Orders products by price value, cheapest first.
     struct PriceComparer {
-        bool operator()(const plat::IapProduct& a, const plat::IapProduct& b) const { return a.priceValue < b.priceValue; }
+        bool operator()(const plat::IapProduct& a, const plat::IapProduct& b) const {
+            return a.priceValue < b.priceValue;
+        }
     };
 
     // A scene holding one store layer.

@@ -5,22 +5,16 @@
 namespace {
 
 // Lenient text read: a missing or non-string member leaves `out` unchanged.
-void textOf(const json::Value* obj, const char* key, std::string& out)
-{
+void textOf(const json::Value* obj, const char* key, std::string& out) {
     const json::Value* v = json::member(obj, key);
-    if (v && v->IsString())
-        out.assign(v->GetString(), v->GetStringLength());
+    if (v && v->IsString()) out.assign(v->GetString(), v->GetStringLength());
 }
 
-const json::Value* objectRoot(const json::Document& doc)
-{
-    return doc.IsObject() ? &doc : nullptr;
-}
+const json::Value* objectRoot(const json::Document& doc) { return doc.IsObject() ? &doc : nullptr; }
 
 } // namespace
 
-std::string LoginRequestData::Serialize() const
-{
+std::string LoginRequestData::Serialize() const {
     return json::objectText([&](json::Writer& w) {
         json::writeString(w, "Username", Username);
         json::writeString(w, "Password", Password);
@@ -29,8 +23,7 @@ std::string LoginRequestData::Serialize() const
     });
 }
 
-std::string RegisterRequestData::Serialize() const
-{
+std::string RegisterRequestData::Serialize() const {
     return json::objectText([&](json::Writer& w) {
         json::writeString(w, "Id", Id);
         json::writeString(w, "DisplayName", DisplayName);
@@ -39,8 +32,7 @@ std::string RegisterRequestData::Serialize() const
     });
 }
 
-TokenResponseData TokenResponseData::parse(const std::string& body)
-{
+TokenResponseData TokenResponseData::parse(const std::string& body) {
     json::Document doc;
     json::parse(body, doc);
     const json::Value* o = objectRoot(doc);
@@ -52,19 +44,16 @@ TokenResponseData TokenResponseData::parse(const std::string& body)
     return r;
 }
 
-std::string UpdateWalletData::Serialize() const
-{
+std::string UpdateWalletData::Serialize() const {
     return json::objectText([&](json::Writer& w) {
         json::writeString(w, "Username", Username);
         json::writeString(w, "Currency", Currency);
         json::writeInt(w, "Amount", Amount);
-        if (!Reason.empty())
-            json::writeString(w, "Reason", Reason);
+        if (!Reason.empty()) json::writeString(w, "Reason", Reason);
     });
 }
 
-UserProfileData UserProfileData::parse(const std::string& body)
-{
+UserProfileData UserProfileData::parse(const std::string& body) {
     json::Document doc;
     json::parse(body, doc);
     const json::Value* o = objectRoot(doc);
@@ -80,32 +69,27 @@ UserProfileData UserProfileData::parse(const std::string& body)
     const json::Value* stats = json::member(o, "Stats");
     if (stats && stats->IsArray()) {
         for (const auto& group : stats->GetArray()) {
-            if (!group.IsObject())
-                continue;
+            if (!group.IsObject()) continue;
             std::string game;
             textOf(&group, "Game", game);
             const json::Value* values = json::member(&group, "Stats");
-            if (!values || !values->IsObject())
-                continue;
+            if (!values || !values->IsObject()) continue;
             std::vector<FloatValueItem> items;
             for (auto it = values->MemberBegin(); it != values->MemberEnd(); ++it) {
-                if (!it->value.IsNumber())
-                    continue;
+                if (!it->value.IsNumber()) continue;
                 FloatValueItem item;
                 item.Name.assign(it->name.GetString(), it->name.GetStringLength());
                 item.Value = static_cast<float>(it->value.GetDouble());
                 items.push_back(std::move(item));
             }
-            if (!items.empty())
-                r.Stats[game] = std::move(items);
+            if (!items.empty()) r.Stats[game] = std::move(items);
         }
     }
 
     const json::Value* friends = json::member(o, "Friends");
     if (friends && friends->IsArray()) {
         for (const auto& f : friends->GetArray()) {
-            if (!f.IsObject())
-                continue;
+            if (!f.IsObject()) continue;
             User u;
             textOf(&f, "Id", u.Username);
             textOf(&f, "DisplayName", u.DisplayName);

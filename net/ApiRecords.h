@@ -38,10 +38,10 @@ class TokenResponseData {
 public:
     virtual ~TokenResponseData() = default;
 
-    std::string access_token;   // secret: never logged
+    std::string access_token; // secret: never logged
     std::string expires_in;
     std::string token_type;
-    std::string refresh_token;  // secret: never logged
+    std::string refresh_token; // secret: never logged
 
     static TokenResponseData parse(const std::string& body);
 };

@@ -15,7 +15,7 @@ enum class AuthenticationProvider : int {
     Guest = 1,
     GooglePlay = 2,
     Facebook = 3,
-    GameCenter = 4,   // never produced on this platform
+    GameCenter = 4, // never produced on this platform
 };
 
 // The Facebook plug-in's listener: login failures and the user's information become custom
@@ -66,7 +66,7 @@ public:
     // Makes sure the user's avatar is cached, then calls the callback. A failed download
     // still calls it, with the default avatar as the cached file.
     void downloadAvatar(AuthenticationProvider provider, const std::string& userId, const std::string& url,
-                        std::function<void()> callback);
+        std::function<void()> callback);
     void processFacebookEvents(plat::EventCustom* event);
     void onLoginDone(bool ok, AuthenticationProvider provider);
     void onLogoutDone(bool ok, AuthenticationProvider provider);

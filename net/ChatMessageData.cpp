@@ -2,8 +2,7 @@
 
 #include "net/Json.h"
 
-std::string ChatMessageData::Serialize() const
-{
+std::string ChatMessageData::Serialize() const {
     return json::objectText([&](json::Writer& w) {
         json::writeString(w, "Username", Username);
         json::writeString(w, "DisplayName", DisplayName);
@@ -12,8 +11,7 @@ std::string ChatMessageData::Serialize() const
     });
 }
 
-ChatMessageData ChatMessageData::parse(const std::string& text)
-{
+ChatMessageData ChatMessageData::parse(const std::string& text) {
     json::Document doc;
     json::parse(text, doc);
     const json::Value* root = json::rootObject(doc);

@@ -20,7 +20,7 @@ public:
     std::string Username;
     std::string DisplayName;
     std::string Message;
-    int32_t Type = 1;   // a ChatMessageType
+    int32_t Type = 1; // a ChatMessageType
 
     ChatMessageType type() const { return static_cast<ChatMessageType>(Type); }
 

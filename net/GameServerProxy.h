@@ -120,8 +120,7 @@ public:
     ListenerSlot<LobbyActionCallback> lobbyActionFailedCallback;
 
     // Empties each of the five slots that holds `owner`'s handler; the others stay.
-    void clearListenersOf(const ListenerOwner& owner)
-    {
+    void clearListenersOf(const ListenerOwner& owner) {
         joinServerCallback.clearIfOwnedBy(owner);
         connectionStateCallback.clearIfOwnedBy(owner);
         lobbyActionDoneCallback.clearIfOwnedBy(owner);
@@ -135,7 +134,7 @@ public:
     // A passing notice for `seconds` (the level-up of a reward 55).
     static std::function<void(const std::string& text, int seconds)> showAlert;
 
-    GameServerProxy();   // the application uses getInstance; tests may make their own
+    GameServerProxy(); // the application uses getInstance; tests may make their own
 
 private:
     void receivedMessage(const std::string& frame);
@@ -152,6 +151,6 @@ private:
 
     mutable std::mutex mutex_;
     std::shared_ptr<SWebSocket> socket_;
-    std::string token_;    // secret: never logged
+    std::string token_; // secret: never logged
     std::string gameId_;
 };

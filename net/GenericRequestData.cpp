@@ -2,19 +2,15 @@
 
 #include "net/Json.h"
 
-std::string GenericRequestData::Serialize() const
-{
+std::string GenericRequestData::Serialize() const {
     return json::objectText([&](json::Writer& w) {
-        if (!Id.empty())
-            json::writeString(w, "Id", Id);
+        if (!Id.empty()) json::writeString(w, "Id", Id);
         json::writeInt(w, "Value", Value);
-        if (!Items.empty())
-            json::writeStringMap(w, "Items", Items);
+        if (!Items.empty()) json::writeStringMap(w, "Items", Items);
     });
 }
 
-GenericRequestData GenericRequestData::parse(const std::string& text)
-{
+GenericRequestData GenericRequestData::parse(const std::string& text) {
     json::Document doc;
     json::parse(text, doc);
     const json::Value* root = json::rootObject(doc);

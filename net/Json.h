@@ -29,9 +29,9 @@ public:
 };
 
 enum class Read {
-    Required,       // must be present with the given type
-    WhenPresent,    // read when present; a present value of another type is malformed
-    WhenNotNull,    // read when present and not null; otherwise as WhenPresent
+    Required, // must be present with the given type
+    WhenPresent, // read when present; a present value of another type is malformed
+    WhenNotNull, // read when present and not null; otherwise as WhenPresent
 };
 
 // Parses the text up to its first NUL byte with the platform's one JSON reader (iterative,
@@ -70,32 +70,24 @@ std::string elementString(const Value& v);
 int32_t parseDecimal(const std::string& text);
 
 // Writing helpers (compact writer).
-inline void writeString(Writer& w, const char* key, const std::string& value)
-{
+inline void writeString(Writer& w, const char* key, const std::string& value) {
     w.Key(key);
     w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
 }
-inline void writeInt(Writer& w, const char* key, int32_t value)
-{
+inline void writeInt(Writer& w, const char* key, int32_t value) {
     w.Key(key);
     w.Int(value);
 }
-inline void writeBool(Writer& w, const char* key, bool value)
-{
+inline void writeBool(Writer& w, const char* key, bool value) {
     w.Key(key);
     w.Bool(value);
 }
 void writeStringMap(Writer& w, const char* key, const std::map<std::string, std::string>& m);
 
-inline std::string text(const rapidjson::StringBuffer& buf)
-{
-    return std::string(buf.GetString(), buf.GetSize());
-}
+inline std::string text(const rapidjson::StringBuffer& buf) { return std::string(buf.GetString(), buf.GetSize()); }
 
 // Compact JSON text of one object whose members `members` writes.
-template <class F>
-std::string objectText(F&& members)
-{
+template <class F> std::string objectText(F&& members) {
     rapidjson::StringBuffer buf;
     Writer w(buf);
     w.StartObject();

@@ -26,41 +26,34 @@ private:
     uint64_t id_;
 };
 
-template <class Function>
-class ListenerSlot {
+template <class Function> class ListenerSlot {
 public:
     ListenerSlot() = default;
     ListenerSlot(Function fn) : fn_(std::move(fn)) {}
 
     // Plain assignment: the handler has no owner.
-    ListenerSlot& operator=(Function fn)
-    {
+    ListenerSlot& operator=(Function fn) {
         fn_ = std::move(fn);
         owner_ = 0;
         return *this;
     }
-    ListenerSlot& operator=(std::nullptr_t)
-    {
+    ListenerSlot& operator=(std::nullptr_t) {
         clear();
         return *this;
     }
 
     // Fills the slot with `owner`'s handler (an empty handler empties the slot).
-    void set(const ListenerOwner& owner, Function fn)
-    {
+    void set(const ListenerOwner& owner, Function fn) {
         fn_ = std::move(fn);
         owner_ = fn_ ? owner.id() : 0;
     }
-    void clear()
-    {
+    void clear() {
         fn_ = nullptr;
         owner_ = 0;
     }
     // Empties the slot when it holds `owner`'s handler; true when it did.
-    bool clearIfOwnedBy(const ListenerOwner& owner)
-    {
-        if (!fn_ || owner_ != owner.id())
-            return false;
+    bool clearIfOwnedBy(const ListenerOwner& owner) {
+        if (!fn_ || owner_ != owner.id()) return false;
         clear();
         return true;
     }
@@ -68,11 +61,7 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(fn_); }
 
-    template <class... Args>
-    void operator()(Args&&... args) const
-    {
-        fn_(std::forward<Args>(args)...);
-    }
+    template <class... Args> void operator()(Args&&... args) const { fn_(std::forward<Args>(args)...); }
 
 private:
     Function fn_;

@@ -6,8 +6,7 @@ namespace {
 
 using json::Read;
 
-void writeUser(json::Writer& w, const User& u)
-{
+void writeUser(json::Writer& w, const User& u) {
     w.StartObject();
     json::writeString(w, "Username", u.Username);
     json::writeString(w, "DisplayName", u.DisplayName);
@@ -16,21 +15,18 @@ void writeUser(json::Writer& w, const User& u)
     w.EndObject();
 }
 
-void readPlayers(const json::Value& players, std::map<int32_t, User>& out)
-{
+void readPlayers(const json::Value& players, std::map<int32_t, User>& out) {
     for (auto it = players.MemberBegin(); it != players.MemberEnd(); ++it) {
         User user = UserJson::parseValue(it->value);
         int32_t seat = json::parseDecimal(std::string(it->name.GetString(), it->name.GetStringLength()));
         // Seats count from 0; a negative seat would index outside every screen's seat table.
-        if (seat < 0)
-            throw json::JsonError("negative seat number");
+        if (seat < 0) throw json::JsonError("negative seat number");
         out[seat] = std::move(user);
     }
 }
 
 // Common to both readers from "Id" to "IsSolo". `how` is Required for the object reader.
-void readCommon(const json::Value* o, Room& r, bool objectReader)
-{
+void readCommon(const json::Value* o, Room& r, bool objectReader) {
     json::readString(o, "Id", Read::Required, r.Id);
     r.Seed = 0;
     json::readInt(o, "Seed", objectReader ? Read::Required : Read::WhenPresent, r.Seed);
@@ -56,8 +52,7 @@ void readCommon(const json::Value* o, Room& r, bool objectReader)
 
 } // namespace
 
-void Room::write(json::Writer& w) const
-{
+void Room::write(json::Writer& w) const {
     w.StartObject();
     json::writeString(w, "Id", Id);
     json::writeString(w, "LobbyId", LobbyId);
@@ -71,10 +66,8 @@ void Room::write(json::Writer& w) const
     json::writeBool(w, "IsSolo", IsSolo);
     json::writeBool(w, "AllowChat", AllowChat);
     json::writeInt(w, "Cost", Cost);
-    if (!Code.empty())
-        json::writeString(w, "Code", Code);
-    if (!GameSettings.empty())
-        json::writeStringMap(w, "GameSettings", GameSettings);
+    if (!Code.empty()) json::writeString(w, "Code", Code);
+    if (!GameSettings.empty()) json::writeStringMap(w, "GameSettings", GameSettings);
     if (!Players.empty()) {
         w.Key("Players");
         w.StartObject();
@@ -88,43 +81,35 @@ void Room::write(json::Writer& w) const
     w.EndObject();
 }
 
-std::string Room::Serialize() const
-{
+std::string Room::Serialize() const {
     rapidjson::StringBuffer buf;
     json::Writer w(buf);
     write(w);
     return json::text(buf);
 }
 
-Room Room::parseValue(const std::string& text)
-{
+Room Room::parseValue(const std::string& text) {
     json::Document doc;
     json::parse(text, doc);
     const json::Value* o = json::rootObject(doc);
     Room r;
     readCommon(o, r, false);
-    if (const json::Value* p = json::objectMember(o, "Players", Read::WhenNotNull))
-        readPlayers(*p, r.Players);
+    if (const json::Value* p = json::objectMember(o, "Players", Read::WhenNotNull)) readPlayers(*p, r.Players);
     if (const json::Value* g = json::objectMember(o, "GameSettings", Read::WhenNotNull))
         json::readStringMap(*g, r.GameSettings);
     return r;
 }
 
-Room Room::parseValue(const json::Value& object)
-{
-    if (!object.IsObject())
-        throw json::JsonError("table is not an object");
+Room Room::parseValue(const json::Value& object) {
+    if (!object.IsObject()) throw json::JsonError("table is not an object");
     Room r;
     readCommon(&object, r, true);
     // Present and holding members: read; null: empty; any other kind: malformed.
     for (const char* key : {"Players", "GameSettings"}) {
         const json::Value* v = json::member(&object, key);
-        if (!v || v->IsNull())
-            continue;
-        if (!v->IsObject())
-            throw json::JsonError(std::string("expected an object for \"") + key + "\"");
-        if (v->MemberCount() == 0)
-            continue;
+        if (!v || v->IsNull()) continue;
+        if (!v->IsObject()) throw json::JsonError(std::string("expected an object for \"") + key + "\"");
+        if (v->MemberCount() == 0) continue;
         if (key[0] == 'P')
             readPlayers(*v, r.Players);
         else
@@ -133,8 +118,7 @@ Room Room::parseValue(const json::Value& object)
     return r;
 }
 
-void Room::update(const Room& other)
-{
+void Room::update(const Room& other) {
     Id = other.Id;
     Game = other.Game;
     Seed = other.Seed;
@@ -148,12 +132,10 @@ void Room::update(const Room& other)
     Cost = other.Cost;
     Code = other.Code;
     Players = other.Players;
-    if (!other.GameSettings.empty())
-        GameSettings = other.GameSettings;
+    if (!other.GameSettings.empty()) GameSettings = other.GameSettings;
 }
 
-void Room::clearSeating()
-{
+void Room::clearSeating() {
     Id.clear();
     Code.clear();
     Game = "zelto";
@@ -168,10 +150,8 @@ void Room::clearSeating()
     Players.clear();
 }
 
-Lobby Lobby::parseValue(const json::Value& object)
-{
-    if (!object.IsObject())
-        throw json::JsonError("lobby is not an object");
+Lobby Lobby::parseValue(const json::Value& object) {
+    if (!object.IsObject()) throw json::JsonError("lobby is not an object");
     Lobby l;
     json::readString(&object, "Id", Read::Required, l.Id);
     json::readString(&object, "Name", Read::Required, l.Name);
@@ -180,10 +160,8 @@ Lobby Lobby::parseValue(const json::Value& object)
     return l;
 }
 
-User UserJson::parseValue(const json::Value& object)
-{
-    if (!object.IsObject())
-        throw json::JsonError("user is not an object");
+User UserJson::parseValue(const json::Value& object) {
+    if (!object.IsObject()) throw json::JsonError("user is not an object");
     User u;
     json::readString(&object, "Username", Read::Required, u.Username);
     json::readString(&object, "DisplayName", Read::Required, u.DisplayName);
@@ -192,7 +170,4 @@ User UserJson::parseValue(const json::Value& object)
     return u;
 }
 
-void UserJson::write(json::Writer& w, const User& user)
-{
-    writeUser(w, user);
-}
+void UserJson::write(json::Writer& w, const User& user) { writeUser(w, user); }

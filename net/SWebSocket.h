@@ -39,8 +39,8 @@ public:
 private:
     SWebSocket(std::string url, std::string caFile);
 
-    std::string url_;      // carries the access token: never logged
+    std::string url_; // carries the access token: never logged
     std::string caFile_;
-    mutable std::mutex mutex_;           // guards ws_ against the sending thread
+    mutable std::mutex mutex_; // guards ws_ against the sending thread
     std::unique_ptr<plat::WebSocket> ws_;
 };

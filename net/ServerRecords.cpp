@@ -4,39 +4,30 @@ namespace {
 
 using json::Read;
 
-void readUsers(const json::Value* o, const char* key, std::vector<User>& out)
-{
+void readUsers(const json::Value* o, const char* key, std::vector<User>& out) {
     if (const json::Value* a = json::arrayMember(o, key, Read::WhenPresent))
-        for (const auto& e : a->GetArray())
-            out.push_back(UserJson::parseValue(e));
+        for (const auto& e : a->GetArray()) out.push_back(UserJson::parseValue(e));
 }
 
-void readRooms(const json::Value* o, const char* key, std::vector<Room>& out)
-{
+void readRooms(const json::Value* o, const char* key, std::vector<Room>& out) {
     if (const json::Value* a = json::arrayMember(o, key, Read::WhenPresent))
-        for (const auto& e : a->GetArray())
-            out.push_back(Room::parseValue(e));
+        for (const auto& e : a->GetArray()) out.push_back(Room::parseValue(e));
 }
 
-void readStrings(const json::Value* o, const char* key, std::vector<std::string>& out)
-{
+void readStrings(const json::Value* o, const char* key, std::vector<std::string>& out) {
     if (const json::Value* a = json::arrayMember(o, key, Read::WhenPresent))
-        for (const auto& e : a->GetArray())
-            out.push_back(json::elementString(e));
+        for (const auto& e : a->GetArray()) out.push_back(json::elementString(e));
 }
 
-void readRoom(const json::Value* o, Room& out)
-{
-    if (const json::Value* r = json::objectMember(o, "Room", Read::WhenPresent))
-        out = Room::parseValue(*r);
+void readRoom(const json::Value* o, Room& out) {
+    if (const json::Value* r = json::objectMember(o, "Room", Read::WhenPresent)) out = Room::parseValue(*r);
 }
 
 // Parses the text and hands the object view (null for a document without members).
 struct Parsed {
     json::Document doc;
     const json::Value* root = nullptr;
-    explicit Parsed(const std::string& text)
-    {
+    explicit Parsed(const std::string& text) {
         json::parse(text, doc);
         root = json::rootObject(doc);
     }
@@ -44,35 +35,30 @@ struct Parsed {
 
 } // namespace
 
-std::unique_ptr<AcknowledgmentData> AcknowledgmentData::parse(const std::string& text)
-{
+std::unique_ptr<AcknowledgmentData> AcknowledgmentData::parse(const std::string& text) {
     Parsed p(text);
     auto r = std::make_unique<AcknowledgmentData>();
     json::readBool(p.root, "IsSuccess", Read::WhenPresent, r->IsSuccess);
     json::readString(p.root, "RefMessage", Read::WhenNotNull, r->RefMessage);
-    if (!r->IsSuccess)
-        json::readString(p.root, "ErrorCode", Read::Required, r->ErrorCode);
+    if (!r->IsSuccess) json::readString(p.root, "ErrorCode", Read::Required, r->ErrorCode);
     return r;
 }
 
-JoinServerResponseData JoinServerResponseData::parse(const std::string& text)
-{
+JoinServerResponseData JoinServerResponseData::parse(const std::string& text) {
     Parsed p(text);
     JoinServerResponseData r;
     json::readBool(p.root, "IsSuccess", Read::WhenPresent, r.IsSuccess);
     json::readString(p.root, "RefMessage", Read::Required, r.RefMessage);
     if (r.IsSuccess) {
         if (const json::Value* a = json::arrayMember(p.root, "Lobbies", Read::WhenPresent))
-            for (const auto& e : a->GetArray())
-                r.Lobbies.push_back(Lobby::parseValue(e));
+            for (const auto& e : a->GetArray()) r.Lobbies.push_back(Lobby::parseValue(e));
     } else {
         json::readString(p.root, "ErrorCode", Read::Required, r.ErrorCode);
     }
     return r;
 }
 
-JoinLobbyResponseData JoinLobbyResponseData::parse(const std::string& text)
-{
+JoinLobbyResponseData JoinLobbyResponseData::parse(const std::string& text) {
     Parsed p(text);
     JoinLobbyResponseData r;
     json::readBool(p.root, "IsSuccess", Read::WhenPresent, r.IsSuccess);
@@ -94,8 +80,7 @@ JoinLobbyResponseData JoinLobbyResponseData::parse(const std::string& text)
     return r;
 }
 
-CreateRoomResponseData CreateRoomResponseData::parse(const std::string& text)
-{
+CreateRoomResponseData CreateRoomResponseData::parse(const std::string& text) {
     Parsed p(text);
     CreateRoomResponseData r;
     json::readBool(p.root, "IsSuccess", Read::WhenPresent, r.IsSuccess);
@@ -106,8 +91,7 @@ CreateRoomResponseData CreateRoomResponseData::parse(const std::string& text)
     return r;
 }
 
-JoinRoomResponseData JoinRoomResponseData::parse(const std::string& text)
-{
+JoinRoomResponseData JoinRoomResponseData::parse(const std::string& text) {
     Parsed p(text);
     JoinRoomResponseData r;
     json::readBool(p.root, "IsSuccess", Read::WhenPresent, r.IsSuccess);
@@ -122,8 +106,7 @@ JoinRoomResponseData JoinRoomResponseData::parse(const std::string& text)
     return r;
 }
 
-LoginResponseData LoginResponseData::parse(const std::string& text)
-{
+LoginResponseData LoginResponseData::parse(const std::string& text) {
     Parsed p(text);
     LoginResponseData r;
     json::readBool(p.root, "IsSuccess", Read::WhenPresent, r.IsSuccess);
@@ -134,8 +117,7 @@ LoginResponseData LoginResponseData::parse(const std::string& text)
     return r;
 }
 
-JoinLobbyNotificationData JoinLobbyNotificationData::parse(const std::string& text)
-{
+JoinLobbyNotificationData JoinLobbyNotificationData::parse(const std::string& text) {
     Parsed p(text);
     JoinLobbyNotificationData r;
     readUsers(p.root, "Participants", r.Participants);
@@ -143,25 +125,21 @@ JoinLobbyNotificationData JoinLobbyNotificationData::parse(const std::string& te
     return r;
 }
 
-UserActionNotificationData UserActionNotificationData::parse(const std::string& text)
-{
+UserActionNotificationData UserActionNotificationData::parse(const std::string& text) {
     Parsed p(text);
     UserActionNotificationData r;
     json::readString(p.root, "ReferenceId", Read::WhenNotNull, r.ReferenceId);
     json::readString(p.root, "Value", Read::WhenNotNull, r.Value);
-    if (const json::Value* u = json::objectMember(p.root, "User", Read::WhenPresent))
-        r.User = UserJson::parseValue(*u);
+    if (const json::Value* u = json::objectMember(p.root, "User", Read::WhenPresent)) r.User = UserJson::parseValue(*u);
     return r;
 }
 
-FriendMessageData FriendMessageData::parse(const std::string& text)
-{
+FriendMessageData FriendMessageData::parse(const std::string& text) {
     Parsed p(text);
     FriendMessageData r;
     json::readString(p.root, "Id", Read::WhenNotNull, r.Id);
     json::readBool(p.root, "Descision", Read::WhenNotNull, r.Descision);
     json::readBool(p.root, "IsOnline", Read::WhenNotNull, r.IsOnline);
-    if (const json::Value* u = json::objectMember(p.root, "User", Read::WhenPresent))
-        r.User = UserJson::parseValue(*u);
+    if (const json::Value* u = json::objectMember(p.root, "User", Read::WhenPresent)) r.User = UserJson::parseValue(*u);
     return r;
 }

@@ -22,8 +22,8 @@ public:
     void GetAsync(const std::string& url, Callback callback);
     void GetAsync(const std::string& url, const std::vector<std::string>& headers, Callback callback);
     void PostAsync(const std::string& url, const std::string& body, Callback callback);
-    void PostAsync(const std::string& url, const std::string& body, const std::vector<std::string>& headers,
-                   Callback callback);
+    void PostAsync(
+        const std::string& url, const std::string& body, const std::vector<std::string>& headers, Callback callback);
 
     // POST base + "token" / "register"; a success replaces the held authorisation before the
     // callback runs.
@@ -44,11 +44,11 @@ public:
     TilomaApiClient() = default;
 
 private:
-    void request(bool post, const std::string& url, const std::string& body,
-                 const std::vector<std::string>& headers, Callback callback);
+    void request(bool post, const std::string& url, const std::string& body, const std::vector<std::string>& headers,
+        Callback callback);
     std::vector<std::string> authorizationHeaders() const;
     void tokenCall(const std::string& path, const std::string& body, TokenCallback callback);
 
     std::string tokenType_;
-    std::string accessToken_;   // secret: never logged
+    std::string accessToken_; // secret: never logged
 };

@@ -2,8 +2,7 @@
 
 #include "net/Json.h"
 
-std::string WSMessage::Serialize() const
-{
+std::string WSMessage::Serialize() const {
     return json::objectText([&](json::Writer& w) {
         json::writeInt(w, "MessageType", MessageType);
         json::writeString(w, "Token", Token);
@@ -12,26 +11,19 @@ std::string WSMessage::Serialize() const
     });
 }
 
-WSMessage::ReadResult WSMessage::read(const std::string& frame, WSMessage& out)
-{
+WSMessage::ReadResult WSMessage::read(const std::string& frame, WSMessage& out) {
     json::Document doc;
-    if (!json::parse(frame, doc))
-        return ReadResult::NotJson;
-    if (!doc.IsObject())
-        return ReadResult::NoType;
+    if (!json::parse(frame, doc)) return ReadResult::NotJson;
+    if (!doc.IsObject()) return ReadResult::NoType;
     const json::Value* type = json::member(&doc, "MessageType");
-    if (!type)
-        return ReadResult::NoType;
-    if (!type->IsInt())
-        return ReadResult::Malformed;
+    if (!type) return ReadResult::NoType;
+    if (!type->IsInt()) return ReadResult::Malformed;
     WSMessage m;
     m.MessageType = type->GetInt();
     try {
         json::readString(&doc, "ReferenceId", json::Read::WhenNotNull, m.ReferenceId);
         json::readString(&doc, "Data", json::Read::WhenNotNull, m.Data);
-    } catch (const json::JsonError&) {
-        return ReadResult::Malformed;
-    }
+    } catch (const json::JsonError&) { return ReadResult::Malformed; }
     out.Token.clear();
     out.MessageType = m.MessageType;
     out.ReferenceId = std::move(m.ReferenceId);
@@ -39,8 +31,7 @@ WSMessage::ReadResult WSMessage::read(const std::string& frame, WSMessage& out)
     return ReadResult::Ok;
 }
 
-std::string JoinServerRequestData::Serialize() const
-{
+std::string JoinServerRequestData::Serialize() const {
     return json::objectText([&](json::Writer& w) {
         json::writeString(w, "Username", Username);
         json::writeString(w, "DisplayName", DisplayName);

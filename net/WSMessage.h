@@ -21,9 +21,9 @@ public:
 
     enum class ReadResult {
         Ok,
-        NotJson,     // not one strict JSON document (logged by the caller as a parsing error)
-        NoType,      // root not an object or no "MessageType": dropped silently
-        Malformed,   // "MessageType" not a 32-bit integer, or "ReferenceId"/"Data" not a string
+        NotJson, // not one strict JSON document (logged by the caller as a parsing error)
+        NoType, // root not an object or no "MessageType": dropped silently
+        Malformed, // "MessageType" not a 32-bit integer, or "ReferenceId"/"Data" not a string
     };
     // Reads an incoming frame (up to its first NUL). "Token" sent by the server is never read;
     // "ReferenceId" and "Data" missing or null read as empty.

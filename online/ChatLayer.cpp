@@ -42,7 +42,7 @@ Label* bubbleLabel(const std::string& line) {
     return label;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // ChatMessageSelector
@@ -63,8 +63,8 @@ std::map<std::string, int> ChatMessageSelector::readEmojiSet(const std::string& 
 bool ChatMessageSelector::init() {
     if (!LayerColor::initWithColor(Color4B(10, 10, 10, 255), kWidth, kHeight)) return false;
     auto* back = DrawNode::create(1);
-    UICommonUtil::drawRoundedRect(back, Vec2(0, 0), Vec2(kWidth, kHeight), 12, 50, Color4F(Color4B(30, 30, 30, 220)),
-                                  1, Color4F(Color4B(20, 20, 20, 250)));
+    UICommonUtil::drawRoundedRect(back, Vec2(0, 0), Vec2(kWidth, kHeight), 12, 50, Color4F(Color4B(30, 30, 30, 220)), 1,
+        Color4F(Color4B(20, 20, 20, 250)));
     addChild(back, 10);
 
     SpriteFrameCache::getInstance().addSpriteFramesWithFile(kEmojiSheet);
@@ -98,9 +98,9 @@ void ChatMessageSelector::initTabs() {
     tabControl->setPosition(Vec2(0, 0));
     addChild(tabControl, 11);
     loadEmojis(emojiSet, static_cast<int>(ChatMessageType::Emoji), "emojiHeader1", "icons/emoji-off.png",
-               "icons/emoji-on.png");
+        "icons/emoji-on.png");
     loadEmojis(mascotSet, static_cast<int>(ChatMessageType::MascotEmoji), "emojiHeader2", "icons/bodrik-off.png",
-               "icons/bodrik-on.png");
+        "icons/bodrik-on.png");
     loadChatTexts();
     if (customText) initCustomTextTab();
 }
@@ -125,7 +125,7 @@ ui::Widget* ChatMessageSelector::makeItem(const std::string& name, int tag, cons
 }
 
 void ChatMessageSelector::loadEmojis(const std::map<std::string, int>& set, int tag, const std::string& headerName,
-                                     const std::string& off, const std::string& on) {
+    const std::string& off, const std::string& on) {
     auto* scroll = ui::ScrollView::create();
     scroll->setDirection(ui::ScrollView::Direction::Vertical);
     scroll->setScrollBarEnabled(false);
@@ -142,7 +142,7 @@ void ChatMessageSelector::loadEmojis(const std::map<std::string, int>& set, int 
         (void)frames;
         ui::Widget* item = makeItem(base, tag, Size(kItemSize, kItemSize));
         item->setPosition(Vec2(kMargin + kItemSize / 2 + (kItemSize + kMargin) * static_cast<float>(k % kColumns),
-                               contentHeight - kItemSize / 2 - (kItemSize + kMargin) * static_cast<float>(k / kColumns)));
+            contentHeight - kItemSize / 2 - (kItemSize + kMargin) * static_cast<float>(k / kColumns)));
         if (Sprite* face = Sprite::createWithSpriteFrameName(base + "_1.png")) {
             face->setPosition(Vec2(kItemSize / 2, kItemSize / 2));
             item->addChild(face);
@@ -166,7 +166,8 @@ void ChatMessageSelector::loadChatTexts() {
         const std::string key = "chat_text_" + std::to_string(i);
         ui::Widget* item =
             makeItem(key, static_cast<int>(ChatMessageType::PredefinedText), Size(kTextItemWidth, kTextRowHeight));
-        item->setPosition(Vec2(kPanelWidth / 2, contentHeight + kTextRowHeight / 2 - kTextRowHeight * static_cast<float>(i)));
+        item->setPosition(
+            Vec2(kPanelWidth / 2, contentHeight + kTextRowHeight / 2 - kTextRowHeight * static_cast<float>(i)));
         auto* label = UICommonUtil::createLabel(text(key), "chat", UICommonUtil::fontSize("chat", 3));
         label->setAnchorPoint(Vec2(0.5f, 0.5f));
         label->setPosition(Vec2(kTextItemWidth / 2, kTextRowHeight / 2));
@@ -185,7 +186,8 @@ void ChatMessageSelector::initCustomTextTab() {
     layout->setBackGroundColor(kItemBackground);
 
     const Size area(kPanelWidth - 30, kPanelHeight - 160);
-    customTextField = ui::TextField::create(text("label_custom_chat_ph"), ApplicationContext::getFont("main").font_name, 42);
+    customTextField =
+        ui::TextField::create(text("label_custom_chat_ph"), ApplicationContext::getFont("main").font_name, 42);
     customTextField->setName("customText");
     customTextField->setTextAreaSize(area);
     customTextField->setTextHorizontalAlignment(TextHAlignment::Left);
@@ -196,7 +198,7 @@ void ChatMessageSelector::initCustomTextTab() {
     customTextField->setPosition(Vec2(kPanelWidth / 2, 130));
     auto* back = DrawNode::create(1);
     UICommonUtil::drawRoundedRect(back, Vec2(-10, -10), Vec2(area.width + 10, area.height + 10), 12, 40,
-                                  Color4F(Color4B(10, 30, 45, 190)), 1, Color4F::BLACK);
+        Color4F(Color4B(10, 30, 45, 190)), 1, Color4F::BLACK);
     customTextField->addChild(back, -1);
     layout->addChild(customTextField);
 
@@ -207,8 +209,8 @@ void ChatMessageSelector::initCustomTextTab() {
     send->setPosition(Vec2(kPanelWidth / 2, 50));
     send->setName("sendButton");
     auto* pill = DrawNode::create(1);
-    UICommonUtil::drawRoundedRect(pill, Vec2(0, 0), Vec2(220, 60), 20, 80, Color4F(Color4B(0, 141, 190, 255)), 2,
-                                  Color4F::WHITE);
+    UICommonUtil::drawRoundedRect(
+        pill, Vec2(0, 0), Vec2(220, 60), 20, 80, Color4F(Color4B(0, 141, 190, 255)), 2, Color4F::WHITE);
     send->addChild(pill, -1);
     auto* icon = Sprite::create("icons/send-icon.png");
     icon->setPosition(Vec2(110, 30));
@@ -300,20 +302,17 @@ Node* ChatMessageSelector::buildEmoji(const std::map<std::string, int>& set, con
 
 Node* ChatMessageSelector::buildChatMessage(ChatMessageType type, const std::string& message) {
     switch (type) {
-    case ChatMessageType::PredefinedText:
-        return bubbleLabel(lobbytext::cut(text(message)));
-    case ChatMessageType::Emoji:
-        return buildEmoji(emojiSet, message);
-    case ChatMessageType::Placeholder:
-        return bubbleLabel("..........");
-    case ChatMessageType::CustomText:
-        return bubbleLabel(lobbytext::shown(lobbytext::cut(message, kMaxCustomCharacters)));
-    case ChatMessageType::MascotEmoji: {
-        Node* content = buildEmoji(mascotSet, message);
-        // The sound's name is the set's own key, not the peer's text.
-        if (content) UICommonUtil::playEffect("sounds/emoji/" + mascotSet.find(message)->first + ".wav", 1.0f);
-        return content;
-    }
+        case ChatMessageType::PredefinedText: return bubbleLabel(lobbytext::cut(text(message)));
+        case ChatMessageType::Emoji: return buildEmoji(emojiSet, message);
+        case ChatMessageType::Placeholder: return bubbleLabel("..........");
+        case ChatMessageType::CustomText:
+            return bubbleLabel(lobbytext::shown(lobbytext::cut(message, kMaxCustomCharacters)));
+        case ChatMessageType::MascotEmoji: {
+            Node* content = buildEmoji(mascotSet, message);
+            // The sound's name is the set's own key, not the peer's text.
+            if (content) UICommonUtil::playEffect("sounds/emoji/" + mascotSet.find(message)->first + ".wav", 1.0f);
+            return content;
+        }
     }
     return nullptr;
 }
@@ -330,16 +329,12 @@ bool ChatLayer::init(ChatScope scope_, const std::string& id_) {
     scope = scope_;
     id = id_;
     switch (scope) {
-    case ChatScope::Room:
-        messageType = MessageTypes::RoomChat;
-        initRoomChat();
-        break;
-    case ChatScope::Private:
-        messageType = MessageTypes::PrivateChat;
-        break;
-    default:
-        messageType = MessageTypes::LobbyChat;
-        break;
+        case ChatScope::Room:
+            messageType = MessageTypes::RoomChat;
+            initRoomChat();
+            break;
+        case ChatScope::Private: messageType = MessageTypes::PrivateChat; break;
+        default: messageType = MessageTypes::LobbyChat; break;
     }
     return true;
 }
@@ -393,16 +388,11 @@ Vec2 ChatLayer::bubbleCentre(const std::string& username, const Size& s) const {
     const Vec2 right(w - s.width / 2 - 100, h / 2);
     const Vec2 left(s.width / 2 + 100, h / 2);
     switch (it->second) {
-    case 0:
-        return bottom;
-    case 1:
-        return seats.size() == 2 ? top : right;
-    case 2:
-        return top;
-    case 3:
-        return left;
-    default:
-        return Vec2(w / 2, h / 2);
+        case 0: return bottom;
+        case 1: return seats.size() == 2 ? top : right;
+        case 2: return top;
+        case 3: return left;
+        default: return Vec2(w / 2, h / 2);
     }
 }
 
@@ -425,8 +415,8 @@ Node* ChatLayer::getChatBubble(Node* content, const std::string& username) {
     return bubble;
 }
 
-void ChatLayer::showChatMessage(const std::string& username, const std::string&, const std::string& message,
-                                ChatMessageType type) {
+void ChatLayer::showChatMessage(
+    const std::string& username, const std::string&, const std::string& message, ChatMessageType type) {
     if (scope != ChatScope::Room || !selector) return;
     Node* content = selector->buildChatMessage(type, message);
     if (!content) return;

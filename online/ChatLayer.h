@@ -23,8 +23,8 @@ class ScrollView;
 class TabControl;
 class TextField;
 class Widget;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 enum class ChatScope : int { Lobby = 1, Room = 2, Private = 3 };
 
@@ -38,11 +38,11 @@ public:
     static constexpr int kRows = 3;
     static constexpr int kTexts = 15;
     static constexpr float kTextRowHeight = 70;
-    static constexpr float kTextItemWidth = kItemSize * kColumns;  // 520
-    static constexpr float kPanelWidth = kMargin + kColumns * (kItemSize + kMargin);  // 570
-    static constexpr float kPanelHeight = kMargin + kRows * (kItemSize + kMargin);    // 430
+    static constexpr float kTextItemWidth = kItemSize * kColumns; // 520
+    static constexpr float kPanelWidth = kMargin + kColumns * (kItemSize + kMargin); // 570
+    static constexpr float kPanelHeight = kMargin + kRows * (kItemSize + kMargin); // 430
     static constexpr float kWidth = kPanelWidth;
-    static constexpr float kHeight = kPanelHeight + kHeaderHeight;  // 497
+    static constexpr float kHeight = kPanelHeight + kHeaderHeight; // 497
     static constexpr int kMaxCustomCharacters = 154;
 
     static ChatMessageSelector* create(bool customText);
@@ -76,7 +76,7 @@ public:
 private:
     void initTabs();
     void loadEmojis(const std::map<std::string, int>& set, int tag, const std::string& headerName,
-                    const std::string& off, const std::string& on);
+        const std::string& off, const std::string& on);
     void loadChatTexts();
     void initCustomTextTab();
     plat::ui::Widget* makeItem(const std::string& name, int tag, const plat::Size& size);
@@ -103,8 +103,8 @@ public:
     ChatMessageSelector* selector = nullptr;
     TableOutlet outlet = TableOutlet::gameServer();
 
-    void showChatMessage(const std::string& username, const std::string& displayName, const std::string& message,
-                         ChatMessageType type);
+    void showChatMessage(
+        const std::string& username, const std::string& displayName, const std::string& message, ChatMessageType type);
     void setUsersPosition(const std::map<std::string, int>& seats);
     void showToSend();
     plat::Node* getChatBubble(plat::Node* content, const std::string& username);

@@ -18,7 +18,7 @@ class Sprite;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class FreeshLayer : public plat::LayerColor {
 public:

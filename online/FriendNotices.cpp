@@ -33,7 +33,7 @@ Layer* noticeLayer(const User& user, const std::string& line) {
     return content;
 }
 
-}  // namespace
+} // namespace
 
 void FriendNotices::answer(const std::string& requester, bool accept, const TableOutlet& outlet) {
     auto& received = GameServerProxy::getInstance()->receivedFriendRequests;
@@ -44,8 +44,8 @@ void FriendNotices::answer(const std::string& requester, bool accept, const Tabl
 }
 
 Node* FriendNotices::requestContent(const User& requester, const TableOutlet& outlet) {
-    Layer* content = noticeLayer(
-        requester, overlaykit::inReadingOrder(overlaykit::text("btn_friend_req"), lobbytext::shown(requester.DisplayName)));
+    Layer* content = noticeLayer(requester,
+        overlaykit::inReadingOrder(overlaykit::text("btn_friend_req"), lobbytext::shown(requester.DisplayName)));
     const std::string name = requester.Username;
     auto add = [&](const std::string& picture, float x, bool accept, const char* buttonName) {
         auto* button = ui::Button::create(picture);
@@ -65,8 +65,8 @@ Node* FriendNotices::requestContent(const User& requester, const TableOutlet& ou
 }
 
 Node* FriendNotices::friendContent(const User& user) {
-    return noticeLayer(user, overlaykit::inReadingOrder(lobbytext::shown(user.DisplayName),
-                                                        overlaykit::text("label_is_your_friend")));
+    return noticeLayer(
+        user, overlaykit::inReadingOrder(lobbytext::shown(user.DisplayName), overlaykit::text("label_is_your_friend")));
 }
 
 void FriendNotices::onFriendRequest(const Room& room, const std::string& requester, const TableOutlet& outlet) {

@@ -36,7 +36,7 @@ std::string namesArray(const std::vector<std::string>& names) {
     return buffer.GetString();
 }
 
-}  // namespace
+} // namespace
 
 InvitationLayer* InvitationLayer::create(const Room& room) {
     return lobbykit::createConfigured<InvitationLayer>([&](InvitationLayer& layer) {
@@ -76,8 +76,8 @@ void InvitationLayer::load() {
     panel->setVisible(false);
     addChild(panel);
     auto* frames = DrawNode::create(1);
-    UICommonUtil::drawRoundedRect(frames, Vec2(0, 0), Vec2(800, 600), 20, 60, Color4F(Color4B(10, 10, 10, 230)), 1,
-                                  kBlue);
+    UICommonUtil::drawRoundedRect(
+        frames, Vec2(0, 0), Vec2(800, 600), 20, 60, Color4F(Color4B(10, 10, 10, 230)), 1, kBlue);
     frames->drawLine(Vec2(20, 500), Vec2(780, 500), kBlue);
     UICommonUtil::drawRoundedRect(frames, Vec2(10, 100), Vec2(780, 320), 20, 60, kGreyFill, 1, kGreyBorder);
     panel->addChild(frames, 0);
@@ -94,8 +94,8 @@ void InvitationLayer::load() {
     });
     panel->addChild(close, 2);
 
-    auto* title = UICommonUtil::createLabel(overlaykit::text("label_invite_players"), "title",
-                                            UICommonUtil::fontSize("title", 2));
+    auto* title = UICommonUtil::createLabel(
+        overlaykit::text("label_invite_players"), "title", UICommonUtil::fontSize("title", 2));
     title->setAnchorPoint(Vec2(0, 0.5f));
     title->setPosition(Vec2(25, 560));
     panel->addChild(title, 1);
@@ -107,11 +107,11 @@ void InvitationLayer::load() {
     codeLabel->setPosition(Vec2(400, 460));
     panel->addChild(codeLabel, 1);
 
-    auto* usage = UICommonUtil::createLabel(overlaykit::text("label_game_id_usage"), "main",
-                                            UICommonUtil::fontSize("subtitle", 2));
+    auto* usage = UICommonUtil::createLabel(
+        overlaykit::text("label_game_id_usage"), "main", UICommonUtil::fontSize("subtitle", 2));
     usage->setDimensions(750, 100);
-    usage->setAlignment(lobbytext::rightToLeft() ? TextHAlignment::Right : TextHAlignment::Left,
-                        TextVAlignment::Center);
+    usage->setAlignment(
+        lobbytext::rightToLeft() ? TextHAlignment::Right : TextHAlignment::Left, TextVAlignment::Center);
     usage->setAnchorPoint(Vec2(0, 0.5f));
     usage->setPosition(Vec2(25, 375));
     panel->addChild(usage, 1);
@@ -148,8 +148,8 @@ void InvitationLayer::load() {
         auto* back = DrawNode::create(1);
         back->setName("frame");
         if (isOnline)
-            UICommonUtil::drawRoundedRect(back, Vec2(0, 0), Vec2(200, 180), 15, 60, Color4F(Color4B(0, 84, 25, 255)), 1,
-                                          Color4F::WHITE);
+            UICommonUtil::drawRoundedRect(
+                back, Vec2(0, 0), Vec2(200, 180), 15, 60, Color4F(Color4B(0, 84, 25, 255)), 1, Color4F::WHITE);
         else
             UICommonUtil::drawRoundedRect(back, Vec2(0, 0), Vec2(200, 180), 15, 60, kGreyFill, 1, kGreyBorder);
         item->addChild(back, -1);
@@ -158,8 +158,8 @@ void InvitationLayer::load() {
             item->addChild(badge);
         }
         auto* check = ui::CheckBox::create("controls/check_box_normal.png", "controls/check_box_normal_press.png",
-                                           "controls/check_box_active.png", "controls/check_box_normal_disable.png",
-                                           "controls/check_box_active_disable.png");
+            "controls/check_box_active.png", "controls/check_box_normal_disable.png",
+            "controls/check_box_active_disable.png");
         check->setName("chk");
         check->setTouchEnabled(true);
         check->setAnchorPoint(Vec2(0.5f, 0.5f));

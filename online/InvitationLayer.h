@@ -14,8 +14,8 @@ namespace plat {
 namespace ui {
 class Button;
 class ListView;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 class InvitationLayer : public plat::Layer {
 public:

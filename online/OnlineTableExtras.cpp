@@ -45,7 +45,7 @@ void refreshInvitations(OnlineZeltoGameScene& table, InvitationLayer* layer) {
     layer->setVisible(show);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The input
@@ -129,9 +129,7 @@ void OnlineTableExtras::attach(OnlineZeltoGameScene& table) {
                 const ChatMessageData line = ChatMessageData::parse(message.Data);
                 if (line.type() == ChatMessageType::CustomText && !t->chatOn) return true;
                 chat->showChatMessage(line.Username, line.DisplayName, line.Message, line.type());
-            } catch (const std::exception& e) {
-                logError("table chat: a line that cannot be read: %s", e.what());
-            }
+            } catch (const std::exception& e) { logError("table chat: a line that cannot be read: %s", e.what()); }
             return true;
         });
     }
@@ -144,7 +142,8 @@ void OnlineTableExtras::attach(OnlineZeltoGameScene& table) {
         details->room = [t] { return t->room.get(); };
         table.addChild(details, 200);
         table.playerDetailsLayer = details;
-        table.badgeTapped = [details](const std::string& userId, const std::string&) { details->onBadgeClicked(userId); };
+        table.badgeTapped = [details](
+                                const std::string& userId, const std::string&) { details->onBadgeClicked(userId); };
     }
 
     // The invitations.

@@ -49,7 +49,7 @@ std::vector<OnlineZeltoGameScene::Extension>& extensions() {
     static std::vector<OnlineZeltoGameScene::Extension> all;
     return all;
 }
-}  // namespace
+} // namespace
 
 void OnlineZeltoGameScene::install() {
     SceneFactories::install(SceneNames::OnlineTable, [](const std::any& args) -> Scene* {
@@ -67,7 +67,8 @@ void OnlineZeltoGameScene::clearExtensions() { extensions().clear(); }
 
 Scene* OnlineZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> room) {
     auto* scene = Scene::create();
-    if (auto* table = createAutoreleased<OnlineZeltoGameScene>(std::move(state), std::move(room))) scene->addChild(table);
+    if (auto* table = createAutoreleased<OnlineZeltoGameScene>(std::move(state), std::move(room)))
+        scene->addChild(table);
     return scene;
 }
 
@@ -190,8 +191,8 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     meldPanel->setVisible(false);
     addChild(meldPanel, 100);
 
-    waitingLabel = UICommonUtil::createLabel(texts->getStringForKey("label_waiting_turn"), "main",
-                                             UICommonUtil::fontSize("main", 1));
+    waitingLabel = UICommonUtil::createLabel(
+        texts->getStringForKey("label_waiting_turn"), "main", UICommonUtil::fontSize("main", 1));
     waitingLabel->setNormalizedPosition(Vec2(0.5f, 0.4f));
     waitingLabel->setVisible(false);
     addChild(waitingLabel, 120);
@@ -304,11 +305,11 @@ void OnlineZeltoGameScene::initPlayerIcons() {
     readyPanel = Layer::create();
     readyPanel->setPosition(W / 2 - 275, 220);
     auto* frame = DrawNode::create();
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(550, 150), 12, 50, Color4F(Color4B(10, 10, 10, 150)), 1,
-                                  Color4F(0, 0, 0, 1));
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(550, 150), 12, 50, Color4F(Color4B(10, 10, 10, 150)), 1, Color4F(0, 0, 0, 1));
     readyPanel->addChild(frame);
-    auto* caption = UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("label_are_you_ready"), "main",
-                                              UICommonUtil::fontSize("main", 1));
+    auto* caption = UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("label_are_you_ready"),
+        "main", UICommonUtil::fontSize("main", 1));
     caption->setDimensions(540, 65);
     caption->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
     caption->setOverflow(LabelOverflow::Shrink);
@@ -316,14 +317,13 @@ void OnlineZeltoGameScene::initPlayerIcons() {
     caption->setPosition(275, 110);
     readyPanel->addChild(caption);
     readyBox = ui::CheckBox::create("controls/check_box_normal.png", "controls/check_box_normal_press.png",
-                                    "controls/check_box_active.png", "controls/check_box_normal_disable.png",
-                                    "controls/check_box_active_disable.png");
+        "controls/check_box_active.png", "controls/check_box_normal_disable.png",
+        "controls/check_box_active_disable.png");
     readyBox->setAnchorPoint(Vec2(0.5f, 0.5f));
     readyBox->setPosition(Vec2(275, 50));
     readyBox->setScale(2);
-    readyBox->addEventListener([this](Ref*, ui::CheckBox::EventType type) {
-        onReadyChanged(type == ui::CheckBox::EventType::Selected);
-    });
+    readyBox->addEventListener(
+        [this](Ref*, ui::CheckBox::EventType type) { onReadyChanged(type == ui::CheckBox::EventType::Selected); });
     readyPanel->addChild(readyBox);
     tableLayer->addChild(readyPanel, 6);
     refreshReadyPanel();
@@ -332,7 +332,8 @@ void OnlineZeltoGameScene::initPlayerIcons() {
 
 void OnlineZeltoGameScene::refreshReadyPanel() {
     if (readyPanel)
-        readyPanel->setVisible(room && room->IsOpen && !started && static_cast<int>(room->Players.size()) >= minReadyPlayers);
+        readyPanel->setVisible(
+            room && room->IsOpen && !started && static_cast<int>(room->Players.size()) >= minReadyPlayers);
 }
 
 void OnlineZeltoGameScene::onReadyChanged(bool checked) {
@@ -405,21 +406,24 @@ void OnlineZeltoGameScene::prepareIconsForStart() {
 
 void OnlineZeltoGameScene::startGame() {
     if (started || waitingForState) {
-        plat::log("OnlineZeltoGameScene: a game start ignored (%s)", started ? "the game runs already" : "waiting for the state");
+        plat::log("OnlineZeltoGameScene: a game start ignored (%s)",
+            started ? "the game runs already" : "waiting for the state");
         return;
     }
     started = true;
     if (discardPileHolder) discardPileHolder->setVisible(true);
     room->IsOpen = false;
     auto& invitations = GameServerProxy::getInstance()->invitations;
-    invitations.erase(std::remove_if(invitations.begin(), invitations.end(), [this](const Room& r) { return r.Id == roomId; }),
-                      invitations.end());
+    invitations.erase(
+        std::remove_if(invitations.begin(), invitations.end(), [this](const Room& r) { return r.Id == roomId; }),
+        invitations.end());
     prepareIconsForStart();
 
     const int n = gameState->nbPlayers;
     const int starter = ZeltoTableSeats::starterFor(gameState->seed, n, seatOffset);
     if (starter >= 0) {
-        plat::log("_gameState->Seed %u ==>dealer=%d", gameState->seed, static_cast<int>(gameState->seed % static_cast<uint32_t>(n)));
+        plat::log("_gameState->Seed %u ==>dealer=%d", gameState->seed,
+            static_cast<int>(gameState->seed % static_cast<uint32_t>(n)));
         gameState->starterId = starter;
     } else {
         plat::log("OnlineZeltoGameScene: the table's seed is 0: the starter is left as it is");
@@ -429,8 +433,8 @@ void OnlineZeltoGameScene::startGame() {
 
     auto first = room->Players.find(0);
     if (first != room->Players.end() && localPlayer && first->second.Username == localPlayer->userName)
-        analyticsPlugin().logEvent("online_zelto_started", {{"players", std::to_string(room->Players.size())},
-                                                            {"cost", std::to_string(room->Cost)}});
+        analyticsPlugin().logEvent("online_zelto_started",
+            {{"players", std::to_string(room->Players.size())}, {"cost", std::to_string(room->Cost)}});
 
     // The entry fee, once per game (a second game start is ignored above).
     const int cost = gameState->cost;
@@ -474,7 +478,8 @@ void OnlineZeltoGameScene::initButtons() {
     auto* meld = imageButton("controls/btn-meld-128.png");
     meld->setName("meldButton");
     const Size ms = meld->getContentSize();
-    meld->setPosition(w - static_cast<float>(static_cast<int>(ms.width * 0.5f * meld->getScale() + 40)), ms.height * 0.5f);
+    meld->setPosition(
+        w - static_cast<float>(static_cast<int>(ms.width * 0.5f * meld->getScale() + 40)), ms.height * 0.5f);
     meld->addClickEventListener([this](Ref*) { menuDropCardsCallback(); });
     buttonsLayer->addChild(meld);
     touchToggledButtons.push_back(meld);
@@ -564,7 +569,7 @@ void OnlineZeltoGameScene::leaveForLobby() {
     if (leaving) return;
     leaving = true;
     if (observer.leaving) observer.leaving();
-    RefPtr<OnlineZeltoGameScene> keep(this);  // lives to the end of this handler
+    RefPtr<OnlineZeltoGameScene> keep(this); // lives to the end of this handler
     if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
     touchListener.reset();
     ZeltoEventsDispatcher::getInstance()->stopCurrentGame();

@@ -39,8 +39,8 @@ class Scene;
 namespace ui {
 class Button;
 class CheckBox;
-}  // namespace ui
-}  // namespace plat
+} // namespace ui
+} // namespace plat
 
 class Card;
 class CardSuit;
@@ -75,8 +75,8 @@ public:
     virtual bool init(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> room);
 
     // ---- fields -------------------------------------------------------------------------------
-    std::shared_ptr<Room> room;  // shared with the game-server client; re-pointed on 34
-    std::string roomId;          // every message of the table carries it
+    std::shared_ptr<Room> room; // shared with the game-server client; re-pointed on 34
+    std::string roomId; // every message of the table carries it
     int seatOffset = 0;
     int throwSeconds = 45;
     int drawSeconds = 15;
@@ -85,8 +85,8 @@ public:
     int rewardXp = 0;
     bool chatOn = false;
     int minReadyPlayers = 1;
-    bool started = false;        // the game start (62) was taken
-    bool leaving = false;        // the way back to the lobby has begun (runs once)
+    bool started = false; // the game start (62) was taken
+    bool leaving = false; // the way back to the lobby has begun (runs once)
     std::vector<PlayerIcon*> playerIcons;
     FreeshLayer* redealLayer = nullptr;
     plat::Label* waitingLabel = nullptr;
@@ -103,7 +103,7 @@ public:
     plat::LayerColor* playerDetailsLayer = nullptr;
     plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
     plat::Rect handArea;
-    bool touchOn = false;        // what setTouchEnabled last left the touch listener at
+    bool touchOn = false; // what setTouchEnabled last left the touch listener at
     std::unique_ptr<ZeltoMoveReplayer> replayer;
 
     // ---- set-up, seats and the game start (OnlineZeltoGameScene.cpp) --------------------------
@@ -170,11 +170,11 @@ public:
     // ---- extension points ---------------------------------------------------------------------
     // What other code learns of the table (tests, the test client, the chat and details panels).
     struct Observer {
-        std::function<void(bool drawPhase)> localTurn;   // the local seat's clock started
-        std::function<void()> stateLoaded;               // a state picture was loaded
-        std::function<void()> roomChanged;               // seats or ready marks changed
-        std::function<void()> gameOverShown;             // the end-of-game panel shows
-        std::function<void()> leaving;                   // the table leaves for the lobby
+        std::function<void(bool drawPhase)> localTurn; // the local seat's clock started
+        std::function<void()> stateLoaded; // a state picture was loaded
+        std::function<void()> roomChanged; // seats or ready marks changed
+        std::function<void()> gameOverShown; // the end-of-game panel shows
+        std::function<void()> leaving; // the table leaves for the lobby
     };
     Observer observer;
 
@@ -222,6 +222,6 @@ private:
     std::map<int, std::vector<LobbyActionHandler>> lobbyHandlers_;
     plat::Label* countdownText_ = nullptr;
     bool timerTicking_ = false;
-    bool playedByServer_ = false;  // mirrored from the replayer for the animations
+    bool playedByServer_ = false; // mirrored from the replayer for the animations
     bool exited_ = false;
 };

@@ -58,11 +58,9 @@ void OnlineZeltoGameScene::onServerMessageReceived(WSMessage* message) {
                 if (GameServerProxy::getInstance()->getConnectionState() == ProxyConnectionState::Connected)
                     send(MessageTypes::LeaveRoom, "");
                 return;
-            case MessageTypes::GameStarted:
-                post([this] { startGame(); });
-                return;
+            case MessageTypes::GameStarted: post([this] { startGame(); }); return;
             case MessageTypes::GameActionMessage:
-                if (waitingForState) return;  // the state that follows holds its effect
+                if (waitingForState) return; // the state that follows holds its effect
                 replayGameAction(message->Data);
                 return;
             case MessageTypes::GetGameStateResponse:
@@ -72,14 +70,11 @@ void OnlineZeltoGameScene::onServerMessageReceived(WSMessage* message) {
                 }
                 loadCurrentState(ServerZeltoGameState::parse(message->Data));
                 return;
-            default:
-                return;
+            default: return;
         }
     } catch (const std::exception& e) {
         plat::log("error onServerMessageReceived MSG Type:%d exception: %s", type, e.what());
-    } catch (...) {
-        plat::log("error onServerMessageReceived Generic MSG Type:%d ", type);
-    }
+    } catch (...) { plat::log("error onServerMessageReceived Generic MSG Type:%d ", type); }
 }
 
 void OnlineZeltoGameScene::replayGameAction(const std::string& data) {
@@ -87,9 +82,7 @@ void OnlineZeltoGameScene::replayGameAction(const std::string& data) {
         ZeltoMessageData m = ZeltoMessageData::parseValue(data);
         if (m.AS.empty()) return;
         replayer->receive(std::move(m));
-    } catch (const std::exception& e) {
-        plat::log("error MessageTypes::GameActionMessage exception: %s", e.what());
-    }
+    } catch (const std::exception& e) { plat::log("error MessageTypes::GameActionMessage exception: %s", e.what()); }
 }
 
 void OnlineZeltoGameScene::onServerMoveTaken() {
@@ -101,8 +94,10 @@ void OnlineZeltoGameScene::onServerMoveTaken() {
 void OnlineZeltoGameScene::onServerMoveReplayed() {
     setTouchEnabled(true);
     if (redealLayer) {
-        if (gameState->tableTurns < 2) redealLayer->reset();
-        else redealLayer->blockFreesh();
+        if (gameState->tableTurns < 2)
+            redealLayer->reset();
+        else
+            redealLayer->blockFreesh();
     }
 }
 
@@ -125,7 +120,8 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                     send(MessageTypes::JoinRoom, rejoin.Serialize());
                 } else {
                     plat::log("JoinLobbyResponse without previous room");
-                    if (proxy->getConnectionState() == ProxyConnectionState::Connected) send(MessageTypes::LeaveRoom, "");
+                    if (proxy->getConnectionState() == ProxyConnectionState::Connected)
+                        send(MessageTypes::LeaveRoom, "");
                     leaveForLobby();
                 }
                 return;
@@ -141,7 +137,9 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                 refreshPlayerIcons();
                 refreshReadyPanel();
                 if (newcomer) {
-                    UICommonUtil::ShowAlert(lobbytext::shown(newcomer->DisplayName) + " " + texts->getStringForKey("label_joined_table"), 3);
+                    UICommonUtil::ShowAlert(
+                        lobbytext::shown(newcomer->DisplayName) + " " + texts->getStringForKey("label_joined_table"),
+                        3);
                     if (started) {
                         // A late entrant into a free seat takes that seat's game player.
                         auto lock = gameManager->lock();
@@ -172,13 +170,15 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                 if (badge && started) {
                     badge->setBotAvatar(static_cast<BotPlayerLevel>(gameState->level));
                     ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();
-                    auto lock = gameManager->lock();  // the dispatcher thread reads the players' kinds
+                    auto lock = gameManager->lock(); // the dispatcher thread reads the players' kinds
                     for (const auto& [pid, p] : players) {
-                        if (p->userName != leaver->Username || pid == 0) continue;  // never retypes player 0
+                        if (p->userName != leaver->Username || pid == 0) continue; // never retypes player 0
                         p->type = PlayerType::Remote;
                         if (pid == gameState->currentPlayerId) {
-                            if (p->canDraw) dispatcher->processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, pid));
-                            else if (p->hasDrawn) dispatcher->processActions(new ZeltoActionData(ZeltoEvent::ThrowTurn, pid));
+                            if (p->canDraw)
+                                dispatcher->processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, pid));
+                            else if (p->hasDrawn)
+                                dispatcher->processActions(new ZeltoActionData(ZeltoEvent::ThrowTurn, pid));
                         }
                     }
                 } else if (badge) {
@@ -188,7 +188,8 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                         if (icon->checkBadge) icon->checkBadge->setVisible(leaver->IsReady);
                     badge->setEmpty();
                 }
-                UICommonUtil::ShowAlert(lobbytext::shown(leaver->DisplayName) + " " + texts->getStringForKey("label_left_table"), 3);
+                UICommonUtil::ShowAlert(
+                    lobbytext::shown(leaver->DisplayName) + " " + texts->getStringForKey("label_left_table"), 3);
                 if (observer.roomChanged) observer.roomChanged();
                 return;
             }
@@ -216,8 +217,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                 if (observer.roomChanged) observer.roomChanged();
                 return;
             }
-            default:
-                return;
+            default: return;
         }
     } catch (const std::exception& e) {
         plat::log("error onServerMessageReceived MSG Type:%d exception: %s", toInt(type), e.what());
@@ -233,11 +233,8 @@ void OnlineZeltoGameScene::onServerRequestFailed(MessageTypes type, const std::s
         case MessageTypes::JoinRoomResponse:
             UICommonUtil::ShowAlert(LanguageManager::getInstance()->getStringForKey("label_join_room_failed"), 3);
             return;
-        case MessageTypes::JoinLobbyResponse:
-            UICommonUtil::ShowAlert("joining lobby failed", 3);
-            return;
-        default:
-            return;
+        case MessageTypes::JoinLobbyResponse: UICommonUtil::ShowAlert("joining lobby failed", 3); return;
+        default: return;
     }
 }
 
@@ -267,7 +264,7 @@ void OnlineZeltoGameScene::requestGameState() {
     // While waiting: no touch, nothing held, nothing animating.
     setTouchEnabled(false);
     replayer->clear("waiting for the state");
-    unschedule("delayed_loading_state");  // one request, not two
+    unschedule("delayed_loading_state"); // one request, not two
     waitingForState = true;
     showWaitingLabel();
     send(MessageTypes::GetGameState, "");
@@ -277,8 +274,8 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     // Stale work of the game before: held events, animations, the deal and round timers.
     eventQueue.clear();
     animating = false;
-    for (const char* name : {"delayed_animation", "wait_distribute_cards", "delayed_round_start", "delayed_start",
-                             "delayed_loading_state"})
+    for (const char* name :
+        {"delayed_animation", "wait_distribute_cards", "delayed_round_start", "delayed_start", "delayed_loading_state"})
         unschedule(name);
     for (const auto& [id, p] : players) unschedule("refresh_after_" + std::to_string(id));
     timerTicking_ = false;
@@ -294,7 +291,7 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     room->IsOpen = false;
     const std::string me = ApplicationContext::CurrentUser->Username;
     {
-        auto lock = gameManager->lock();  // the dispatcher thread reads the players' kinds
+        auto lock = gameManager->lock(); // the dispatcher thread reads the players' kinds
         for (auto& [id, p] : gameManager->players) {
             p->type = id == 0 && p->userName == me ? PlayerType::Human : PlayerType::Remote;
             p->hideCards = !(id == 0 && p->type == PlayerType::Human);
@@ -308,7 +305,8 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     if (discardPileHolder) discardPileHolder->setVisible(true);
 
     for (size_t i = 0; i < playerIcons.size(); ++i)
-        if (playerIcons[i]->dealerBadge) playerIcons[i]->dealerBadge->setVisible(static_cast<int>(i) == gameState->starterId);
+        if (playerIcons[i]->dealerBadge)
+            playerIcons[i]->dealerBadge->setVisible(static_cast<int>(i) == gameState->starterId);
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
 
     // Every card first on the main deck; then the piles, hands and melds.
@@ -361,10 +359,11 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     if (r.redealClosed || gameState->tableTurns > 1) redealLayer->blockFreesh();
     initAutoPlayingLayer();
     setTouchEnabled(true);
-    if (r.penalisedSkipped > 0) plat::log("OnlineZeltoGameScene: %d penalised turn(s) passed in the load", r.penalisedSkipped);
+    if (r.penalisedSkipped > 0)
+        plat::log("OnlineZeltoGameScene: %d penalised turn(s) passed in the load", r.penalisedSkipped);
     if (r.skippedCards > 0 || r.skippedSeats > 0)
-        plat::log("OnlineZeltoGameScene: the state named %d unknown card(s) and %d seat(s) outside the table", r.skippedCards,
-                  r.skippedSeats);
+        plat::log("OnlineZeltoGameScene: the state named %d unknown card(s) and %d seat(s) outside the table",
+            r.skippedCards, r.skippedSeats);
 
     if (observer.stateLoaded) observer.stateLoaded();
     if (r.turn == ZeltoRestoreResult::Turn::Resumed)
@@ -378,16 +377,17 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
 
 bool OnlineZeltoGameScene::throwLocalCard(Card* card) {
     // The touch throw is the local player's, allowed only while the local player is current.
-    if (!card || !localPlayer || waitingForState || gameState->currentPlayerId != localPlayer->id || !localPlayer->hasDrawn ||
-        localPlayer->type != PlayerType::Human || replayer->serverPlaysLocal() || localPlayer->findInHand(card->id) < 0)
+    if (!card || !localPlayer || waitingForState || gameState->currentPlayerId != localPlayer->id
+        || !localPlayer->hasDrawn || localPlayer->type != PlayerType::Human || replayer->serverPlaysLocal()
+        || localPlayer->findInHand(card->id) < 0)
         return false;
     gameManager->throwCard(localPlayer->id, card->id, false);
     return localPlayer->findInHand(card->id) < 0;
 }
 
 bool OnlineZeltoGameScene::drawLocalCard(int source) {
-    if (!localPlayer || waitingForState || gameState->currentPlayerId != localPlayer->id || !localPlayer->canDraw ||
-        localPlayer->type != PlayerType::Human || replayer->serverPlaysLocal())
+    if (!localPlayer || waitingForState || gameState->currentPlayerId != localPlayer->id || !localPlayer->canDraw
+        || localPlayer->type != PlayerType::Human || replayer->serverPlaysLocal())
         return false;
     const size_t before = localPlayer->hand.size();
     gameManager->buyCard(localPlayer->id, source == 3 ? CardSource::TrashDeck : CardSource::MainDeck, false);

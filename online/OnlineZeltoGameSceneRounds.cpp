@@ -36,7 +36,7 @@ void stopSound(int& id) {
     if (id != 0) Audio::getInstance().stopEffect(static_cast<unsigned>(id));
     id = 0;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Listeners
@@ -110,7 +110,8 @@ void OnlineZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
     scoreBoard->refreshScore();
     for (size_t i = 0; i < playerIcons.size(); ++i)
-        if (playerIcons[i]->dealerBadge) playerIcons[i]->dealerBadge->setVisible(static_cast<int>(i) == gameState->starterId);
+        if (playerIcons[i]->dealerBadge)
+            playerIcons[i]->dealerBadge->setVisible(static_cast<int>(i) == gameState->starterId);
     discardMeldHolders();
     distributeCards(event.callback);
     if (redealLayer && !(localPlayer && localPlayer->dumbAutoPlay)) redealLayer->reset();
@@ -132,16 +133,16 @@ void OnlineZeltoGameScene::distributeCards(std::function<void()> done) {
             Sprite* sprite = card->getSprite();
             if (!sprite) continue;
             card->hide(faceDown);
-            sprite->runAction(Sequence::create(
-                DelayTime::create(J),
+            sprite->runAction(Sequence::create(DelayTime::create(J),
                 Spawn::create(MoveTo::create(0.5f, seat),
-                              CallFunc::create([] { UICommonUtil::playEffect("sounds/card-place.wav", 0.1f); }),
-                              RotateTo::create(0.5f, rotation)),
+                    CallFunc::create([] { UICommonUtil::playEffect("sounds/card-place.wav", 0.1f); }),
+                    RotateTo::create(0.5f, rotation)),
                 CallFunc::create([card] { card->refreshInitialPosition(); })));
             J += 0.05f;
         }
         ZeltoPlayer* seated = p;
-        scheduleOnce([this, seated](float) { refreshHand(seated); }, J + 0.6f, "refresh_after_" + std::to_string(p->id));
+        scheduleOnce(
+            [this, seated](float) { refreshHand(seated); }, J + 0.6f, "refresh_after_" + std::to_string(p->id));
         J += 0.2f;
     }
     const float H = active > 0 ? J + 0.6f : 0.8f;
@@ -217,8 +218,10 @@ void OnlineZeltoGameScene::onAutoPlayOff() {
     }
     setTouchEnabled(true);
     if (redealLayer) {
-        if (gameState->tableTurns < 2) redealLayer->reset();
-        else redealLayer->blockFreesh();
+        if (gameState->tableTurns < 2)
+            redealLayer->reset();
+        else
+            redealLayer->blockFreesh();
     }
     UICommonUtil::playEffect("sounds/counter.wav", 1);
 }
@@ -229,11 +232,11 @@ void OnlineZeltoGameScene::initAutoPlayingLayer() {
     autoPlayBanner = LayerColor::create(Color4B(10, 10, 10, 0), width, height);
     auto* frame = DrawNode::create();
     UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(width, height), 38, 80, Color4F(Color4B(10, 10, 10, 220)), 1,
-                                  Color4F(Color4B(10, 10, 10, 0)));
+        Color4F(Color4B(10, 10, 10, 0)));
     autoPlayBanner->addChild(frame, -1);
     LanguageManager* texts = LanguageManager::getInstance();
-    auto* label = UICommonUtil::createLabel(texts->getStringForKey("label_autoplay_activated"), "main",
-                                            UICommonUtil::fontSize("main", 1));
+    auto* label = UICommonUtil::createLabel(
+        texts->getStringForKey("label_autoplay_activated"), "main", UICommonUtil::fontSize("main", 1));
     label->setNormalizedPosition(Vec2(0.5f, 0.8f));
     autoPlayBanner->addChild(label);
     auto* play = ui::Button::create("controls/btn-blue.png");
@@ -248,7 +251,8 @@ void OnlineZeltoGameScene::initAutoPlayingLayer() {
             localPlayer->autoPlay = true;
             localPlayer->dumbTurnsLeft = 1;
         } else {
-            post([this] { Director::getInstance().getEventDispatcher().dispatchCustomEvent("AUTO_PLAY_OFF", nullptr); });
+            post(
+                [this] { Director::getInstance().getEventDispatcher().dispatchCustomEvent("AUTO_PLAY_OFF", nullptr); });
         }
         banner->runAction(MoveBy::create(0.3f, Vec2(0, -225)));
     });
@@ -268,7 +272,9 @@ void OnlineZeltoGameScene::autoPlay(bool on, bool dumb) {
     timerTicking_ = false;
     stopSound(countdownSound);
     if (gameState->currentPlayerId != localPlayer->id) return;
-    const ZeltoEvent phase = localPlayer->canDraw ? ZeltoEvent::TakeTurn : localPlayer->hasDrawn ? ZeltoEvent::ThrowTurn : ZeltoEvent::None;
+    const ZeltoEvent phase = localPlayer->canDraw ? ZeltoEvent::TakeTurn
+        : localPlayer->hasDrawn                   ? ZeltoEvent::ThrowTurn
+                                                  : ZeltoEvent::None;
     ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(phase, localPlayer->id));
 }
 
@@ -285,8 +291,8 @@ void OnlineZeltoGameScene::finishRound(const ZeltoCustomEventData& event) {
                 Sprite* sprite = card->getSprite();
                 if (!sprite) continue;
                 card->hide(false);
-                sprite->runAction(Sequence::create(
-                    Spawn::create(MoveTo::create(0.5f, discardPilePosition), RotateTo::create(0.2f, 0), ScaleTo::create(0.2f, 0.6f)),
+                sprite->runAction(Sequence::create(Spawn::create(MoveTo::create(0.5f, discardPilePosition),
+                                                       RotateTo::create(0.2f, 0), ScaleTo::create(0.2f, 0.6f)),
                     CallFunc::create([card] { card->refreshInitialPosition(); })));
             }
         wait = 3.5f;
@@ -344,7 +350,7 @@ void OnlineZeltoGameScene::clearGame() {
     unschedule("counter");
     timerTicking_ = false;
     stopSound(countdownSound);
-    clearTable(1, 2);  // the deck's cards at z-order 2 i + 1
+    clearTable(1, 2); // the deck's cards at z-order 2 i + 1
 }
 
 void OnlineZeltoGameScene::showWinnerLayer() {
@@ -363,9 +369,8 @@ void OnlineZeltoGameScene::onQuitButton() {
 // Table menu
 
 void OnlineZeltoGameScene::initMenu() {
-    auto* chat = switchItem("icons/chat-on-64.png", "icons/chat-off-64.png", true, false, [this](int tag) {
-        chatOn = tag == 1;
-    });
+    auto* chat = switchItem(
+        "icons/chat-on-64.png", "icons/chat-off-64.png", true, false, [this](int tag) { chatOn = tag == 1; });
     buildMenu(400, {musicToggle(), vibrationToggle(), chat}, 0.625f, 0.125f);
 }
 
@@ -373,11 +378,11 @@ void OnlineZeltoGameScene::onHomeButton() {
     menuLayer->setVisible(false);
     LanguageManager* texts = LanguageManager::getInstance();
     WeakPtr<OnlineZeltoGameScene> self(this);
-    ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"), texts->getStringForKey("dialog_restart_title"),
-                        [self](ConfirmDialogResult result) {
-                            OnlineZeltoGameScene* table = self.get();
-                            if (!table || result != ConfirmDialogResult::Ok) return;
-                            UICommonUtil::playClick();
-                            table->leaveAfter(2);
-                        });
+    ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"),
+        texts->getStringForKey("dialog_restart_title"), [self](ConfirmDialogResult result) {
+            OnlineZeltoGameScene* table = self.get();
+            if (!table || result != ConfirmDialogResult::Ok) return;
+            UICommonUtil::playClick();
+            table->leaveAfter(2);
+        });
 }

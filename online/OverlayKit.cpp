@@ -26,7 +26,7 @@ std::string trimmed(const std::string& text) {
     if (from == std::string::npos) return "";
     return text.substr(from, text.find_last_not_of(' ') - from + 1);
 }
-}  // namespace
+} // namespace
 
 std::string inReadingOrder(const std::string& first, const std::string& second) {
     const std::string a = trimmed(first), b = trimmed(second);
@@ -35,4 +35,4 @@ std::string inReadingOrder(const std::string& first, const std::string& second) 
 
 std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-}  // namespace overlaykit
+} // namespace overlaykit

@@ -18,4 +18,4 @@ std::string inReadingOrder(const std::string& first, const std::string& second);
 // The translated text of a language key.
 std::string text(const std::string& key);
 
-}  // namespace overlaykit
+} // namespace overlaykit

@@ -23,8 +23,8 @@ const char* const kButtonsName = "buttonsLayer";
 
 std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-ui::Button* actionButton(const std::string& normal, const std::string& pressed, const std::string& titleKey,
-                         const Vec2& at) {
+ui::Button* actionButton(
+    const std::string& normal, const std::string& pressed, const std::string& titleKey, const Vec2& at) {
     auto* button = ui::Button::create(normal, pressed);
     const GameFontDefinition font = ApplicationContext::getFont("main");
     button->setTitleText(text(titleKey));
@@ -38,7 +38,7 @@ ui::Button* actionButton(const std::string& normal, const std::string& pressed, 
     return button;
 }
 
-}  // namespace
+} // namespace
 
 TablePlayerDetails* TablePlayerDetails::create() { return createAutoreleased<TablePlayerDetails>(); }
 
@@ -147,11 +147,11 @@ void TablePlayerDetails::showPlayerDetails(const std::string& userId) {
     strip->removeAllChildrenWithCleanup(true);
 
     const auto& friends = ApplicationContext::OnlineState.friends;
-    const bool isFriend = std::any_of(friends.begin(), friends.end(),
-                                      [&](const User& f) { return f.Username == user.Username; });
+    const bool isFriend =
+        std::any_of(friends.begin(), friends.end(), [&](const User& f) { return f.Username == user.Username; });
     if (!isFriend) {
-        auto* request = actionButton("controls/btn-blue.png", "controls/btn-blue-selected.png", "btn_friend_req",
-                                     Vec2(450, 45));
+        auto* request =
+            actionButton("controls/btn-blue.png", "controls/btn-blue-selected.png", "btn_friend_req", Vec2(450, 45));
         request->setName("friendRequestButton");
         const auto& sent = GameServerProxy::getInstance()->sentFriendRequests;
         const bool asked =
@@ -162,8 +162,8 @@ void TablePlayerDetails::showPlayerDetails(const std::string& userId) {
     }
     const Room* r = room ? room() : nullptr;
     if (r && r->OwnerId == ApplicationContext::CurrentUser->Username && r->IsOpen) {
-        auto* kick = actionButton("controls/btn-red.png", "controls/btn-red-selected.png", "btn_kick_out",
-                                  Vec2(150, 45));
+        auto* kick =
+            actionButton("controls/btn-red.png", "controls/btn-red-selected.png", "btn_kick_out", Vec2(150, 45));
         kick->setName("kickOutButton");
         kick->addClickEventListener([this, user](Ref* sender) { sendKickOut(user, sender); });
         strip->addChild(kick);

@@ -11,4 +11,4 @@ bool isFontFileName(const std::string& name);
 // Full path of the file for a system font name; the default font for "" and unknown names.
 std::string systemFont(const std::string& name);
 
-}  // namespace plat::fontfiles
+} // namespace plat::fontfiles

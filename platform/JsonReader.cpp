@@ -15,8 +15,7 @@ namespace {
 using Value = rapidjson::Value;
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const char* p, size_t n)
-{
+bool isValidUtf8(const char* p, size_t n) {
     size_t i = 0;
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
@@ -26,10 +25,17 @@ bool isValidUtf8(const char* p, size_t n)
         }
         size_t len;
         uint32_t cp;
-        if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1Fu; }
-        else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0Fu; }
-        else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07u; }
-        else return false;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1Fu;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0Fu;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07u;
+        } else
+            return false;
         if (i + len > n) return false;
         for (size_t k = 1; k < len; ++k) {
             const unsigned char d = static_cast<unsigned char>(p[i + k]);
@@ -46,8 +52,7 @@ bool isValidUtf8(const char* p, size_t n)
 
 // The parser validates the bytes of the text, but a \u escape of a lone surrogate still
 // decodes to bytes that are not UTF-8: check every key and string once, without recursion.
-bool stringsAreValid(const Value& root)
-{
+bool stringsAreValid(const Value& root) {
     std::vector<const Value*> pending{&root};
     while (!pending.empty()) {
         const Value* v = pending.back();
@@ -85,12 +90,17 @@ struct DepthLimit {
     bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
     bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
     bool StartObject() { return enter() && doc.StartObject(); }
-    bool EndObject(rapidjson::SizeType members) { --depth; return doc.EndObject(members); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth;
+        return doc.EndObject(members);
+    }
     bool StartArray() { return enter() && doc.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { --depth; return doc.EndArray(elements); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth;
+        return doc.EndArray(elements);
+    }
 
-    bool enter()
-    {
+    bool enter() {
         if (++depth > maxDepth) {
             tooDeep = true;
             return false;
@@ -99,10 +109,9 @@ struct DepthLimit {
     }
 };
 
-}  // namespace
+} // namespace
 
-bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* error, unsigned maxDepth)
-{
+bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* error, unsigned maxDepth) {
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
     rapidjson::ParseResult result;
     bool tooDeep = false;
@@ -124,12 +133,10 @@ bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* err
     } else if (!stringsAreValid(doc)) {
         why = "a string escape that is not valid UTF-8";
     }
-    if (why.empty())
-        return true;
+    if (why.empty()) return true;
     doc.SetNull();
-    if (error)
-        *error = std::move(why);
+    if (error) *error = std::move(why);
     return false;
 }
 
-}  // namespace plat
+} // namespace plat

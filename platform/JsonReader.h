@@ -15,7 +15,7 @@ constexpr unsigned kJsonMaxDepth = 64;
 
 // Parses `text` as one JSON value into `doc`. On failure `doc` is null, false is returned and
 // `error` (when given) says why and where, e.g. "nesting deeper than 64 at offset 65".
-bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* error = nullptr,
-               unsigned maxDepth = kJsonMaxDepth);
+bool parseJson(
+    std::string_view text, rapidjson::Document& doc, std::string* error = nullptr, unsigned maxDepth = kJsonMaxDepth);
 
-}  // namespace plat
+} // namespace plat

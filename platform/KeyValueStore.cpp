@@ -24,157 +24,157 @@ const char* const kDefaultFile = "preferences.json";
 }
 
 KeyValueStore& KeyValueStore::getInstance() {
-  static KeyValueStore* store = new KeyValueStore();
-  return *store;
+    static KeyValueStore* store = new KeyValueStore();
+    return *store;
 }
 
 void KeyValueStore::open(const std::string& filePath) {
-  path_ = filePath;
-  opened_ = true;
-  values_.clear();
-  load();
+    path_ = filePath;
+    opened_ = true;
+    values_.clear();
+    load();
 }
 
 void KeyValueStore::close() {
-  opened_ = false;
-  path_.clear();
-  values_.clear();
+    opened_ = false;
+    path_.clear();
+    values_.clear();
 }
 
 void KeyValueStore::ensureOpen() {
-  if (!opened_) open(Files::getInstance().getWritablePath() + kDefaultFile);
+    if (!opened_) open(Files::getInstance().getWritablePath() + kDefaultFile);
 }
 
 void KeyValueStore::load() {
-  std::error_code ec;
-  // A temporary file left by a write that never finished is not the store: the file itself
-  // is still the last complete version.
-  std::string tmp = path_ + ".tmp";
-  if (fs::exists(tmp, ec)) {
-    logWarning("KeyValueStore: discarding unfinished write %s", tmp.c_str());
-    fs::remove(tmp, ec);
-  }
-  if (!fs::exists(path_, ec)) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream ss;
-  if (in) ss << in.rdbuf();
-  std::string text = ss.str();
-  rapidjson::Document doc;
-  std::string reason = "unreadable";
-  bool ok = in.good() || in.eof();
-  if (ok && !parseJson(text, doc, &reason)) {
-    ok = false;
-  } else if (ok && !doc.IsObject()) {
-    ok = false;
-    reason = "not an object";
-  }
-  if (!ok) {
-    std::string aside = path_ + ".broken";
-    fs::remove(aside, ec);
-    fs::rename(path_, aside, ec);
-    logError("KeyValueStore: %s cannot be read (%s); moved to %s, starting empty", path_.c_str(), reason.c_str(),
-             aside.c_str());
-    return;
-  }
-  for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-    std::string key(it->name.GetString(), it->name.GetStringLength());
-    const auto& v = it->value;
-    if (v.IsBool()) {
-      values_[key] = v.GetBool();
-    } else if (v.IsInt64()) {
-      values_[key] = v.GetInt64();
-    } else if (v.IsNumber()) {
-      values_[key] = v.GetDouble();
-    } else if (v.IsString()) {
-      values_[key] = std::string(v.GetString(), v.GetStringLength());
-    } else {
-      logWarning("KeyValueStore: value of %s has an unknown type, skipped", key.c_str());
+    std::error_code ec;
+    // A temporary file left by a write that never finished is not the store: the file itself
+    // is still the last complete version.
+    std::string tmp = path_ + ".tmp";
+    if (fs::exists(tmp, ec)) {
+        logWarning("KeyValueStore: discarding unfinished write %s", tmp.c_str());
+        fs::remove(tmp, ec);
     }
-  }
+    if (!fs::exists(path_, ec)) return;
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream ss;
+    if (in) ss << in.rdbuf();
+    std::string text = ss.str();
+    rapidjson::Document doc;
+    std::string reason = "unreadable";
+    bool ok = in.good() || in.eof();
+    if (ok && !parseJson(text, doc, &reason)) {
+        ok = false;
+    } else if (ok && !doc.IsObject()) {
+        ok = false;
+        reason = "not an object";
+    }
+    if (!ok) {
+        std::string aside = path_ + ".broken";
+        fs::remove(aside, ec);
+        fs::rename(path_, aside, ec);
+        logError("KeyValueStore: %s cannot be read (%s); moved to %s, starting empty", path_.c_str(), reason.c_str(),
+            aside.c_str());
+        return;
+    }
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        std::string key(it->name.GetString(), it->name.GetStringLength());
+        const auto& v = it->value;
+        if (v.IsBool()) {
+            values_[key] = v.GetBool();
+        } else if (v.IsInt64()) {
+            values_[key] = v.GetInt64();
+        } else if (v.IsNumber()) {
+            values_[key] = v.GetDouble();
+        } else if (v.IsString()) {
+            values_[key] = std::string(v.GetString(), v.GetStringLength());
+        } else {
+            logWarning("KeyValueStore: value of %s has an unknown type, skipped", key.c_str());
+        }
+    }
 }
 
 bool KeyValueStore::persist() {
-  rapidjson::StringBuffer buffer;
-  rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
-  w.StartObject();
-  for (const auto& [key, value] : values_) {
-    w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
-    if (auto* b = std::get_if<bool>(&value)) {
-      w.Bool(*b);
-    } else if (auto* i = std::get_if<int64_t>(&value)) {
-      w.Int64(*i);
-    } else if (auto* d = std::get_if<double>(&value)) {
-      // Non-finite numbers have no JSON form; they are kept as 0.
-      double x = std::isfinite(*d) ? *d : 0.0;
-      // Whole numbers keep a fraction so they read back as doubles.
-      w.Double(x);
-    } else {
-      const auto& s = std::get<std::string>(value);
-      w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+    w.StartObject();
+    for (const auto& [key, value] : values_) {
+        w.Key(key.c_str(), static_cast<rapidjson::SizeType>(key.size()));
+        if (auto* b = std::get_if<bool>(&value)) {
+            w.Bool(*b);
+        } else if (auto* i = std::get_if<int64_t>(&value)) {
+            w.Int64(*i);
+        } else if (auto* d = std::get_if<double>(&value)) {
+            // Non-finite numbers have no JSON form; they are kept as 0.
+            double x = std::isfinite(*d) ? *d : 0.0;
+            // Whole numbers keep a fraction so they read back as doubles.
+            w.Double(x);
+        } else {
+            const auto& s = std::get<std::string>(value);
+            w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size()));
+        }
     }
-  }
-  w.EndObject();
-  lastWriteOk_ = writeFileAtomically(path_, buffer.GetString(), buffer.GetSize());
-  if (!lastWriteOk_) logError("KeyValueStore: could not save %s", path_.c_str());
-  return lastWriteOk_;
+    w.EndObject();
+    lastWriteOk_ = writeFileAtomically(path_, buffer.GetString(), buffer.GetSize());
+    if (!lastWriteOk_) logError("KeyValueStore: could not save %s", path_.c_str());
+    return lastWriteOk_;
 }
 
 const KeyValueStore::Value* KeyValueStore::find(const std::string& key) {
-  ensureOpen();
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second;
+    ensureOpen();
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
 }
 
 void KeyValueStore::set(const std::string& key, Value value) {
-  ensureOpen();
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  values_[key] = std::move(value);
-  persist();
+    ensureOpen();
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = std::move(value);
+    persist();
 }
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
-  const Value* v = find(key);
-  if (auto* b = v ? std::get_if<bool>(v) : nullptr) return *b;
-  return defaultValue;
+    const Value* v = find(key);
+    if (auto* b = v ? std::get_if<bool>(v) : nullptr) return *b;
+    return defaultValue;
 }
 
 int64_t KeyValueStore::getInt64(const std::string& key, int64_t defaultValue) {
-  const Value* v = find(key);
-  if (!v) return defaultValue;
-  if (auto* i = std::get_if<int64_t>(v)) return *i;
-  if (auto* d = std::get_if<double>(v)) {
-    if (std::isfinite(*d) && *d >= -9.2e18 && *d <= 9.2e18) return static_cast<int64_t>(*d);
-  }
-  return defaultValue;
+    const Value* v = find(key);
+    if (!v) return defaultValue;
+    if (auto* i = std::get_if<int64_t>(v)) return *i;
+    if (auto* d = std::get_if<double>(v)) {
+        if (std::isfinite(*d) && *d >= -9.2e18 && *d <= 9.2e18) return static_cast<int64_t>(*d);
+    }
+    return defaultValue;
 }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {
-  const Value* v = find(key);
-  if (!v || std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) return defaultValue;
-  int64_t x = getInt64(key, defaultValue);
-  if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return defaultValue;
-  return static_cast<int>(x);
+    const Value* v = find(key);
+    if (!v || std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) return defaultValue;
+    int64_t x = getInt64(key, defaultValue);
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return defaultValue;
+    return static_cast<int>(x);
 }
 
 double KeyValueStore::getDouble(const std::string& key, double defaultValue) {
-  const Value* v = find(key);
-  if (!v) return defaultValue;
-  if (auto* d = std::get_if<double>(v)) return *d;
-  if (auto* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
-  return defaultValue;
+    const Value* v = find(key);
+    if (!v) return defaultValue;
+    if (auto* d = std::get_if<double>(v)) return *d;
+    if (auto* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
+    return defaultValue;
 }
 
 float KeyValueStore::getFloat(const std::string& key, float defaultValue) {
-  const Value* v = find(key);
-  if (!v || std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) return defaultValue;
-  return static_cast<float>(getDouble(key, defaultValue));
+    const Value* v = find(key);
+    if (!v || std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) return defaultValue;
+    return static_cast<float>(getDouble(key, defaultValue));
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
-  const Value* v = find(key);
-  if (auto* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
-  return defaultValue;
+    const Value* v = find(key);
+    if (auto* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+    return defaultValue;
 }
 
 void KeyValueStore::setBool(const std::string& key, bool value) { set(key, value); }
@@ -187,19 +187,19 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
 bool KeyValueStore::hasKey(const std::string& key) { return find(key) != nullptr; }
 
 void KeyValueStore::removeKey(const std::string& key) {
-  ensureOpen();
-  if (values_.erase(key)) persist();
+    ensureOpen();
+    if (values_.erase(key)) persist();
 }
 
 void KeyValueStore::clear() {
-  ensureOpen();
-  values_.clear();
-  persist();
+    ensureOpen();
+    values_.clear();
+    persist();
 }
 
 size_t KeyValueStore::size() {
-  ensureOpen();
-  return values_.size();
+    ensureOpen();
+    return values_.size();
 }
 
-}  // namespace plat
+} // namespace plat

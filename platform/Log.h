@@ -22,9 +22,9 @@ enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 const char* logLevelName(LogLevel level);
 
 struct LogRecord {
-  LogLevel level = LogLevel::Info;
-  std::string tag;
-  std::string message;
+    LogLevel level = LogLevel::Info;
+    std::string tag;
+    std::string message;
 };
 
 // Level Info, tag "zelto".
@@ -44,27 +44,27 @@ void setLogEcho(bool echo);
 // While alive, every log line is also recorded here (captures nest; each sees every line).
 // Lines may arrive from any thread.
 class LogCapture {
- public:
-  explicit LogCapture(bool echo = false);
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
-  std::vector<LogRecord> records() const;
-  // Whether any recorded message contains `text`.
-  bool contains(const std::string& text) const;
-  // Number of recorded messages containing `text`.
-  size_t count(const std::string& text) const;
-  // All messages joined with newlines.
-  std::string text() const;
-  void clear();
+    std::vector<LogRecord> records() const;
+    // Whether any recorded message contains `text`.
+    bool contains(const std::string& text) const;
+    // Number of recorded messages containing `text`.
+    size_t count(const std::string& text) const;
+    // All messages joined with newlines.
+    std::string text() const;
+    void clear();
 
-  void add(const LogRecord& record);  // used by the log
+    void add(const LogRecord& record); // used by the log
 
- private:
-  mutable std::mutex mutex_;
-  std::vector<LogRecord> records_;
-  bool previousEcho_ = true;
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogRecord> records_;
+    bool previousEcho_ = true;
 };
 
-}  // namespace plat
+} // namespace plat

@@ -12,35 +12,35 @@
 namespace plat {
 
 class SpriteFrameCache {
- public:
-  static SpriteFrameCache& getInstance();
+public:
+    static SpriteFrameCache& getInstance();
 
-  // Adds every frame of the sheet; the texture is the metadata's file name, looked up next to
-  // the plist (then as an asset path), else the plist's name with ".png". False (logged, nothing
-  // added) when the plist or its texture cannot be read. Adding a sheet twice is harmless.
-  bool addSpriteFramesWithFile(const std::string& plist);
-  bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
-  bool addSpriteFramesWithFile(const std::string& plist, Texture* texture);
-  // From plist text already in memory; `key` names the sheet for removal and listing.
-  bool addSpriteFramesWithContent(const std::string& xml, Texture* texture, const std::string& key);
-  bool isPlistLoaded(const std::string& plist) const;
+    // Adds every frame of the sheet; the texture is the metadata's file name, looked up next to
+    // the plist (then as an asset path), else the plist's name with ".png". False (logged, nothing
+    // added) when the plist or its texture cannot be read. Adding a sheet twice is harmless.
+    bool addSpriteFramesWithFile(const std::string& plist);
+    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    bool addSpriteFramesWithFile(const std::string& plist, Texture* texture);
+    // From plist text already in memory; `key` names the sheet for removal and listing.
+    bool addSpriteFramesWithContent(const std::string& xml, Texture* texture, const std::string& key);
+    bool isPlistLoaded(const std::string& plist) const;
 
-  // Removes the frames the sheet added (a sheet never added is ignored).
-  void removeSpriteFramesFromFile(const std::string& plist);
-  // Frame names of a sheet in file order: of the loaded sheet, or read from the file when it is
-  // not loaded (empty when unreadable).
-  std::vector<std::string> getSpriteFrameNames(const std::string& plist) const;
+    // Removes the frames the sheet added (a sheet never added is ignored).
+    void removeSpriteFramesFromFile(const std::string& plist);
+    // Frame names of a sheet in file order: of the loaded sheet, or read from the file when it is
+    // not loaded (empty when unreadable).
+    std::vector<std::string> getSpriteFrameNames(const std::string& plist) const;
 
-  void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-  SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-  void removeSpriteFrameByName(const std::string& name);
-  void removeSpriteFrames();
-  size_t size() const { return frames_.size(); }
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void removeSpriteFrameByName(const std::string& name);
+    void removeSpriteFrames();
+    size_t size() const { return frames_.size(); }
 
- private:
-  SpriteFrameCache() = default;
-  std::map<std::string, RefPtr<SpriteFrame>> frames_;
-  std::map<std::string, std::vector<std::string>> sheets_;  // plist -> its frame names
+private:
+    SpriteFrameCache() = default;
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, std::vector<std::string>> sheets_; // plist -> its frame names
 };
 
-}  // namespace plat
+} // namespace plat

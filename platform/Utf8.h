@@ -19,4 +19,4 @@ std::size_t length(std::string_view text);
 // The first `count` characters of `text` (all of it when it is shorter).
 std::string truncate(std::string_view text, std::size_t count);
 
-}  // namespace plat::utf8
+} // namespace plat::utf8

@@ -20,11 +20,11 @@ public:
     int id = 0;
     CardBackColor backColor = CardBackColor::Red;
     CardType cardType = CardType::Hearts;
-    int color = 0;  // 0 red (hearts, diamonds), 1 black (clubs, spades)
+    int color = 0; // 0 red (hearts, diamonds), 1 black (clubs, spades)
     CardValue cardValue = CardValue::Ace;
     std::string frameName;
     int rank = 0;
-    int gameValue = 0;  // face value; 14 for an ace counted high; a joker: what it stands for (15: nothing)
+    int gameValue = 0; // face value; 14 for an ace counted high; a joker: what it stands for (15: nothing)
     bool valueFixed = false;
     int originMeldId = 0;
 

@@ -14,8 +14,7 @@ bool isJoker(const Card* c) { return c->cardValue == CardValue::Joker; }
 // A few cards of one meld, without a heap allocation in the usual case.
 using FewCards = boost::container::small_vector<Card*, 4>;
 
-void setNextCard(Card& next, CardType suit, int value)
-{
+void setNextCard(Card& next, CardType suit, int value) {
     next = Card();
     next.cardType = suit;
     next.cardValue = CardValue(value);
@@ -26,46 +25,35 @@ void setNextCard(Card& next, CardType suit, int value)
     next.frameName += std::to_string(value);
 }
 
-}  // namespace
+} // namespace
 
-CardSuit::~CardSuit()
-{
+CardSuit::~CardSuit() {
     clearPlaceables();
-    for (PlacableCardModel* p : spare_)
-        delete p;
+    for (PlacableCardModel* p : spare_) delete p;
 }
 
-void CardSuit::clearPlaceables()
-{
+void CardSuit::clearPlaceables() {
     spare_.insert(spare_.end(), placeableCards.begin(), placeableCards.end());
     placeableCards.clear();
 }
 
-PlacableCardModel* CardSuit::newPlaceable()
-{
-    if (spare_.empty())
-        return new PlacableCardModel();
+PlacableCardModel* CardSuit::newPlaceable() {
+    if (spare_.empty()) return new PlacableCardModel();
     PlacableCardModel* p = spare_.back();
     spare_.pop_back();
     *p = PlacableCardModel();
     return p;
 }
 
-int CardSuit::meldPoints() const
-{
+int CardSuit::meldPoints() const {
     int total = 0;
-    for (const Card* c : cards)
-        total += std::min(c->gameValue, 10);
+    for (const Card* c : cards) total += std::min(c->gameValue, 10);
     return total;
 }
 
-bool CardSuit::contains(const Card* card) const
-{
-    return std::find(cards.begin(), cards.end(), card) != cards.end();
-}
+bool CardSuit::contains(const Card* card) const { return std::find(cards.begin(), cards.end(), card) != cards.end(); }
 
-void CardSuit::refreshStatus()
-{
+void CardSuit::refreshStatus() {
     int n = int(cards.size());
     int jokerCount = int(std::count_if(cards.begin(), cards.end(), isJoker));
     if (n == 0)
@@ -78,10 +66,8 @@ void CardSuit::refreshStatus()
         status = CardSuitStatus::Valid;
 }
 
-void CardSuit::refreshType()
-{
-    if (type != CardSuitType::Unknown || cards.size() < 2)
-        return;
+void CardSuit::refreshType() {
+    if (type != CardSuitType::Unknown || cards.size() < 2) return;
     size_t naturals = 0;
     const Card* last = nullptr;
     for (const Card* c : cards)
@@ -89,12 +75,11 @@ void CardSuit::refreshType()
             ++naturals;
             last = c;
         }
-    if (naturals < 2)
-        return;
+    if (naturals < 2) return;
     const CardType suits[] = {CardType::Hearts, CardType::Clubs, CardType::Diamonds, CardType::Spades};
     for (CardType suit : suits) {
-        size_t ofSuit = size_t(
-            std::count_if(cards.begin(), cards.end(), [&](const Card* c) { return !isJoker(c) && c->cardType == suit; }));
+        size_t ofSuit = size_t(std::count_if(
+            cards.begin(), cards.end(), [&](const Card* c) { return !isJoker(c) && c->cardType == suit; }));
         if (ofSuit > 1 && ofSuit == naturals) {
             type = CardSuitType::Run;
             runSuit = suit;
@@ -105,43 +90,37 @@ void CardSuit::refreshType()
     groupValue = last->cardValue;
 }
 
-void CardSuit::refreshExtraJokers()
-{
+void CardSuit::refreshExtraJokers() {
     jokers.clear();
     for (Card* c : cards)
-        if (isJoker(c))
-            jokers.push_back(c);
+        if (isJoker(c)) jokers.push_back(c);
     extraJokers = int(jokers.size());
-    if (jokers.empty())
-        return;
+    if (jokers.empty()) return;
     if (type == CardSuitType::Group) {
         extraJokers = cards.size() == 4 ? 1 : 0;
     } else if (type == CardSuitType::Run) {
         int lo = INT_MAX, hi = INT_MIN;
         for (const Card* c : cards) {
-            if (isJoker(c))
-                continue;
+            if (isJoker(c)) continue;
             lo = std::min(lo, c->gameValue);
             hi = std::max(hi, c->gameValue);
         }
-        if (lo == INT_MAX)
-            return;
+        if (lo == INT_MAX) return;
         if (hi == lo + 1) {
             extraJokers = int(jokers.size()) - 1;
         } else {
             int gaps = 0;
             for (int v = lo + 1; v < hi; ++v) {
-                bool present = std::any_of(cards.begin(), cards.end(), [&](const Card* c) { return int(c->cardValue) == v; });
-                if (!present)
-                    ++gaps;
+                bool present =
+                    std::any_of(cards.begin(), cards.end(), [&](const Card* c) { return int(c->cardValue) == v; });
+                if (!present) ++gaps;
             }
             extraJokers = int(jokers.size()) - gaps;
         }
     }
 }
 
-void CardSuit::refreshAceValues()
-{
+void CardSuit::refreshAceValues() {
     if (type == CardSuitType::Run) {
         FewCards aces;
         int lowest = 20;
@@ -151,8 +130,7 @@ void CardSuit::refreshAceValues()
             else
                 lowest = std::min(lowest, int(c->cardValue));
         }
-        if (aces.empty())
-            return;
+        if (aces.empty()) return;
         if (aces.size() == 1) {
             // Low when the run reaches up from the ace: count + lowest other value within 14.
             aces[0]->gameValue = int(cards.size()) + lowest <= 14 ? 1 : 14;
@@ -165,48 +143,39 @@ void CardSuit::refreshAceValues()
                 high = i;
                 break;
             }
-        for (size_t i = 0; i < aces.size(); ++i)
-            aces[i]->gameValue = i == high ? 14 : 1;
+        for (size_t i = 0; i < aces.size(); ++i) aces[i]->gameValue = i == high ? 14 : 1;
     } else if (type == CardSuitType::Group && groupValue == CardValue::Ace) {
         for (Card* c : cards)
-            if (c->cardValue == CardValue::Ace)
-                c->gameValue = 14;
+            if (c->cardValue == CardValue::Ace) c->gameValue = 14;
     }
 }
 
-void CardSuit::updateJokersValues()
-{
+void CardSuit::updateJokersValues() {
     if (type == CardSuitType::Group) {
         int value = groupValue == CardValue::Ace ? 14 : int(groupValue);
-        for (Card* j : jokers)
-            j->gameValue = value;
+        for (Card* j : jokers) j->gameValue = value;
         return;
     }
-    if (type != CardSuitType::Run)
-        return;
+    if (type != CardSuitType::Run) return;
     FewCards freeJokers;
     for (Card* j : jokers)
-        if (!j->valueFixed)
-            freeJokers.push_back(j);
-    if (freeJokers.empty())
-        return;
+        if (!j->valueFixed) freeJokers.push_back(j);
+    if (freeJokers.empty()) return;
     int lo = INT_MAX, hi = INT_MIN;
     auto settled = [&](const Card* c) { return !isJoker(c) || c->valueFixed; };
     for (const Card* c : cards) {
-        if (!settled(c))
-            continue;
+        if (!settled(c)) continue;
         lo = std::min(lo, c->gameValue);
         hi = std::max(hi, c->gameValue);
     }
-    if (lo == INT_MAX)
-        return;
+    if (lo == INT_MAX) return;
     size_t next = 0;
     int below = lo - 1;
     int count = int(cards.size());
     for (int v = lo + 1; v < lo + count && next < freeJokers.size(); ++v) {
-        bool taken = std::any_of(cards.begin(), cards.end(), [&](const Card* c) { return settled(c) && c->gameValue == v; });
-        if (taken)
-            continue;
+        bool taken =
+            std::any_of(cards.begin(), cards.end(), [&](const Card* c) { return settled(c) && c->gameValue == v; });
+        if (taken) continue;
         Card* joker = freeJokers[next];
         if (v <= 14) {
             joker->gameValue = v;
@@ -223,19 +192,16 @@ void CardSuit::updateJokersValues()
     }
 }
 
-std::vector<PlacableCardModel*> CardSuit::updatePlacableCards()
-{
+std::vector<PlacableCardModel*> CardSuit::updatePlacableCards() {
     rebuildPlaceables();
     return placeableCards;
 }
 
-void CardSuit::rebuildPlaceables()
-{
+void CardSuit::rebuildPlaceables() {
     clearPlaceables();
     if (type == CardSuitType::Run) {
         for (Card* c : cards) {
-            if (!isJoker(c))
-                continue;
+            if (!isJoker(c)) continue;
             auto* p = newPlaceable();
             p->cardType = runSuit;
             p->cardValue = c->gameValue == 14 ? 1 : c->gameValue;
@@ -282,8 +248,7 @@ void CardSuit::rebuildPlaceables()
         int missing = 15 & ~present;
         const CardType suits[] = {CardType::Hearts, CardType::Clubs, CardType::Diamonds, CardType::Spades};
         for (CardType suit : suits) {
-            if (!(missing & int(suit)))
-                continue;
+            if (!(missing & int(suit))) continue;
             auto* p = newPlaceable();
             p->cardType = suit;
             p->cardValue = groupValue;
@@ -297,13 +262,11 @@ void CardSuit::rebuildPlaceables()
     }
 }
 
-void CardSuit::sortCards()
-{
+void CardSuit::sortCards() {
     if (type == CardSuitType::Group) {
         int black = 0, red = 0;
         for (const Card* c : cards) {
-            if (isJoker(c))
-                continue;
+            if (isJoker(c)) continue;
             if (c->color == 1)
                 ++black;
             else
@@ -319,24 +282,20 @@ void CardSuit::sortCards()
             // The same order, with the ranks kept here.
             std::vector<std::pair<int, Card*>> ranked;
             ranked.reserve(cards.size());
-            for (size_t i = 0; i < cards.size(); ++i)
-                ranked.push_back({rankAt(i), cards[i]});
+            for (size_t i = 0; i < cards.size(); ++i) ranked.push_back({rankAt(i), cards[i]});
             Croupier::stableSortFew(ranked.begin(), ranked.end(),
                 [](const std::pair<int, Card*>& x, const std::pair<int, Card*>& y) { return x.first > y.first; });
-            for (size_t i = 0; i < cards.size(); ++i)
-                cards[i] = ranked[i].second;
+            for (size_t i = 0; i < cards.size(); ++i) cards[i] = ranked[i].second;
             return;
         }
-        for (size_t i = 0; i < cards.size(); ++i)
-            cards[i]->rank = rankAt(i);
+        for (size_t i = 0; i < cards.size(); ++i) cards[i]->rank = rankAt(i);
         Croupier::stableSortFew(cards.begin(), cards.end(), Croupier::RankComparerReverse());
     } else {
         Croupier::stableSortFew(cards.begin(), cards.end(), Croupier::GameValueComparerReverse());
     }
 }
 
-void CardSuit::clear()
-{
+void CardSuit::clear() {
     extraJokers = 0;
     jokers.clear();
     id = 0;
@@ -351,22 +310,19 @@ void CardSuit::clear()
     clearPlaceables();
 }
 
-void CardSuit::lock(bool sort)
-{
+void CardSuit::lock(bool sort) {
     status = CardSuitStatus::Empty;
     type = CardSuitType::Unknown;
     jokers.clear();
     for (Card* c : cards) {
         if (showsOnly) {
-            if (isJoker(c))
-                jokers.push_back(c);
+            if (isJoker(c)) jokers.push_back(c);
             continue;
         }
         c->valueFixed = true;
         if (isJoker(c)) {
             jokers.push_back(c);
-            if (c->gameValue == 15)
-                c->valueFixed = false;
+            if (c->gameValue == 15) c->valueFixed = false;
         }
     }
     refresh(sort);
@@ -374,8 +330,7 @@ void CardSuit::lock(bool sort)
 
 // Status, type (while still unknown), extra jokers, ace and joker values, open places, and the
 // display order when asked.
-void CardSuit::refresh(bool sort)
-{
+void CardSuit::refresh(bool sort) {
     refreshStatus();
     refreshType();
     refreshExtraJokers();
@@ -383,47 +338,33 @@ void CardSuit::refresh(bool sort)
         refreshAceValues();
         updateJokersValues();
     }
-    if (tracksPlaceables)
-        rebuildPlaceables();
-    if (sort)
-        sortCards();
+    if (tracksPlaceables) rebuildPlaceables();
+    if (sort) sortCards();
 }
 
-void CardSuit::addCardWithNoValidation(Card* card, bool sort)
-{
+void CardSuit::addCardWithNoValidation(Card* card, bool sort) {
     cards.push_back(card);
-    if (isJoker(card))
-        jokers.push_back(card);
+    if (isJoker(card)) jokers.push_back(card);
     refresh(sort);
 }
 
-bool CardSuit::isValidToDrop(Card* card)
-{
-    if (!card)
-        return false;
+bool CardSuit::isValidToDrop(Card* card) {
+    if (!card) return false;
     if (type == CardSuitType::Group) {
-        if (cards.size() >= 4)
-            return false;
-        if (isJoker(card))
-            return true;
-        if (card->cardValue != groupValue)
-            return false;
-        return std::none_of(cards.begin(), cards.end(),
-                            [&](const Card* c) { return !isJoker(c) && c->cardType == card->cardType; });
+        if (cards.size() >= 4) return false;
+        if (isJoker(card)) return true;
+        if (card->cardValue != groupValue) return false;
+        return std::none_of(
+            cards.begin(), cards.end(), [&](const Card* c) { return !isJoker(c) && c->cardType == card->cardType; });
     }
-    if (type == CardSuitType::Run)
-        return validateForDropInSequence(card, cards);
+    if (type == CardSuitType::Run) return validateForDropInSequence(card, cards);
     return validateForDropInUnknown(card, cards);
 }
 
-bool CardSuit::validateForDropInSequence(Card* card, const std::vector<Card*>& list)
-{
-    if (int(list.size()) >= cardLimit)
-        return false;
-    if (isJoker(card))
-        return true;
-    if (card->cardType != runSuit)
-        return false;
+bool CardSuit::validateForDropInSequence(Card* card, const std::vector<Card*>& list) {
+    if (int(list.size()) >= cardLimit) return false;
+    if (isJoker(card)) return true;
+    if (card->cardType != runSuit) return false;
     int c = int(card->cardValue);
     int freeCount = 0;
     int lo = INT_MAX, hi = INT_MIN;
@@ -436,62 +377,46 @@ bool CardSuit::validateForDropInSequence(Card* card, const std::vector<Card*>& l
         hi = std::max(hi, m->gameValue);
     }
     for (const Card* m : list) {
-        if (int(m->cardValue) == c)
-            return false;
+        if (int(m->cardValue) == c) return false;
         if (isJoker(m) && m->valueFixed) {
-            if (m->gameValue == card->gameValue)
-                return false;
-            if (c == CardValue::Ace && m->gameValue == 14)
-                return false;
+            if (m->gameValue == card->gameValue) return false;
+            if (c == CardValue::Ace && m->gameValue == 14) return false;
         }
     }
-    if (lo == INT_MAX)
-        return true;
-    if (lo - freeCount - 1 <= c && c <= hi + freeCount + 1)
-        return true;
+    if (lo == INT_MAX) return true;
+    if (lo - freeCount - 1 <= c && c <= hi + freeCount + 1) return true;
     return c == CardValue::Ace && hi + freeCount > 12;
 }
 
-bool CardSuit::validateForDropInUnknown(Card* card, const std::vector<Card*>& list)
-{
-    if (list.size() >= 5)
-        return false;
+bool CardSuit::validateForDropInUnknown(Card* card, const std::vector<Card*>& list) {
+    if (list.size() >= 5) return false;
     int j = int(std::count_if(list.begin(), list.end(), isJoker));
-    if (isJoker(card))
-        return j <= 2;
+    if (isJoker(card)) return j <= 2;
     const Card* first = nullptr;
     for (const Card* m : list)
         if (!isJoker(m)) {
             first = m;
             break;
         }
-    if (!first)
-        return true;
+    if (!first) return true;
     int a = int(card->cardValue), b = int(first->cardValue);
-    if (card->cardType != first->cardType || a == b)
-        return a == b && card->cardType != first->cardType;
-    if (b - j - 1 <= a && a <= b + j + 1)
-        return true;
+    if (card->cardType != first->cardType || a == b) return a == b && card->cardType != first->cardType;
+    if (b - j - 1 <= a && a <= b + j + 1) return true;
     return (a == 1 && j + b > 12) || (b == 1 && j + a > 12);
 }
 
-Card* CardSuit::replaceJoker(Card* natural)
-{
-    if (!natural || isJoker(natural) || jokers.empty() || placeableCards.empty())
-        return nullptr;
+Card* CardSuit::replaceJoker(Card* natural) {
+    if (!natural || isJoker(natural) || jokers.empty() || placeableCards.empty()) return nullptr;
     bool slot = std::any_of(placeableCards.begin(), placeableCards.end(), [&](const PlacableCardModel* p) {
         return p->jokerSlot && p->cardType == natural->cardType && p->cardValue == natural->cardValue;
     });
-    if (!slot)
-        return nullptr;
+    if (!slot) return nullptr;
     auto stands = [&](const Card* j) {
-        if (natural->cardValue == CardValue::Ace)
-            return j->gameValue == 1 || j->gameValue == 14;
+        if (natural->cardValue == CardValue::Ace) return j->gameValue == 1 || j->gameValue == 14;
         return j->gameValue == int(natural->cardValue);
     };
     auto it = std::find_if(jokers.begin(), jokers.end(), stands);
-    if (it == jokers.end())
-        return nullptr;
+    if (it == jokers.end()) return nullptr;
     Card* joker = *it;
     jokers.erase(it);
     cards.erase(std::remove(cards.begin(), cards.end(), joker), cards.end());
@@ -499,70 +424,53 @@ Card* CardSuit::replaceJoker(Card* natural)
     return joker;
 }
 
-bool CardSuit::isConsistent() const
-{
-    if (status != CardSuitStatus::Valid)
-        return false;
+bool CardSuit::isConsistent() const {
+    if (status != CardSuitStatus::Valid) return false;
     if (type == CardSuitType::Group) {
-        if (cards.size() < 3 || cards.size() > 4)
-            return false;
+        if (cards.size() < 3 || cards.size() > 4) return false;
         int suits = 0;
         for (const Card* c : cards) {
-            if (isJoker(c))
-                continue;
-            if (c->cardValue != groupValue || (suits & int(c->cardType)))
-                return false;
+            if (isJoker(c)) continue;
+            if (c->cardValue != groupValue || (suits & int(c->cardType))) return false;
             suits |= int(c->cardType);
         }
         return true;
     }
     if (type == CardSuitType::Run) {
-        if (cards.size() > 14)
-            return false;
+        if (cards.size() > 14) return false;
         std::vector<int> values;
         for (const Card* c : cards) {
-            if (!isJoker(c) && c->cardType != runSuit)
-                return false;
-            if (c->gameValue < 1 || c->gameValue > 14)
-                return false;
+            if (!isJoker(c) && c->cardType != runSuit) return false;
+            if (c->gameValue < 1 || c->gameValue > 14) return false;
             values.push_back(c->gameValue);
         }
         std::sort(values.begin(), values.end());
-        if (std::adjacent_find(values.begin(), values.end()) != values.end())
-            return false;
+        if (std::adjacent_find(values.begin(), values.end()) != values.end()) return false;
         return values.back() - values.front() + 1 == int(values.size());
     }
     return false;
 }
 
-int CardSuit::freeJokerSlots() const
-{
-    if (type == CardSuitType::Group)
-        return std::max(0, 4 - int(cards.size()));
-    bool hasAce = std::any_of(cards.begin(), cards.end(), [](const Card* c) { return c->gameValue == 1 || c->gameValue == 14; });
+int CardSuit::freeJokerSlots() const {
+    if (type == CardSuitType::Group) return std::max(0, 4 - int(cards.size()));
+    bool hasAce =
+        std::any_of(cards.begin(), cards.end(), [](const Card* c) { return c->gameValue == 1 || c->gameValue == 14; });
     int slots = hasAce ? 1 : 2;
-    if (type == CardSuitType::Run)
-        slots = std::min(slots, int(openJokerValues().size()));
+    if (type == CardSuitType::Run) slots = std::min(slots, int(openJokerValues().size()));
     return slots;
 }
 
-std::vector<int> CardSuit::openJokerValues() const
-{
+std::vector<int> CardSuit::openJokerValues() const {
     std::vector<int> open;
-    if (type != CardSuitType::Run || cards.empty() || cards.size() >= 14)
-        return open;
+    if (type != CardSuitType::Run || cards.empty() || cards.size() >= 14) return open;
     int lo = INT_MAX, hi = INT_MIN;
     for (const Card* c : cards) {
-        if (c->gameValue < 1 || c->gameValue > 14)
-            continue;
+        if (c->gameValue < 1 || c->gameValue > 14) continue;
         lo = std::min(lo, c->gameValue);
         hi = std::max(hi, c->gameValue);
     }
-    if (lo == INT_MAX)
-        return open;
-    if (lo >= 2)
-        open.push_back(lo - 1);
-    if (hi < 14)
-        open.push_back(hi + 1);
+    if (lo == INT_MAX) return open;
+    if (lo >= 2) open.push_back(lo - 1);
+    if (hi < 14) open.push_back(hi + 1);
     return open;
 }

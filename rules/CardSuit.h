@@ -16,14 +16,14 @@ public:
     std::vector<Card*> jokers;
     int id = 0;
     int ownerId = 0;
-    int cardLimit = 5;  // 5 while built, 14 on the table
-    int points = 0;     // the computer player's score of a candidate meld
+    int cardLimit = 5; // 5 while built, 14 on the table
+    int points = 0; // the computer player's score of a candidate meld
     std::vector<Card*> cards;
     CardSuitStatus status = CardSuitStatus::Empty;
     CardSuitType type = CardSuitType::Unknown;
     CardType runSuit = CardType::Hearts;
     CardValue groupValue = CardValue::Ace;
-    std::vector<PlacableCardModel*> placeableCards;  // owned
+    std::vector<PlacableCardModel*> placeableCards; // owned
     // Whether every change rebuilds placeableCards. The computer player's working and candidate
     // melds turn it off: nothing reads their open places, and it is most of their cost.
     // updatePlacableCards() rebuilds the list either way.

@@ -14,9 +14,7 @@ public:
 
     // A stable sort for the few cards of a meld or a suit (the order std::stable_sort gives),
     // without the temporary buffer std::stable_sort allocates.
-    template <class It, class Less>
-    static void stableSortFew(It first, It last, Less less)
-    {
+    template <class It, class Less> static void stableSortFew(It first, It last, Less less) {
         if (first == last) return;
         for (It i = first + 1; i != last; ++i) {
             auto value = *i;

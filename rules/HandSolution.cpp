@@ -26,22 +26,18 @@ constexpr size_t kKeptBlocks = 32;
 
 // Blocks of a size, kept by the thread that let them go for the next solution it makes (the
 // computer player analyses several hands a turn). A few are kept; the rest are freed.
-template <class T>
-class BlockCache {
+template <class T> class BlockCache {
 public:
-    ~BlockCache()
-    {
+    ~BlockCache() {
         for (void* block : free_) ::operator delete(block, std::align_val_t(alignof(T)));
     }
-    void* take()
-    {
+    void* take() {
         if (free_.empty()) return ::operator new(sizeof(T) * kBlockSize, std::align_val_t(alignof(T)));
         void* block = free_.back();
         free_.pop_back();
         return block;
     }
-    void give(void* block)
-    {
+    void give(void* block) {
         if (free_.size() < kKeptBlocks)
             free_.push_back(block);
         else
@@ -52,17 +48,13 @@ private:
     std::vector<void*> free_;
 };
 
-template <class T>
-BlockCache<T>& blockCache()
-{
+template <class T> BlockCache<T>& blockCache() {
     thread_local BlockCache<T> cache;
     return cache;
 }
 
 // The next free place of the blocks (a new block when the last one is full).
-template <class T, class Blocks>
-void* nextPlace(Blocks& blocks, size_t& inBlock)
-{
+template <class T, class Blocks> void* nextPlace(Blocks& blocks, size_t& inBlock) {
     if (blocks.empty() || inBlock == kBlockSize) {
         blocks.push_back(blockCache<T>().take());
         inBlock = 0;
@@ -70,9 +62,7 @@ void* nextPlace(Blocks& blocks, size_t& inBlock)
     return static_cast<T*>(blocks.back()) + inBlock++;
 }
 
-template <class T, class Blocks>
-void releaseBlocks(Blocks& blocks, size_t inBlock)
-{
+template <class T, class Blocks> void releaseBlocks(Blocks& blocks, size_t inBlock) {
     for (size_t b = 0; b < blocks.size(); ++b) {
         T* items = static_cast<T*>(blocks[b]);
         const size_t count = b + 1 == blocks.size() ? inBlock : kBlockSize;
@@ -82,12 +72,11 @@ void releaseBlocks(Blocks& blocks, size_t inBlock)
     blocks.clear();
 }
 
-}  // namespace
+} // namespace
 
 HandSolution::HandSolution() = default;
 
-HandSolution::~HandSolution()
-{
+HandSolution::~HandSolution() {
     melds.clear();
     placements.clear();
     remaining.clear();
@@ -101,20 +90,17 @@ Card* HandSolution::ownClone(const Card& card) { return card.cloneAt(nextPlace<C
 
 CardSuit* HandSolution::newMeld() { return new (nextPlace<CardSuit>(meldBlocks_, meldsInBlock_)) CardSuit(); }
 
-Card* HandSolution::own(std::unique_ptr<Card> card)
-{
+Card* HandSolution::own(std::unique_ptr<Card> card) {
     ownedCards_.push_back(std::move(card));
     return ownedCards_.back().get();
 }
 
-CardSuit* HandSolution::own(std::unique_ptr<CardSuit> meld)
-{
+CardSuit* HandSolution::own(std::unique_ptr<CardSuit> meld) {
     ownedMelds_.push_back(std::move(meld));
     return ownedMelds_.back().get();
 }
 
-std::unique_ptr<HandSolutionModel> HandSolution::toModel() const
-{
+std::unique_ptr<HandSolutionModel> HandSolution::toModel() const {
     auto model = std::make_unique<HandSolutionModel>();
     model->points = points;
     model->cardCount = cardCount;
@@ -135,16 +121,14 @@ std::unique_ptr<HandSolutionModel> HandSolution::toModel() const
 
 HandSolutionModel::HandSolutionModel() = default;
 
-HandSolutionModel::~HandSolutionModel()
-{
+HandSolutionModel::~HandSolutionModel() {
     for (CardSuitModel* meld : melds) delete meld;
     for (auto& entry : placements) deleteCardModels(entry.second);
     deleteCardModels(remaining);
 }
 
-std::unique_ptr<HandSolution> ZeltoCommonHelper::buildHandSolution(const HandSolutionModel* model,
-                                                                   const std::vector<Card*>& cards)
-{
+std::unique_ptr<HandSolution> ZeltoCommonHelper::buildHandSolution(
+    const HandSolutionModel* model, const std::vector<Card*>& cards) {
     auto solution = std::make_unique<HandSolution>();
     if (!model) return solution;
     solution->points = model->points;

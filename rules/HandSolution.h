@@ -80,6 +80,6 @@ struct HandSolutionModel {
 struct ZeltoCommonHelper {
     // Rebuilds a solution from a model on the given cards (looked up by id). The solution
     // works on clones of those cards; the caller owns it.
-    static std::unique_ptr<HandSolution> buildHandSolution(const HandSolutionModel* model,
-                                                           const std::vector<Card*>& cards);
+    static std::unique_ptr<HandSolution> buildHandSolution(
+        const HandSolutionModel* model, const std::vector<Card*>& cards);
 };

@@ -10,7 +10,7 @@
 // A seat of one game: the hand, the identity, the kind of player and the score.
 class Player {
 public:
-    std::vector<Card*> hand;  // in the order received; the cards belong to the game's deck
+    std::vector<Card*> hand; // in the order received; the cards belong to the game's deck
     int id = 0;
     std::string userName;
     std::string name;

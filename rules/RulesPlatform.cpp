@@ -4,8 +4,7 @@
 
 #include "platform/Log.h"
 
-void zeltoLog(const char* format, ...)
-{
+void zeltoLog(const char* format, ...) {
     va_list args;
     va_start(args, format);
     plat::logV(plat::LogLevel::Info, "zelto", format, args);

@@ -12,9 +12,9 @@
 struct ZeltoActionData {
     ZeltoEvent type = ZeltoEvent::None;
     int playerId = 0;
-    CardModel* card = nullptr;      // 13, 14, 15: the card; for 13/14 gameValue = a joker's value
-    CardSuitModel* meld = nullptr;  // 13, 14: the target table meld by id
-    DropModel* drop = nullptr;      // 12: the lay-down
+    CardModel* card = nullptr; // 13, 14, 15: the card; for 13/14 gameValue = a joker's value
+    CardSuitModel* meld = nullptr; // 13, 14: the target table meld by id
+    DropModel* drop = nullptr; // 12: the lay-down
     std::function<void()> callback; // carried for the table's own use; the engine never calls it
     bool ownsRecords = false;
 

@@ -18,10 +18,10 @@ class CardSuit;
 struct ZeltoCustomEventData {
     bool fromServer = false;
     ZeltoEvent type = ZeltoEvent::None;
-    ZeltoPlayer* player = nullptr;  // null for a redeal (17)
+    ZeltoPlayer* player = nullptr; // null for a redeal (17)
     Card* card = nullptr;
-    Card* secondCard = nullptr;     // 13, 14: the joker freed from the meld, or null
-    CardSuit* meld = nullptr;       // 13, 14: the table meld
+    Card* secondCard = nullptr; // 13, 14: the joker freed from the meld, or null
+    CardSuit* meld = nullptr; // 13, 14: the table meld
     // 12: the lay-down as it was carried out: the melds that went to the table (with their
     // table ids and the cards' values as laid) and the cards that were placed.
     DropModel* dropModel = nullptr;

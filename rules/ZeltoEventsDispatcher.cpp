@@ -22,34 +22,29 @@ bool isJoker(const Card* c) { return c->cardValue == CardValue::Joker; }
 // The engine's own queue and custom events.
 class PlatformHooks : public ZeltoEngineHooks {
 public:
-    void runOnEngineThread(std::function<void()> task) override
-    {
+    void runOnEngineThread(std::function<void()> task) override {
         plat::Scheduler::getInstance().runOnEngineThread(std::move(task));
     }
-    void dispatchCustomEvent(const std::string& name, ZeltoCustomEventData* payload) override
-    {
+    void dispatchCustomEvent(const std::string& name, ZeltoCustomEventData* payload) override {
         plat::EventDispatcher::getInstance().dispatchCustomEvent(name, payload);
     }
 };
 
-std::shared_ptr<ZeltoEngineHooks> defaultHooks()
-{
+std::shared_ptr<ZeltoEngineHooks> defaultHooks() {
     static std::shared_ptr<ZeltoEngineHooks> hooks = std::make_shared<PlatformHooks>();
     return hooks;
 }
 
 // A continuation that applies one action of the same game, at most once.
-std::function<void()> continuation(uint64_t generation, ZeltoEvent type, int playerId)
-{
+std::function<void()> continuation(uint64_t generation, ZeltoEvent type, int playerId) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     return [generation, type, playerId, done] {
-        if (ZeltoGameManager::getInstance()->getGeneration() != generation || done->exchange(true))
-            return;
+        if (ZeltoGameManager::getInstance()->getGeneration() != generation || done->exchange(true)) return;
         ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(type, playerId));
     };
 }
 
-}  // namespace
+} // namespace
 
 struct ZeltoEventsDispatcher::Taken {
     ZeltoCustomEventData ev;
@@ -67,10 +62,8 @@ struct ZeltoEventsDispatcher::Taken {
 };
 
 ZeltoEventsDispatcher::ZeltoEventsDispatcher(ZeltoGameManager* manager)
-    : pacing_(std::make_shared<RealTimePacing>()), manager_(manager)
-{
-    if (!manager_)
-        return;
+    : pacing_(std::make_shared<RealTimePacing>()), manager_(manager) {
+    if (!manager_) return;
     manager_->setEventQueuedHook([this] {
         std::lock_guard<std::mutex> g(mutex_);
         ++eventsSignalled_;
@@ -78,17 +71,13 @@ ZeltoEventsDispatcher::ZeltoEventsDispatcher(ZeltoGameManager* manager)
     });
 }
 
-ZeltoEventsDispatcher::~ZeltoEventsDispatcher()
-{
-    if (manager_)
-        manager_->setEventQueuedHook(nullptr);
+ZeltoEventsDispatcher::~ZeltoEventsDispatcher() {
+    if (manager_) manager_->setEventQueuedHook(nullptr);
     stopAndWait();
 }
 
-ZeltoEventsDispatcher* ZeltoEventsDispatcher::getInstance()
-{
-    if (boundDispatcher)
-        return boundDispatcher;
+ZeltoEventsDispatcher* ZeltoEventsDispatcher::getInstance() {
+    if (boundDispatcher) return boundDispatcher;
     static ZeltoEventsDispatcher* instance = [] {
         // The application's manager, whatever instance the first caller's thread has bound.
         ZeltoGameManager* bound = ZeltoGameManager::bindToThread(nullptr);
@@ -99,8 +88,7 @@ ZeltoEventsDispatcher* ZeltoEventsDispatcher::getInstance()
     return instance;
 }
 
-ZeltoEventsDispatcher* ZeltoEventsDispatcher::bindToThread(ZeltoEventsDispatcher* dispatcher)
-{
+ZeltoEventsDispatcher* ZeltoEventsDispatcher::bindToThread(ZeltoEventsDispatcher* dispatcher) {
     ZeltoEventsDispatcher* before = boundDispatcher;
     boundDispatcher = dispatcher;
     return before;
@@ -109,45 +97,38 @@ ZeltoEventsDispatcher* ZeltoEventsDispatcher::bindToThread(ZeltoEventsDispatcher
 // ---------------------------------------------------------------------------------------------
 // Injection
 
-void ZeltoEventsDispatcher::setPacing(std::shared_ptr<ZeltoPacing> pacing)
-{
+void ZeltoEventsDispatcher::setPacing(std::shared_ptr<ZeltoPacing> pacing) {
     std::lock_guard<std::mutex> g(mutex_);
     pacing_ = pacing ? std::move(pacing) : std::make_shared<RealTimePacing>();
     wake_.notify_all();
 }
 
-std::shared_ptr<ZeltoPacing> ZeltoEventsDispatcher::getPacing()
-{
+std::shared_ptr<ZeltoPacing> ZeltoEventsDispatcher::getPacing() {
     std::lock_guard<std::mutex> g(mutex_);
     return pacing_;
 }
 
-void ZeltoEventsDispatcher::setEngineHooks(std::shared_ptr<ZeltoEngineHooks> hooks)
-{
+void ZeltoEventsDispatcher::setEngineHooks(std::shared_ptr<ZeltoEngineHooks> hooks) {
     std::lock_guard<std::mutex> g(mutex_);
     hooks_ = std::move(hooks);
 }
 
-std::shared_ptr<ZeltoEngineHooks> ZeltoEventsDispatcher::hooks()
-{
+std::shared_ptr<ZeltoEngineHooks> ZeltoEventsDispatcher::hooks() {
     std::lock_guard<std::mutex> g(mutex_);
     return hooks_ ? hooks_ : defaultHooks();
 }
 
-void ZeltoEventsDispatcher::setMessageSender(MessageSender sender)
-{
+void ZeltoEventsDispatcher::setMessageSender(MessageSender sender) {
     std::lock_guard<std::mutex> g(mutex_);
     sender_ = std::move(sender);
 }
 
-void ZeltoEventsDispatcher::setPostObserver(PostObserver observer)
-{
+void ZeltoEventsDispatcher::setPostObserver(PostObserver observer) {
     std::lock_guard<std::mutex> g(mutex_);
     postObserver_ = std::move(observer);
 }
 
-void ZeltoEventsDispatcher::setDecisionObserver(DecisionObserver observer)
-{
+void ZeltoEventsDispatcher::setDecisionObserver(DecisionObserver observer) {
     std::lock_guard<std::mutex> g(mutex_);
     decisionObserver_ = std::move(observer);
 }
@@ -155,8 +136,7 @@ void ZeltoEventsDispatcher::setDecisionObserver(DecisionObserver observer)
 // ---------------------------------------------------------------------------------------------
 // Thread life
 
-void ZeltoEventsDispatcher::start()
-{
+void ZeltoEventsDispatcher::start() {
     std::lock_guard<std::mutex> g(mutex_);
     if (threadless_) {
         stopRequested = false;
@@ -167,15 +147,13 @@ void ZeltoEventsDispatcher::start()
         stopRequested = false;
         return;
     }
-    if (thread_.joinable())
-        thread_.join();  // a thread that has ended by itself
+    if (thread_.joinable()) thread_.join(); // a thread that has ended by itself
     stopRequested = false;
     running = true;
     thread_ = std::thread([this] { startDispatch(); });
 }
 
-void ZeltoEventsDispatcher::stop()
-{
+void ZeltoEventsDispatcher::stop() {
     std::lock_guard<std::mutex> g(mutex_);
     stopRequested = true;
     if (threadless_ && running) {
@@ -186,26 +164,22 @@ void ZeltoEventsDispatcher::stop()
     wake_.notify_all();
 }
 
-bool ZeltoEventsDispatcher::stopCurrentGame()
-{
+bool ZeltoEventsDispatcher::stopCurrentGame() {
     stop();
     return ZeltoGameManager::getInstance()->stopCurrentGame();
 }
 
-void ZeltoEventsDispatcher::stopAndWait()
-{
+void ZeltoEventsDispatcher::stopAndWait() {
     stop();
     std::thread ending;
     {
         std::lock_guard<std::mutex> g(mutex_);
         ending = std::move(thread_);
     }
-    if (ending.joinable())
-        ending.join();
+    if (ending.joinable()) ending.join();
 }
 
-bool ZeltoEventsDispatcher::isRunning()
-{
+bool ZeltoEventsDispatcher::isRunning() {
     std::lock_guard<std::mutex> g(mutex_);
     return running;
 }
@@ -213,75 +187,64 @@ bool ZeltoEventsDispatcher::isRunning()
 // ---------------------------------------------------------------------------------------------
 // The thread
 
-const char* ZeltoEventsDispatcher::eventName(ZeltoEvent type)
-{
+const char* ZeltoEventsDispatcher::eventName(ZeltoEvent type) {
     switch (type) {
-    case ZeltoEvent::GameStarted: return ZeltoEventNames::GameStarted;
-    case ZeltoEvent::GameOver: return ZeltoEventNames::GameOver;
-    case ZeltoEvent::RoundStarted: return ZeltoEventNames::RoundStarted;
-    case ZeltoEvent::RoundOver:
-    case ZeltoEvent::Freesh: return ZeltoEventNames::RoundOver;
-    case ZeltoEvent::PlayerOut: return ZeltoEventNames::PlayerOut;
-    case ZeltoEvent::CardsDropped: return ZeltoEventNames::CardsDropped;
-    case ZeltoEvent::MainDeckRefilled: return ZeltoEventNames::RefillMainDeck;
-    default: return ZeltoEventNames::AnimateCard;
+        case ZeltoEvent::GameStarted: return ZeltoEventNames::GameStarted;
+        case ZeltoEvent::GameOver: return ZeltoEventNames::GameOver;
+        case ZeltoEvent::RoundStarted: return ZeltoEventNames::RoundStarted;
+        case ZeltoEvent::RoundOver:
+        case ZeltoEvent::Freesh: return ZeltoEventNames::RoundOver;
+        case ZeltoEvent::PlayerOut: return ZeltoEventNames::PlayerOut;
+        case ZeltoEvent::CardsDropped: return ZeltoEventNames::CardsDropped;
+        case ZeltoEvent::MainDeckRefilled: return ZeltoEventNames::RefillMainDeck;
+        default: return ZeltoEventNames::AnimateCard;
     }
 }
 
-bool ZeltoEventsDispatcher::buildActionItem(const ZeltoCustomEventData& ev, ZeltoActionItem& item)
-{
+bool ZeltoEventsDispatcher::buildActionItem(const ZeltoCustomEventData& ev, ZeltoActionItem& item) {
     item = ZeltoActionItem();
     switch (ev.type) {
-    case ZeltoEvent::TakeFromMainDeck:
-    case ZeltoEvent::TakeFromTrash:
-        item.T = ev.type;
-        return true;
-    case ZeltoEvent::CardsDropped:
-        item.T = ZeltoEvent::CardsDropped;
-        if (ev.dropModel) {
-            for (const CardSuitModel* m : ev.dropModel->newMelds) {
-                if (!m)
-                    continue;
-                std::vector<int>& ids = item.SS[m->id];
-                for (const CardModel* c : m->cards) {
-                    ids.push_back(c->id);
-                    if (c->cardValue == CardValue::Joker)
-                        item.JV[c->id] = c->gameValue;
+        case ZeltoEvent::TakeFromMainDeck:
+        case ZeltoEvent::TakeFromTrash: item.T = ev.type; return true;
+        case ZeltoEvent::CardsDropped:
+            item.T = ZeltoEvent::CardsDropped;
+            if (ev.dropModel) {
+                for (const CardSuitModel* m : ev.dropModel->newMelds) {
+                    if (!m) continue;
+                    std::vector<int>& ids = item.SS[m->id];
+                    for (const CardModel* c : m->cards) {
+                        ids.push_back(c->id);
+                        if (c->cardValue == CardValue::Joker) item.JV[c->id] = c->gameValue;
+                    }
+                }
+                for (const auto& [meldId, list] : ev.dropModel->placements) {
+                    std::vector<int>& ids = item.PC[meldId];
+                    for (const CardModel* c : list) {
+                        ids.push_back(c->id);
+                        if (c->cardValue == CardValue::Joker) item.JV[c->id] = c->gameValue;
+                    }
                 }
             }
-            for (const auto& [meldId, list] : ev.dropModel->placements) {
-                std::vector<int>& ids = item.PC[meldId];
-                for (const CardModel* c : list) {
-                    ids.push_back(c->id);
-                    if (c->cardValue == CardValue::Joker)
-                        item.JV[c->id] = c->gameValue;
-                }
-            }
-        }
-        return true;
-    case ZeltoEvent::CardPlaced:
-    case ZeltoEvent::JokerReplaced:
-        item.T = ZeltoEvent::CardPlaced;
-        item.C = ev.card ? ev.card->id : 0;
-        item.S = ev.meld ? ev.meld->id : 0;
-        if (ev.card && isJoker(ev.card))
-            item.JV[ev.card->id] = ev.cardGameValue;
-        return true;
-    case ZeltoEvent::CardThrown:
-        item.T = ZeltoEvent::CardThrown;
-        item.C = ev.card ? ev.card->id : 0;
-        return true;
-    default:
-        return false;
+            return true;
+        case ZeltoEvent::CardPlaced:
+        case ZeltoEvent::JokerReplaced:
+            item.T = ZeltoEvent::CardPlaced;
+            item.C = ev.card ? ev.card->id : 0;
+            item.S = ev.meld ? ev.meld->id : 0;
+            if (ev.card && isJoker(ev.card)) item.JV[ev.card->id] = ev.cardGameValue;
+            return true;
+        case ZeltoEvent::CardThrown:
+            item.T = ZeltoEvent::CardThrown;
+            item.C = ev.card ? ev.card->id : 0;
+            return true;
+        default: return false;
     }
 }
 
-bool ZeltoEventsDispatcher::takeEvent(Taken& t)
-{
+bool ZeltoEventsDispatcher::takeEvent(Taken& t) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     auto lock = mgr->lock();
-    if (mgr->events.empty())
-        return false;
+    if (mgr->events.empty()) return false;
     t.ev = std::move(mgr->events.front());
     mgr->events.pop_front();
     if (ZeltoPlayer* p = t.ev.player) {
@@ -297,53 +260,39 @@ bool ZeltoEventsDispatcher::takeEvent(Taken& t)
         t.gameOver = s->gameOver;
     }
     if (!t.offline && t.ev.player && t.playerType == PlayerType::Human) {
-        bool drawOrThrow = t.ev.type == ZeltoEvent::TakeFromMainDeck || t.ev.type == ZeltoEvent::TakeFromTrash ||
-                           t.ev.type == ZeltoEvent::CardThrown;
-        bool layOrPlace = t.ev.type == ZeltoEvent::CardsDropped || t.ev.type == ZeltoEvent::CardPlaced ||
-                          t.ev.type == ZeltoEvent::JokerReplaced;
-        if ((drawOrThrow && !t.ev.fromServer) || layOrPlace)
-            t.send = buildActionItem(t.ev, t.item);
+        bool drawOrThrow = t.ev.type == ZeltoEvent::TakeFromMainDeck || t.ev.type == ZeltoEvent::TakeFromTrash
+            || t.ev.type == ZeltoEvent::CardThrown;
+        bool layOrPlace = t.ev.type == ZeltoEvent::CardsDropped || t.ev.type == ZeltoEvent::CardPlaced
+            || t.ev.type == ZeltoEvent::JokerReplaced;
+        if ((drawOrThrow && !t.ev.fromServer) || layOrPlace) t.send = buildActionItem(t.ev, t.item);
     }
     return true;
 }
 
-void ZeltoEventsDispatcher::nameEvent(Taken& t)
-{
+void ZeltoEventsDispatcher::nameEvent(Taken& t) {
     t.name = eventName(t.ev.type);
     uint64_t gen = t.ev.generation;
     switch (t.ev.type) {
-    case ZeltoEvent::GameStarted:
-        t.ev.callback = continuation(gen, ZeltoEvent::RoundStarted, t.starterId);
-        break;
-    case ZeltoEvent::RoundStarted:
-        t.ev.callback = continuation(gen, ZeltoEvent::ThrowTurn, t.starterId);
-        break;
-    case ZeltoEvent::RoundOver:
-    case ZeltoEvent::Freesh:
-        t.ev.callback = continuation(gen, ZeltoEvent::RoundStarted, 0);
-        break;
-    case ZeltoEvent::TakeFromMainDeck:
-    case ZeltoEvent::TakeFromTrash:
-        t.ev.callback = continuation(gen, ZeltoEvent::ThrowTurn, t.playerId);
-        break;
-    case ZeltoEvent::CardThrown:
-        if (t.roundOver || t.gameOver)
-            t.ev.callback = [] { zeltoLog("last card thrown in round"); };
-        else
-            t.ev.callback = continuation(gen, ZeltoEvent::TakeTurn, t.nextPlayerId);
-        break;
-    case ZeltoEvent::GameOver:
-        break;  // keeps the game manager's own continuation
-    default:
-        t.ev.callback = nullptr;
-        break;
+        case ZeltoEvent::GameStarted: t.ev.callback = continuation(gen, ZeltoEvent::RoundStarted, t.starterId); break;
+        case ZeltoEvent::RoundStarted: t.ev.callback = continuation(gen, ZeltoEvent::ThrowTurn, t.starterId); break;
+        case ZeltoEvent::RoundOver:
+        case ZeltoEvent::Freesh: t.ev.callback = continuation(gen, ZeltoEvent::RoundStarted, 0); break;
+        case ZeltoEvent::TakeFromMainDeck:
+        case ZeltoEvent::TakeFromTrash: t.ev.callback = continuation(gen, ZeltoEvent::ThrowTurn, t.playerId); break;
+        case ZeltoEvent::CardThrown:
+            if (t.roundOver || t.gameOver)
+                t.ev.callback = [] { zeltoLog("last card thrown in round"); };
+            else
+                t.ev.callback = continuation(gen, ZeltoEvent::TakeTurn, t.nextPlayerId);
+            break;
+        case ZeltoEvent::GameOver: break; // keeps the game manager's own continuation
+        default: t.ev.callback = nullptr; break;
     }
 }
 
 void ZeltoEventsDispatcher::post(std::function<void()> task) { hooks()->runOnEngineThread(std::move(task)); }
 
-void ZeltoEventsDispatcher::sendMove(const std::string& userName, const ZeltoActionItem& item)
-{
+void ZeltoEventsDispatcher::sendMove(const std::string& userName, const ZeltoActionItem& item) {
     ZeltoMessageData message;
     message.U = userName;
     message.AS.push_back(ZeltoActionItem(item));
@@ -361,8 +310,7 @@ void ZeltoEventsDispatcher::sendMove(const std::string& userName, const ZeltoAct
     proxy->sendMessage(MessageTypes::GameActionMessage, proxy->getCurrentRoomId(), data);
 }
 
-void ZeltoEventsDispatcher::postEvent(Taken& t, bool pause)
-{
+void ZeltoEventsDispatcher::postEvent(Taken& t, bool pause) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     const uint64_t gen = t.ev.generation;
     auto stale = [&] { return mgr->getGeneration() != gen; };
@@ -370,11 +318,9 @@ void ZeltoEventsDispatcher::postEvent(Taken& t, bool pause)
         // Let the event's objects go on the engine thread, like every other event.
         post([dropped = std::make_shared<ZeltoCustomEventData>(std::move(t.ev))] {});
     };
-    if (stale())
-        return drop();
+    if (stale()) return drop();
 
-    if (t.send)
-        sendMove(t.userName, t.item);
+    if (t.send) sendMove(t.userName, t.item);
 
     PostObserver observer;
     {
@@ -382,39 +328,31 @@ void ZeltoEventsDispatcher::postEvent(Taken& t, bool pause)
         observer = postObserver_;
     }
     auto hooksNow = hooks();
-    if (t.ev.type == ZeltoEvent::CardThrown && !t.offline && t.ev.player && t.playerType != PlayerType::Computer &&
-        !(t.roundOver || t.gameOver)) {
-        if (stale())
-            return drop();
-        if (observer)
-            observer(ZeltoEventNames::StopTimer, getPacing()->nowMs());
+    if (t.ev.type == ZeltoEvent::CardThrown && !t.offline && t.ev.player && t.playerType != PlayerType::Computer
+        && !(t.roundOver || t.gameOver)) {
+        if (stale()) return drop();
+        if (observer) observer(ZeltoEventNames::StopTimer, getPacing()->nowMs());
         hooksNow->runOnEngineThread([hooksNow, gen] {
             if (ZeltoGameManager::getInstance()->getGeneration() == gen)
                 hooksNow->dispatchCustomEvent(ZeltoEventNames::StopTimer, nullptr);
         });
     }
-    if (t.ev.type == ZeltoEvent::GameOver && pause)
-        sleepFor(kGameOverPause, false, 0);
-    if (stale())
-        return drop();
-    if (observer)
-        observer(t.name, getPacing()->nowMs());
+    if (t.ev.type == ZeltoEvent::GameOver && pause) sleepFor(kGameOverPause, false, 0);
+    if (stale()) return drop();
+    if (observer) observer(t.name, getPacing()->nowMs());
     auto payload = std::make_shared<ZeltoCustomEventData>(std::move(t.ev));
     std::string name = t.name;
     hooksNow->runOnEngineThread([hooksNow, payload, name, gen] {
-        if (ZeltoGameManager::getInstance()->getGeneration() != gen)
-            return;
+        if (ZeltoGameManager::getInstance()->getGeneration() != gen) return;
         ZeltoCustomEventData data = *payload;
         hooksNow->dispatchCustomEvent(name, &data);
     });
 }
 
-void ZeltoEventsDispatcher::sleepFor(std::chrono::milliseconds nominal, bool idle, uint64_t seenSignal)
-{
+void ZeltoEventsDispatcher::sleepFor(std::chrono::milliseconds nominal, bool idle, uint64_t seenSignal) {
     auto pacing = getPacing();
     std::unique_lock<std::mutex> lk(mutex_);
-    if (stopRequested)
-        return;
+    if (stopRequested) return;
     if (idle && !pacing->isRealTime()) {
         // Without real pauses the thread sleeps until the next event is queued (the engine
         // thread's reply to the one just posted wakes it) or the dispatcher stops.
@@ -424,12 +362,10 @@ void ZeltoEventsDispatcher::sleepFor(std::chrono::milliseconds nominal, bool idl
     lk.unlock();
     std::chrono::milliseconds real = pacing->pause(nominal);
     lk.lock();
-    if (real.count() > 0)
-        wake_.wait_for(lk, real, [&] { return stopRequested.load(); });
+    if (real.count() > 0) wake_.wait_for(lk, real, [&] { return stopRequested.load(); });
 }
 
-void ZeltoEventsDispatcher::startDispatch()
-{
+void ZeltoEventsDispatcher::startDispatch() {
     for (;;) {
         uint64_t seen;
         {
@@ -454,18 +390,15 @@ void ZeltoEventsDispatcher::startDispatch()
     }
 }
 
-size_t ZeltoEventsDispatcher::runPassesNow()
-{
+size_t ZeltoEventsDispatcher::runPassesNow() {
     {
         std::lock_guard<std::mutex> g(mutex_);
-        if (running && !threadless_)
-            return 0;
+        if (running && !threadless_) return 0;
     }
     size_t taken = 0;
     for (;;) {
         Taken t;
-        if (!takeEvent(t))
-            break;
+        if (!takeEvent(t)) break;
         nameEvent(t);
         postEvent(t, false);
         ++taken;
@@ -476,8 +409,7 @@ size_t ZeltoEventsDispatcher::runPassesNow()
 // ---------------------------------------------------------------------------------------------
 // Threadless mode
 
-void ZeltoEventsDispatcher::setThreadless(bool threadless)
-{
+void ZeltoEventsDispatcher::setThreadless(bool threadless) {
     stopAndWait();
     std::lock_guard<std::mutex> g(mutex_);
     threadless_ = threadless;
@@ -485,18 +417,15 @@ void ZeltoEventsDispatcher::setThreadless(bool threadless)
     heldGameOver_.reset();
 }
 
-bool ZeltoEventsDispatcher::isThreadless()
-{
+bool ZeltoEventsDispatcher::isThreadless() {
     std::lock_guard<std::mutex> g(mutex_);
     return threadless_;
 }
 
-std::chrono::milliseconds ZeltoEventsDispatcher::runPass()
-{
+std::chrono::milliseconds ZeltoEventsDispatcher::runPass() {
     {
         std::lock_guard<std::mutex> g(mutex_);
-        if (!threadless_ || !running)
-            return kPassPause;
+        if (!threadless_ || !running) return kPassPause;
     }
     // The thread waits between taking the game-over event and posting it; here the pass that
     // took it returns that wait and the next pass posts it.
@@ -505,8 +434,7 @@ std::chrono::milliseconds ZeltoEventsDispatcher::runPass()
         return kPassPause;
     }
     auto t = std::make_shared<Taken>();
-    if (!takeEvent(*t))
-        return kPassPause;
+    if (!takeEvent(*t)) return kPassPause;
     nameEvent(*t);
     if (t->ev.type == ZeltoEvent::GameOver) {
         heldGameOver_ = std::move(t);
@@ -520,21 +448,18 @@ std::chrono::milliseconds ZeltoEventsDispatcher::runPass()
 // ---------------------------------------------------------------------------------------------
 // The action processor (engine thread)
 
-bool ZeltoEventsDispatcher::isOnline()
-{
+bool ZeltoEventsDispatcher::isOnline() {
     ZeltoGameState* s = ZeltoGameManager::getInstance()->state;
     return s && !s->offline;
 }
 
 void ZeltoEventsDispatcher::dispatchSoon(const char* name) { raised_.push_back(name); }
 
-void ZeltoEventsDispatcher::dispatchNow(const std::string& name, ZeltoCustomEventData* payload)
-{
+void ZeltoEventsDispatcher::dispatchNow(const std::string& name, ZeltoCustomEventData* payload) {
     hooks()->dispatchCustomEvent(name, payload);
 }
 
-void ZeltoEventsDispatcher::postAutoPlayOff()
-{
+void ZeltoEventsDispatcher::postAutoPlayOff() {
     auto hooksNow = hooks();
     uint64_t gen = ZeltoGameManager::getInstance()->getGeneration();
     hooksNow->runOnEngineThread([hooksNow, gen] {
@@ -543,19 +468,14 @@ void ZeltoEventsDispatcher::postAutoPlayOff()
     });
 }
 
-void ZeltoEventsDispatcher::processMultipleActions(int playerId, std::vector<ZeltoActionData*> actions)
-{
+void ZeltoEventsDispatcher::processMultipleActions(int playerId, std::vector<ZeltoActionData*> actions) {
     for (ZeltoActionData* a : actions)
-        if (a)
-            a->playerId = playerId;
-    for (ZeltoActionData* a : actions)
-        processActions(a);
+        if (a) a->playerId = playerId;
+    for (ZeltoActionData* a : actions) processActions(a);
 }
 
-void ZeltoEventsDispatcher::processActions(ZeltoActionData* action)
-{
-    if (!action)
-        return;
+void ZeltoEventsDispatcher::processActions(ZeltoActionData* action) {
+    if (!action) return;
     std::unique_ptr<ZeltoActionData> owned(action);
     ++depth_;
     {
@@ -566,54 +486,39 @@ void ZeltoEventsDispatcher::processActions(ZeltoActionData* action)
     if (depth_ == 0 && !raised_.empty()) {
         std::vector<const char*> names;
         names.swap(raised_);
-        for (const char* name : names)
-            dispatchNow(name, nullptr);
+        for (const char* name : names) dispatchNow(name, nullptr);
     }
 }
 
-void ZeltoEventsDispatcher::apply(ZeltoActionData& a)
-{
+void ZeltoEventsDispatcher::apply(ZeltoActionData& a) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoPlayer* p = mgr->getPlayer(a.playerId);
     auto isHumanTurn = [](ZeltoPlayer* pl) { return pl->type != PlayerType::Computer && !pl->autoPlay; };
     switch (a.type) {
-    case ZeltoEvent::GameStarted:
-        mgr->startGame();
-        break;
-    case ZeltoEvent::RoundStarted:
-        mgr->startNewRound();
-        break;
-    case ZeltoEvent::TakeTurn:
-        drawPhase(a.playerId);
-        break;
-    case ZeltoEvent::TakeFromMainDeck:
-    case ZeltoEvent::TakeFromTrash:
-        mgr->buyCard(a.playerId, a.type == ZeltoEvent::TakeFromMainDeck ? CardSource::MainDeck : CardSource::TrashDeck, false);
-        break;
-    case ZeltoEvent::CardsDropped:
-        if (!p || !a.drop || !isHumanTurn(p))
+        case ZeltoEvent::GameStarted: mgr->startGame(); break;
+        case ZeltoEvent::RoundStarted: mgr->startNewRound(); break;
+        case ZeltoEvent::TakeTurn: drawPhase(a.playerId); break;
+        case ZeltoEvent::TakeFromMainDeck:
+        case ZeltoEvent::TakeFromTrash:
+            mgr->buyCard(a.playerId,
+                a.type == ZeltoEvent::TakeFromMainDeck ? CardSource::MainDeck : CardSource::TrashDeck, false);
             break;
-        a.drop->playerId = a.playerId;
-        if (mgr->dropCardSuits(a.drop))
-            lastCardRule(p);
-        break;
-    case ZeltoEvent::CardPlaced:
-    case ZeltoEvent::JokerReplaced:
-        if (!p || !a.card || !a.meld)
+        case ZeltoEvent::CardsDropped:
+            if (!p || !a.drop || !isHumanTurn(p)) break;
+            a.drop->playerId = a.playerId;
+            if (mgr->dropCardSuits(a.drop)) lastCardRule(p);
             break;
-        mgr->placeCardInSuit(a.playerId, a.card->id, a.meld->id, a.card->gameValue);
-        if (isHumanTurn(p))
-            lastCardRule(p);
-        break;
-    case ZeltoEvent::CardThrown:
-        if (a.card)
-            mgr->throwCard(a.playerId, a.card->id, false);
-        break;
-    case ZeltoEvent::ThrowTurn:
-        playPhase(a.playerId);
-        break;
-    default:
-        break;
+        case ZeltoEvent::CardPlaced:
+        case ZeltoEvent::JokerReplaced:
+            if (!p || !a.card || !a.meld) break;
+            mgr->placeCardInSuit(a.playerId, a.card->id, a.meld->id, a.card->gameValue);
+            if (isHumanTurn(p)) lastCardRule(p);
+            break;
+        case ZeltoEvent::CardThrown:
+            if (a.card) mgr->throwCard(a.playerId, a.card->id, false);
+            break;
+        case ZeltoEvent::ThrowTurn: playPhase(a.playerId); break;
+        default: break;
     }
     if (a.ownsRecords) {
         delete a.card;
@@ -625,8 +530,7 @@ void ZeltoEventsDispatcher::apply(ZeltoActionData& a)
     }
 }
 
-void ZeltoEventsDispatcher::endAutoPlay(ZeltoPlayer* p, const char* phase)
-{
+void ZeltoEventsDispatcher::endAutoPlay(ZeltoPlayer* p, const char* phase) {
     p->autoPlay = false;
     p->dumbAutoPlay = false;
     if (phase[0] == 'g')
@@ -636,36 +540,30 @@ void ZeltoEventsDispatcher::endAutoPlay(ZeltoPlayer* p, const char* phase)
     postAutoPlayOff();
 }
 
-void ZeltoEventsDispatcher::drawPhase(int playerId)
-{
+void ZeltoEventsDispatcher::drawPhase(int playerId) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoPlayer* p = mgr->getPlayer(playerId);
     ZeltoGameState* s = mgr->state;
-    if (!p || !s)
-        return;
+    if (!p || !s) return;
     if (p->penaltyTurns > 0) {
         zeltoLog("%s turn but penalized", p->userName.c_str());
         mgr->skipPenalisedTurn(p->id);
-        if (p->next)
-            processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, p->next->id));
+        if (p->next) processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, p->next->id));
         dispatchSoon(ZeltoEventNames::SkipTurn);
         return;
     }
     if (p->type != PlayerType::Computer && !p->autoPlay) {
-        if (p->canDraw && isOnline())
-            dispatchSoon(ZeltoEventNames::StartTimerGet);
+        if (p->canDraw && isOnline()) dispatchSoon(ZeltoEventNames::StartTimerGet);
         return;
     }
-    if (!p->canDraw)
-        return;
+    if (!p->canDraw) return;
 
     auto started = std::chrono::steady_clock::now();
     CardSource pile = CardSource::MainDeck;
     if (p->dumbAutoPlay) {
         int before = p->dumbTurnsLeft;
         p->dumbTurnsLeft -= 1;
-        if (before <= 1)
-            endAutoPlay(p, "get");
+        if (before <= 1) endAutoPlay(p, "get");
     } else if (s->dropAllowed && !mgr->trash.empty() && p->hand.size() >= 3) {
         int minimum = p->hasOpened ? 1 : s->currentMinimum;
         BotPlayerLevel level = p->level;
@@ -677,8 +575,8 @@ void ZeltoEventsDispatcher::drawPhase(int playerId)
         withTop.assign(p->hand.begin(), p->hand.end());
         withTop.push_back(mgr->trash.back());
         auto b = ZeltoPlayerAssistant::getBestSolution(level, withTop, true);
-        auto allJokers = std::all_of(a->remaining.begin(), a->remaining.end(),
-                                     [](const Card* c) { return c->cardValue == CardValue::Joker; });
+        auto allJokers = std::all_of(
+            a->remaining.begin(), a->remaining.end(), [](const Card* c) { return c->cardValue == CardValue::Joker; });
         int bNatural = int(b->remaining.size()) - b->remainingJokers;
         int x = int(b->remaining.size()) - (b->hasDrawn ? 1 : 0);
         int y = int(a->remaining.size()) - (a->hasDrawn ? 1 : 0);
@@ -700,41 +598,31 @@ void ZeltoEventsDispatcher::drawPhase(int playerId)
         std::lock_guard<std::mutex> g(mutex_);
         observer = decisionObserver_;
     }
-    if (observer)
-        observer(p->id, ZeltoEvent::TakeTurn, std::chrono::steady_clock::now() - started);
+    if (observer) observer(p->id, ZeltoEvent::TakeTurn, std::chrono::steady_clock::now() - started);
     mgr->buyCard(p->id, pile, false);
 }
 
-void ZeltoEventsDispatcher::playPhase(int playerId)
-{
+void ZeltoEventsDispatcher::playPhase(int playerId) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoGameState* s = mgr->state;
-    if (!s)
-        return;
-    if (!mgr->playing)
-        mgr->startPlaying(s->starterId);
+    if (!s) return;
+    if (!mgr->playing) mgr->startPlaying(s->starterId);
     ZeltoPlayer* p = mgr->getPlayer(playerId);
-    if (!p)
-        return;
+    if (!p) return;
     if (p->type != PlayerType::Computer && !p->autoPlay) {
-        if (isOnline())
-            dispatchSoon(ZeltoEventNames::StartTimerThrow);
+        if (isOnline()) dispatchSoon(ZeltoEventNames::StartTimerThrow);
         return;
     }
     if (p->dumbAutoPlay) {
         int before = p->dumbTurnsLeft;
         p->dumbTurnsLeft -= 1;
-        if (before <= 1)
-            endAutoPlay(p, "throw");
-        if (p->hand.empty())
-            return;
+        if (before <= 1) endAutoPlay(p, "throw");
+        if (p->hand.empty()) return;
         Card* choice = nullptr;
         Card* last = p->lastDrawnCard;
-        if (last && p->findInHand(last->id) >= 0 && !isJoker(last) && !mgr->isPlacableCard(last))
-            choice = last;
+        if (last && p->findInHand(last->id) >= 0 && !isJoker(last) && !mgr->isPlacableCard(last)) choice = last;
         for (size_t i = 0; !choice && i < p->hand.size(); ++i)
-            if (!isJoker(p->hand[i]) && !mgr->isPlacableCard(p->hand[i]))
-                choice = p->hand[i];
+            if (!isJoker(p->hand[i]) && !mgr->isPlacableCard(p->hand[i])) choice = p->hand[i];
         if (!choice) {
             zeltoLog("Dumb play: cannot throw any card from hand");
             choice = p->hand.front();
@@ -749,26 +637,24 @@ void ZeltoEventsDispatcher::playPhase(int playerId)
         std::lock_guard<std::mutex> g(mutex_);
         observer = decisionObserver_;
     }
-    if (observer)
-        observer(p->id, ZeltoEvent::ThrowTurn, std::chrono::steady_clock::now() - started);
+    if (observer) observer(p->id, ZeltoEvent::ThrowTurn, std::chrono::steady_clock::now() - started);
 }
 
-void ZeltoEventsDispatcher::computerPlayPhase(ZeltoPlayer* p)
-{
+void ZeltoEventsDispatcher::computerPlayPhase(ZeltoPlayer* p) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoGameState* s = mgr->state;
     int minimum = p->hasOpened ? 1 : s->currentMinimum;
 
     // 1. Lay-down.
     {
-        std::unique_ptr<DropModel> d = ZeltoPlayerAssistant::getDroppingStrategy(p, mgr->tableMelds, minimum, p->hasDrawn);
+        std::unique_ptr<DropModel> d =
+            ZeltoPlayerAssistant::getDroppingStrategy(p, mgr->tableMelds, minimum, p->hasDrawn);
         if (d && !d->newMelds.empty()) {
             d->playerId = p->id;
             mgr->dropCardSuits(d.get());
         } else if (d) {
             for (const auto& [meldId, list] : d->placements)
-                for (const CardModel* c : list)
-                    mgr->placeCardInSuit(p->id, c->id, meldId, c->gameValue);
+                for (const CardModel* c : list) mgr->placeCardInSuit(p->id, c->id, meldId, c->gameValue);
         }
     }
 
@@ -776,8 +662,7 @@ void ZeltoEventsDispatcher::computerPlayPhase(ZeltoPlayer* p)
     auto jokersInHand = [&] {
         std::vector<Card*> j;
         for (Card* c : p->hand)
-            if (isJoker(c))
-                j.push_back(c);
+            if (isJoker(c)) j.push_back(c);
         return j;
     };
     std::vector<Card*> handJokers = jokersInHand();
@@ -785,31 +670,31 @@ void ZeltoEventsDispatcher::computerPlayPhase(ZeltoPlayer* p)
         int naturals = int(p->hand.size() - handJokers.size());
         if (naturals <= 1) {
             for (Card* joker : handJokers) {
-                if (p->hand.size() < 2)
-                    break;
+                if (p->hand.size() < 2) break;
                 for (CardSuit* meld : mgr->tableMelds) {
-                    bool takes = meld->type == CardSuitType::Group ? meld->cards.size() < 4 : meld->freeJokerSlots() > 0;
+                    bool takes =
+                        meld->type == CardSuitType::Group ? meld->cards.size() < 4 : meld->freeJokerSlots() > 0;
                     if (takes) {
                         mgr->placeCardInSuit(p, joker, meld, -1);
                         break;
                     }
                 }
             }
-        } else if (naturals == 2 && ((p->level == BotPlayerLevel::Hard && p->hand.size() <= 3) || p->level == BotPlayerLevel::Medium)) {
+        } else if (naturals == 2
+            && ((p->level == BotPlayerLevel::Hard && p->hand.size() <= 3) || p->level == BotPlayerLevel::Medium)) {
             std::vector<Card*> naturalCards;
             for (Card* c : p->hand)
-                if (!isJoker(c))
-                    naturalCards.push_back(c);
+                if (!isJoker(c)) naturalCards.push_back(c);
             for (Card* c : naturalCards) {
                 bool laid = false;
                 for (CardSuit* meld : mgr->tableMelds) {
-                    if (meld->type != CardSuitType::Run)
-                        continue;
-                    bool fits = std::any_of(meld->placeableCards.begin(), meld->placeableCards.end(), [&](const PlacableCardModel* e) {
-                        return e->hasNextCard && e->nextCard.cardType == c->cardType && e->nextCard.cardValue == c->cardValue;
-                    });
-                    if (!fits)
-                        continue;
+                    if (meld->type != CardSuitType::Run) continue;
+                    bool fits = std::any_of(
+                        meld->placeableCards.begin(), meld->placeableCards.end(), [&](const PlacableCardModel* e) {
+                            return e->hasNextCard && e->nextCard.cardType == c->cardType
+                                && e->nextCard.cardValue == c->cardValue;
+                        });
+                    if (!fits) continue;
                     int jokerValue = -1;
                     for (const PlacableCardModel* e : meld->placeableCards)
                         if (e->cardValue == int(c->cardValue) + 1 || e->cardValue == int(c->cardValue) - 1) {
@@ -817,20 +702,17 @@ void ZeltoEventsDispatcher::computerPlayPhase(ZeltoPlayer* p)
                             break;
                         }
                     std::vector<Card*> jokersNow = jokersInHand();
-                    if (!jokersNow.empty())
-                        mgr->placeCardInSuit(p, jokersNow.front(), meld, jokerValue);
+                    if (!jokersNow.empty()) mgr->placeCardInSuit(p, jokersNow.front(), meld, jokerValue);
                     laid = mgr->placeCardInSuit(p, c, meld, -1);
                     break;
                 }
-                if (laid)
-                    break;
+                if (laid) break;
             }
         }
     }
 
     // 3. Discard.
-    if (p->hand.empty())
-        return;
+    if (p->hand.empty()) return;
     try {
         int cardId = -1;
         if (p->mustOpen) {
@@ -846,13 +728,11 @@ void ZeltoEventsDispatcher::computerPlayPhase(ZeltoPlayer* p)
         mgr->throwCard(p->id, cardId, false);
     } catch (const std::exception& e) {
         zeltoLog("error while throwing a card: %s", e.what());
-        if (!p->hand.empty() && p->id == s->currentPlayerId)
-            mgr->throwCard(p->id, p->hand.back()->id, false);
+        if (!p->hand.empty() && p->id == s->currentPlayerId) mgr->throwCard(p->id, p->hand.back()->id, false);
     }
 }
 
-void ZeltoEventsDispatcher::lastCardRule(ZeltoPlayer* p)
-{
+void ZeltoEventsDispatcher::lastCardRule(ZeltoPlayer* p) {
     if (p->hasDrawn && p->hand.size() == 1)
         ZeltoGameManager::getInstance()->throwCard(p->id, p->hand.front()->id, false);
 }

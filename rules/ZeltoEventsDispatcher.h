@@ -33,7 +33,7 @@ inline constexpr const char* SkipTurn = "SKIP_TURN";
 inline constexpr const char* StartTimerGet = "START_TIMER_GET";
 inline constexpr const char* StartTimerThrow = "START_TIMER_THROW";
 inline constexpr const char* AutoPlayOff = "AUTO_PLAY_OFF";
-}  // namespace ZeltoEventNames
+} // namespace ZeltoEventNames
 
 // Where the dispatcher meets the engine: the run-on-the-engine-thread queue and custom
 // events. The default hooks use the platform's scheduler and event dispatcher; tests put in
@@ -160,7 +160,7 @@ private:
     // Written under mutex_; atomic so that a dispatcher without real pauses can look without it.
     std::atomic<bool> stopRequested{false};
     bool running = false;
-    bool threadless_ = false;  // under mutex_
+    bool threadless_ = false; // under mutex_
     // Threadless mode: the game-over event taken by the last pass, posted by the next one
     // (engine thread only).
     std::shared_ptr<Taken> heldGameOver_;
@@ -175,7 +175,7 @@ private:
     int depth_ = 0;
     std::vector<const char*> raised_;
 
-    ZeltoGameManager* manager_ = nullptr;  // the one whose queued events wake this dispatcher
+    ZeltoGameManager* manager_ = nullptr; // the one whose queued events wake this dispatcher
 
     static ZeltoEventsDispatcher* _instance;
 };

@@ -10,21 +10,17 @@
 // Objects are only ever added; they are reclaimed together when the last holder lets go.
 class ZeltoGameArena {
 public:
-    template <class T>
-    T* adopt(T* object)
-    {
+    template <class T> T* adopt(T* object) {
         std::lock_guard<std::mutex> g(mutex_);
         owned_.emplace_back(std::shared_ptr<T>(object));
         return object;
     }
     // Keeps another holder (for instance the arena of the deck in use) alive with this one.
-    void keep(std::shared_ptr<void> other)
-    {
+    void keep(std::shared_ptr<void> other) {
         std::lock_guard<std::mutex> g(mutex_);
         owned_.emplace_back(std::move(other));
     }
-    size_t size() const
-    {
+    size_t size() const {
         std::lock_guard<std::mutex> g(mutex_);
         return owned_.size();
     }

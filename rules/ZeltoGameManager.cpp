@@ -19,11 +19,9 @@ thread_local ZeltoGameManager* boundManager = nullptr;
 
 bool isJoker(const Card* c) { return c->cardValue == CardValue::Joker; }
 
-void removeFromHand(ZeltoPlayer* p, Card* card)
-{
+void removeFromHand(ZeltoPlayer* p, Card* card) {
     auto it = std::find(p->hand.begin(), p->hand.end(), card);
-    if (it != p->hand.end())
-        p->hand.erase(it);
+    if (it != p->hand.end()) p->hand.erase(it);
 }
 
 // A card's values as they were before a move touched them.
@@ -32,30 +30,27 @@ struct CardSnapshot {
     int gameValue;
     bool valueFixed;
     int rank;
-    void restore() const
-    {
+    void restore() const {
         card->gameValue = gameValue;
         card->valueFixed = valueFixed;
         card->rank = rank;
     }
 };
 
-}  // namespace
+} // namespace
 
 // The nesting of moves: the outermost move that was applied is told to the observer when it
 // ends (under the lock, which the move's own guard still holds).
 class ZeltoGameManager::MoveScope {
 public:
     MoveScope(ZeltoGameManager& manager) : manager_(manager) { ++manager_.moveDepth_; }
-    ~MoveScope()
-    {
+    ~MoveScope() {
         if (--manager_.moveDepth_ == 0 && kind_ != ZeltoEvent::None && manager_.moveObserver_)
             manager_.moveObserver_(kind_, playerId_);
     }
     MoveScope(const MoveScope&) = delete;
     MoveScope& operator=(const MoveScope&) = delete;
-    void applied(ZeltoEvent kind, int playerId)
-    {
+    void applied(ZeltoEvent kind, int playerId) {
         kind_ = kind;
         playerId_ = playerId;
     }
@@ -69,10 +64,8 @@ private:
 ZeltoGameManager::ZeltoGameManager() = default;
 ZeltoGameManager::~ZeltoGameManager() = default;
 
-ZeltoGameManager* ZeltoGameManager::getInstance()
-{
-    if (boundManager)
-        return boundManager;
+ZeltoGameManager* ZeltoGameManager::getInstance() {
+    if (boundManager) return boundManager;
     static ZeltoGameManager* instance = [] {
         _manager = new ZeltoGameManager();
         return _manager;
@@ -80,54 +73,45 @@ ZeltoGameManager* ZeltoGameManager::getInstance()
     return instance;
 }
 
-ZeltoGameManager* ZeltoGameManager::bindToThread(ZeltoGameManager* manager)
-{
+ZeltoGameManager* ZeltoGameManager::bindToThread(ZeltoGameManager* manager) {
     ZeltoGameManager* before = boundManager;
     boundManager = manager;
     return before;
 }
 
-ZeltoGameManager::QuietMoves::QuietMoves(ZeltoGameManager& manager) : manager_(manager), lock_(manager.mutex_)
-{
+ZeltoGameManager::QuietMoves::QuietMoves(ZeltoGameManager& manager) : manager_(manager), lock_(manager.mutex_) {
     ++manager_.moveDepth_;
 }
 
 ZeltoGameManager::QuietMoves::~QuietMoves() { --manager_.moveDepth_; }
 
-void ZeltoGameManager::setMoveObserver(MoveObserver observer)
-{
+void ZeltoGameManager::setMoveObserver(MoveObserver observer) {
     Lock g(mutex_);
     moveObserver_ = std::move(observer);
 }
 
-void ZeltoGameManager::invalidatePending()
-{
+void ZeltoGameManager::invalidatePending() {
     Lock g(mutex_);
     events.clear();
     generation_.fetch_add(1);
 }
 
-void ZeltoGameManager::queueRoundEnd(ZeltoEvent type, int playerId)
-{
+void ZeltoGameManager::queueRoundEnd(ZeltoEvent type, int playerId) {
     Lock g(mutex_);
-    if (type != ZeltoEvent::GameOver && type != ZeltoEvent::RoundOver)
-        return;
+    if (type != ZeltoEvent::GameOver && type != ZeltoEvent::RoundOver) return;
     queueEvent(makeEvent(type, getPlayer(playerId)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Generator
 
-uint32_t ZeltoGameManager::nextRandom()
-{
+uint32_t ZeltoGameManager::nextRandom() {
     _lcg = _lcg * 1103515245u + 12345u;
     return (_lcg >> 16) & 0x7FFFu;
 }
 
-void ZeltoGameManager::shuffle(std::vector<Card*>& cards)
-{
-    if (cards.size() < 2)
-        return;
+void ZeltoGameManager::shuffle(std::vector<Card*>& cards) {
+    if (cards.size() < 2) return;
     for (size_t i = cards.size() - 1; i >= 1; --i) {
         uint32_t r = nextRandom();
         size_t j = size_t(r % uint32_t(i + 1));
@@ -135,8 +119,7 @@ void ZeltoGameManager::shuffle(std::vector<Card*>& cards)
     }
 }
 
-uint32_t ZeltoGameManager::seedGenerator(uint32_t seed)
-{
+uint32_t ZeltoGameManager::seedGenerator(uint32_t seed) {
     _seed = seed != 0 ? seed : uint32_t(uint64_t(std::time(nullptr)) & 0xFFFFFFFFu);
     _lcg = _seed;
     return _seed;
@@ -145,38 +128,32 @@ uint32_t ZeltoGameManager::seedGenerator(uint32_t seed)
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
-ZeltoPlayer* ZeltoGameManager::getPlayer(int playerId)
-{
+ZeltoPlayer* ZeltoGameManager::getPlayer(int playerId) {
     auto it = players.find(playerId);
     return it == players.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<ZeltoGameArena> ZeltoGameManager::getArena()
-{
+std::shared_ptr<ZeltoGameArena> ZeltoGameManager::getArena() {
     Lock g(mutex_);
     return gameArena_ ? gameArena_ : deckArena_;
 }
 
-int ZeltoGameManager::handCardPoints(const Card* card)
-{
+int ZeltoGameManager::handCardPoints(const Card* card) {
     int v = int(card->cardValue);
     return (v >= 2 && v <= 9) ? v : 10;
 }
 
-void ZeltoGameManager::setEventQueuedHook(std::function<void()> hook)
-{
+void ZeltoGameManager::setEventQueuedHook(std::function<void()> hook) {
     Lock g(mutex_);
     eventQueuedHook_ = std::move(hook);
 }
 
-size_t ZeltoGameManager::pendingEvents()
-{
+size_t ZeltoGameManager::pendingEvents() {
     Lock g(mutex_);
     return events.size();
 }
 
-ZeltoCustomEventData ZeltoGameManager::makeEvent(ZeltoEvent type, ZeltoPlayer* player, Card* card)
-{
+ZeltoCustomEventData ZeltoGameManager::makeEvent(ZeltoEvent type, ZeltoPlayer* player, Card* card) {
     ZeltoCustomEventData ev;
     ev.type = type;
     ev.player = player;
@@ -187,36 +164,30 @@ ZeltoCustomEventData ZeltoGameManager::makeEvent(ZeltoEvent type, ZeltoPlayer* p
     return ev;
 }
 
-void ZeltoGameManager::queueEvent(ZeltoCustomEventData ev)
-{
+void ZeltoGameManager::queueEvent(ZeltoCustomEventData ev) {
     if (ev.type == ZeltoEvent::CardsDropped || ev.type == ZeltoEvent::CardPlaced
         || ev.type == ZeltoEvent::JokerReplaced)
         refillsSinceTableMove_ = 0;
     events.push_back(std::move(ev));
-    if (eventQueuedHook_)
-        eventQueuedHook_();
+    if (eventQueuedHook_) eventQueuedHook_();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Set-up
 
-void ZeltoGameManager::initDeck()
-{
+void ZeltoGameManager::initDeck() {
     Lock g(mutex_);
     deckArena_ = std::make_shared<ZeltoGameArena>();
-    if (gameArena_)
-        gameArena_->keep(deckArena_);
+    if (gameArena_) gameArena_->keep(deckArena_);
     deck = Croupier::GetCardDeck(GameType::Zelto);
     jokerCards.clear();
     for (Card* c : deck) {
         deckArena_->adopt(c);
-        if (isJoker(c))
-            jokerCards.push_back(c);
+        if (isJoker(c)) jokerCards.push_back(c);
     }
 }
 
-void ZeltoGameManager::initNewGame(ZeltoGameState* newState)
-{
+void ZeltoGameManager::initNewGame(ZeltoGameState* newState) {
     Lock g(mutex_);
     if (!newState) {
         zeltoLog("ZeltoGameManager::initNewGame without a game state");
@@ -224,15 +195,13 @@ void ZeltoGameManager::initNewGame(ZeltoGameState* newState)
     }
     generation_.fetch_add(1);
     gameArena_ = std::make_shared<ZeltoGameArena>();
-    if (deckArena_)
-        gameArena_->keep(deckArena_);
+    if (deckArena_) gameArena_->keep(deckArena_);
     state = newState;
     players.clear();
     events.clear();
     trash.clear();
     mainDeck.clear();
-    if (state->nbPlayers < 2 || state->nbPlayers > 4)
-        state->nbPlayers = std::clamp(state->nbPlayers, 2, 4);
+    if (state->nbPlayers < 2 || state->nbPlayers > 4) state->nbPlayers = std::clamp(state->nbPlayers, 2, 4);
 
     static const char* const names[] = {"Joueur1", "CPU1", "CPU2", "CPU3"};
     int n = state->nbPlayers;
@@ -250,35 +219,28 @@ void ZeltoGameManager::initNewGame(ZeltoGameState* newState)
     state->localPlayerId = 0;
 }
 
-void ZeltoGameManager::startGame()
-{
+void ZeltoGameManager::startGame() {
     Lock g(mutex_);
-    if (!state)
-        return;
+    if (!state) return;
     zeltoLog("ZeltoGameManager::startGame");
     state->gameOver = false;
     state->started = true;
     queueEvent(makeEvent(ZeltoEvent::GameStarted, getPlayer(state->localPlayerId)));
 }
 
-void ZeltoGameManager::startNewRound()
-{
+void ZeltoGameManager::startNewRound() {
     Lock g(mutex_);
     MoveScope move(*this);
-    if (!state || players.empty())
-        return;
+    if (!state || players.empty()) return;
     if (state->round >= 0) {
         ZeltoPlayer* current = getPlayer(state->starterId);
         if (current) {
             ZeltoPlayer* p = current->next;
-            while (p && p != current && p->isOut)
-                p = p->next;
-            if (p)
-                state->starterId = p->id;
+            while (p && p != current && p->isOut) p = p->next;
+            if (p) state->starterId = p->id;
         }
     }
-    if (!getPlayer(state->starterId))
-        state->starterId = players.begin()->first;
+    if (!getPlayer(state->starterId)) state->starterId = players.begin()->first;
     ZeltoPlayer* starter = getPlayer(state->starterId);
 
     state->currentPlayerId = starter->id;
@@ -313,29 +275,24 @@ void ZeltoGameManager::startNewRound()
     move.applied(ZeltoEvent::RoundStarted, starter->id);
 }
 
-void ZeltoGameManager::shuffleCards()
-{
+void ZeltoGameManager::shuffleCards() {
     Lock g(mutex_);
     std::sort(deck.begin(), deck.end(), Croupier::CardIdComparer());
     shuffle(deck);
 }
 
-void ZeltoGameManager::distributeCards()
-{
+void ZeltoGameManager::distributeCards() {
     Lock g(mutex_);
-    if (!state)
-        return;
+    if (!state) return;
     trash.clear();
     mainDeck.clear();
-    if (deck.empty())
-        initDeck();
+    if (deck.empty()) initDeck();
     std::sort(deck.begin(), deck.end(), Croupier::CardIdComparer());
     shuffle(deck);
 
     int active = 0;
     for (auto& [id, p] : players)
-        if (!p->isOut)
-            ++active;
+        if (!p->isOut) ++active;
     for (Card* c : deck) {
         c->valueFixed = false;
         c->gameValue = int(c->cardValue);
@@ -355,82 +312,71 @@ void ZeltoGameManager::distributeCards()
     } else {
         k = n - 1;
     }
-    for (int i = 0; i <= k; ++i)
-        mainDeck.push_back(deck[size_t(i)]);
+    for (int i = 0; i <= k; ++i) mainDeck.push_back(deck[size_t(i)]);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Turn flags
 
-void ZeltoGameManager::onPlayerActionDone(int playerId, ZeltoEvent event)
-{
+void ZeltoGameManager::onPlayerActionDone(int playerId, ZeltoEvent event) {
     Lock g(mutex_);
     ZeltoPlayer* p = getPlayer(playerId);
-    if (!p || !state)
-        return;
+    if (!p || !state) return;
     switch (event) {
-    case ZeltoEvent::TakeFromMainDeck:
-    case ZeltoEvent::TakeFromTrash:
-        if (p->id == state->starterId) {
-            state->tableTurns += 1;
-            state->dropAllowed = !state->safeTurn || state->tableTurns > 1;
+        case ZeltoEvent::TakeFromMainDeck:
+        case ZeltoEvent::TakeFromTrash:
+            if (p->id == state->starterId) {
+                state->tableTurns += 1;
+                state->dropAllowed = !state->safeTurn || state->tableTurns > 1;
+            }
+            if (event == ZeltoEvent::TakeFromTrash && !p->hasOpened) p->mustOpen = true;
+            p->canDrop = p->hand.size() >= 4 ? state->dropAllowed : false;
+            p->hasDrawn = true;
+            p->canDraw = false;
+            break;
+        case ZeltoEvent::CardsDropped: {
+            p->hasOpened = true;
+            p->mustOpen = false;
+            bool enough = p->hasDrawn ? p->hand.size() >= 4 : p->hand.size() >= 3;
+            p->canDrop = enough ? (!state->safeTurn || state->tableTurns > 1) : false;
+            break;
         }
-        if (event == ZeltoEvent::TakeFromTrash && !p->hasOpened)
-            p->mustOpen = true;
-        p->canDrop = p->hand.size() >= 4 ? state->dropAllowed : false;
-        p->hasDrawn = true;
-        p->canDraw = false;
-        break;
-    case ZeltoEvent::CardsDropped: {
-        p->hasOpened = true;
-        p->mustOpen = false;
-        bool enough = p->hasDrawn ? p->hand.size() >= 4 : p->hand.size() >= 3;
-        p->canDrop = enough ? (!state->safeTurn || state->tableTurns > 1) : false;
-        break;
-    }
-    case ZeltoEvent::CardThrown: {
-        if (p->mustOpen && !p->hasOpened)
-            p->penaltyTurns = 2;
-        p->mustOpen = false;
-        p->canDrop = false;
-        p->hasDrawn = false;
-        p->canDraw = false;
-        ZeltoPlayer* next = p->next ? p->next : p;
-        state->currentPlayerId = next->id;
-        if (next->penaltyTurns > 0) {
-            next->canDraw = false;
-            next->canDrop = false;
-        } else {
-            next->canDraw = true;
-            next->canDrop = next->hand.size() >= 3 ? state->dropAllowed : false;
+        case ZeltoEvent::CardThrown: {
+            if (p->mustOpen && !p->hasOpened) p->penaltyTurns = 2;
+            p->mustOpen = false;
+            p->canDrop = false;
+            p->hasDrawn = false;
+            p->canDraw = false;
+            ZeltoPlayer* next = p->next ? p->next : p;
+            state->currentPlayerId = next->id;
+            if (next->penaltyTurns > 0) {
+                next->canDraw = false;
+                next->canDrop = false;
+            } else {
+                next->canDraw = true;
+                next->canDrop = next->hand.size() >= 3 ? state->dropAllowed : false;
+            }
+            if (p->hand.empty()) next->canDraw = false;
+            break;
         }
-        if (p->hand.empty())
-            next->canDraw = false;
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 
-void ZeltoGameManager::startPlaying(int playerId)
-{
+void ZeltoGameManager::startPlaying(int playerId) {
     Lock g(mutex_);
     MoveScope move(*this);
-    if (playing)
-        return;
+    if (playing) return;
     playing = true;
     onPlayerActionDone(playerId, ZeltoEvent::TakeFromMainDeck);
     move.applied(ZeltoEvent::ThrowTurn, playerId);
 }
 
-void ZeltoGameManager::skipPenalisedTurn(int playerId)
-{
+void ZeltoGameManager::skipPenalisedTurn(int playerId) {
     Lock g(mutex_);
     MoveScope move(*this);
     ZeltoPlayer* p = getPlayer(playerId);
-    if (!p || p->penaltyTurns <= 0)
-        return;
+    if (!p || p->penaltyTurns <= 0) return;
     onPlayerActionDone(playerId, ZeltoEvent::CardThrown);
     p->penaltyTurns -= 1;
     move.applied(ZeltoEvent::TakeTurn, playerId);
@@ -439,16 +385,13 @@ void ZeltoGameManager::skipPenalisedTurn(int playerId)
 // ---------------------------------------------------------------------------------------------
 // Draws
 
-void ZeltoGameManager::buyCard(int playerId, CardSource source, bool fromServer)
-{
+void ZeltoGameManager::buyCard(int playerId, CardSource source, bool fromServer) {
     Lock g(mutex_);
     MoveScope move(*this);
     ZeltoPlayer* p = getPlayer(playerId);
-    if (!p || !p->canDraw)
-        return;
+    if (!p || !p->canDraw) return;
     std::vector<Card*>& pile = source == CardSource::MainDeck ? mainDeck : trash;
-    if (pile.empty())
-        return;
+    if (pile.empty()) return;
     Card* card = pile.back();
     pile.pop_back();
     p->hand.push_back(card);
@@ -466,31 +409,25 @@ void ZeltoGameManager::buyCard(int playerId, CardSource source, bool fromServer)
 
 bool ZeltoGameManager::dropCardSuits(DropModel* drop) { return layDown(drop, true); }
 
-bool ZeltoGameManager::dropCardSuitsWithoutValidation(DropModel* drop)
-{
+bool ZeltoGameManager::dropCardSuitsWithoutValidation(DropModel* drop) {
     layDown(drop, false);
     return true;
 }
 
-bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
-{
+bool ZeltoGameManager::layDown(DropModel* drop, bool validate) {
     Lock g(mutex_);
     MoveScope move(*this);
-    if (!drop || !state)
-        return false;
+    if (!drop || !state) return false;
     ZeltoPlayer* p = getPlayer(drop->playerId);
-    if (!p)
-        return false;
+    if (!p) return false;
     const bool openedBefore = p->hasOpened;
 
     std::vector<CardSnapshot> before;
     before.reserve(p->hand.size());
-    for (Card* c : p->hand)
-        before.push_back({c, c->gameValue, c->valueFixed, c->rank});
+    for (Card* c : p->hand) before.push_back({c, c->gameValue, c->valueFixed, c->rank});
     auto restore = [&](Card* c) {
         for (const CardSnapshot& s : before)
-            if (s.card == c)
-                s.restore();
+            if (s.card == c) s.restore();
     };
 
     // 1. Build the melds from the hand.
@@ -498,30 +435,25 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
     struct Kept {
         std::unique_ptr<CardSuit> meld;
         CardSuitModel* model;
-        std::vector<Card*> taken;  // in the model's order
+        std::vector<Card*> taken; // in the model's order
     };
     std::vector<Kept> kept;
     int total = 0;
     int keptCards = 0;
     for (CardSuitModel* model : drop->newMelds) {
-        if (!model)
-            continue;
+        if (!model) continue;
         auto meld = std::make_unique<CardSuit>();
         std::vector<Card*> taken;
         for (const CardModel* cm : model->cards) {
-            if (!cm)
-                continue;
+            if (!cm) continue;
             Card* card = nullptr;
             for (Card* c : p->hand) {
-                if (c->id != cm->id)
-                    continue;
-                if (validate && (used.count(c) || std::find(taken.begin(), taken.end(), c) != taken.end()))
-                    continue;
+                if (c->id != cm->id) continue;
+                if (validate && (used.count(c) || std::find(taken.begin(), taken.end(), c) != taken.end())) continue;
                 card = c;
                 break;
             }
-            if (!card)
-                continue;
+            if (!card) continue;
             if (!validate) {
                 card->gameValue = cm->gameValue;
                 card->valueFixed = cm->valueFixed;
@@ -544,8 +476,7 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
             used.insert(taken.begin(), taken.end());
             kept.push_back({std::move(meld), model, taken});
         } else {
-            for (Card* c : taken)
-                restore(c);
+            for (Card* c : taken) restore(c);
         }
     }
 
@@ -555,8 +486,7 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
         std::set<Card*> named;
         for (const auto& [meldId, list] : drop->placements) {
             for (const CardModel* cm : list) {
-                if (!cm)
-                    continue;
+                if (!cm) continue;
                 if (!validate) {
                     ++placementCards;
                     continue;
@@ -577,8 +507,7 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
         bool wholeHand = inHand == std::max(0, drop->extraCards) + keptCards + placementCards;
         bool layingNothing = kept.empty() && placementCards == 0;
         if (layingNothing || (!wholeHand && total < state->currentMinimum)) {
-            for (const CardSnapshot& s : before)
-                s.restore();
+            for (const CardSnapshot& s : before) s.restore();
             return false;
         }
     }
@@ -593,16 +522,14 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
         k.model->id = meld->id;
         meld->ownerId = p->id;
         meld->cardLimit = 14;
-        for (Card* c : meld->cards)
-            removeFromHand(p, c);
+        for (Card* c : meld->cards) removeFromHand(p, c);
         tableMelds.push_back(meld);
         meld->updatePlacableCards();
         p->cardsOnTable += int(meld->cards.size());
         // The record names the cards in the order the mover gave them (the meld itself is
         // sorted for display).
         auto* record = new CardSuitModel(meld->id);
-        for (Card* c : k.taken)
-            record->cards.push_back(CardModel::fromCard(c));
+        for (Card* c : k.taken) record->cards.push_back(CardModel::fromCard(c));
         laid->newMelds.push_back(record);
     }
 
@@ -618,17 +545,13 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
 
     // 7. Placements, in ascending meld id.
     for (const auto& [meldId, list] : drop->placements) {
-        if (list.empty())
-            continue;
+        if (list.empty()) continue;
         CardSuit* meld = getCardSuitById(meldId);
-        if (!meld)
-            continue;
+        if (!meld) continue;
         for (const CardModel* cm : list) {
-            if (!cm)
-                continue;
+            if (!cm) continue;
             Card* card = p->cardInHand(cm->id);
-            if (!card)
-                continue;
+            if (!card) continue;
             CardSnapshot snap{card, card->gameValue, card->valueFixed, card->rank};
             if (isJoker(card)) {
                 if (validate) {
@@ -653,25 +576,21 @@ bool ZeltoGameManager::layDown(DropModel* drop, bool validate)
 // ---------------------------------------------------------------------------------------------
 // Placements
 
-CardSuit* ZeltoGameManager::getCardSuitById(int meldId)
-{
+CardSuit* ZeltoGameManager::getCardSuitById(int meldId) {
     Lock g(mutex_);
     for (CardSuit* m : tableMelds)
-        if (m->id == meldId)
-            return m;
+        if (m->id == meldId) return m;
     return nullptr;
 }
 
-PlacableCardModel* ZeltoGameManager::getPlacingResult(ZeltoPlayer* player, Card* card, CardSuit* meld)
-{
+PlacableCardModel* ZeltoGameManager::getPlacingResult(ZeltoPlayer* player, Card* card, CardSuit* meld) {
     Lock g(mutex_);
     auto* r = new PlacableCardModel();
     r->playerId = player ? player->id : -1;
     r->cardId = card ? card->id : 0;
     r->meldId = meld ? meld->id : 0;
     r->jokerId = -1;
-    if (!card || !meld)
-        return r;
+    if (!card || !meld) return r;
     if (isJoker(card)) {
         r->isJoker = true;
         r->freeJokerSlots = meld->freeJokerSlots();
@@ -694,8 +613,7 @@ PlacableCardModel* ZeltoGameManager::getPlacingResult(ZeltoPlayer* player, Card*
     return r;
 }
 
-PlacableCardModel* ZeltoGameManager::getPlacingResult(int playerId, int cardId, int meldId)
-{
+PlacableCardModel* ZeltoGameManager::getPlacingResult(int playerId, int cardId, int meldId) {
     Lock g(mutex_);
     ZeltoPlayer* p = getPlayer(playerId);
     if (!p) {
@@ -718,32 +636,25 @@ PlacableCardModel* ZeltoGameManager::getPlacingResult(int playerId, int cardId, 
     return getPlacingResult(p, card, getCardSuitById(meldId));
 }
 
-bool ZeltoGameManager::isPlacableCard(Card* card)
-{
+bool ZeltoGameManager::isPlacableCard(Card* card) {
     Lock g(mutex_);
-    if (!card || tableMelds.empty())
-        return false;
+    if (!card || tableMelds.empty()) return false;
     for (CardSuit* m : tableMelds) {
         if (isJoker(card)) {
-            if (m->freeJokerSlots() > 0)
-                return true;
+            if (m->freeJokerSlots() > 0) return true;
             continue;
         }
         for (const PlacableCardModel* e : m->placeableCards)
-            if (e->cardType == int(card->cardType) && e->cardValue == int(card->cardValue))
-                return true;
+            if (e->cardType == int(card->cardType) && e->cardValue == int(card->cardValue)) return true;
     }
     return false;
 }
 
-bool ZeltoGameManager::isSemiPlacableCard(Card* card)
-{
+bool ZeltoGameManager::isSemiPlacableCard(Card* card) {
     Lock g(mutex_);
-    if (!card)
-        return false;
+    if (!card) return false;
     for (CardSuit* m : tableMelds) {
-        if (m->type != CardSuitType::Run)
-            continue;
+        if (m->type != CardSuitType::Run) continue;
         for (const PlacableCardModel* e : m->placeableCards)
             if (e->hasNextCard && e->nextCard.cardType == card->cardType && e->nextCard.cardValue == card->cardValue)
                 return true;
@@ -751,39 +662,31 @@ bool ZeltoGameManager::isSemiPlacableCard(Card* card)
     return false;
 }
 
-bool ZeltoGameManager::placeCardInSuit(int playerId, int cardId, int meldId, int jokerValue)
-{
+bool ZeltoGameManager::placeCardInSuit(int playerId, int cardId, int meldId, int jokerValue) {
     Lock g(mutex_);
     ZeltoPlayer* p = getPlayer(playerId);
-    if (!p)
-        return false;
+    if (!p) return false;
     Card* card = p->cardInHand(cardId);
     CardSuit* meld = getCardSuitById(meldId);
-    if (!card || !meld)
-        return false;
+    if (!card || !meld) return false;
     return placeCardInSuit(p, card, meld, jokerValue);
 }
 
-bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit* meld, int jokerValue)
-{
+bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit* meld, int jokerValue) {
     Lock g(mutex_);
     MoveScope move(*this);
-    if (!player || !card || !meld || player->findInHand(card->id) < 0)
-        return false;
-    if (std::find(tableMelds.begin(), tableMelds.end(), meld) == tableMelds.end())
-        return false;
-    if (std::find(player->hand.begin(), player->hand.end(), card) == player->hand.end())
-        return false;
+    if (!player || !card || !meld || player->findInHand(card->id) < 0) return false;
+    if (std::find(tableMelds.begin(), tableMelds.end(), meld) == tableMelds.end()) return false;
+    if (std::find(player->hand.begin(), player->hand.end(), card) == player->hand.end()) return false;
     std::unique_ptr<PlacableCardModel> r(getPlacingResult(player, card, meld));
-    if (!r->placeable)
-        return false;
+    if (!r->placeable) return false;
 
     if (r->isJoker) {
         // A joker may only be asked to stand for an open place of a run; otherwise it takes
         // the first open place the run gives it.
         std::vector<int> open = meld->openJokerValues();
-        bool asked = jokerValue >= 1 && jokerValue <= 14 &&
-                     (meld->type != CardSuitType::Run || std::find(open.begin(), open.end(), jokerValue) != open.end());
+        bool asked = jokerValue >= 1 && jokerValue <= 14
+            && (meld->type != CardSuitType::Run || std::find(open.begin(), open.end(), jokerValue) != open.end());
         if (asked) {
             card->gameValue = jokerValue;
             card->valueFixed = true;
@@ -797,8 +700,7 @@ bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit
     Card* freed = nullptr;
     if (r->jokerSlot) {
         freed = meld->replaceJoker(card);
-        if (!freed)
-            return false;
+        if (!freed) return false;
         removeFromHand(player, card);
         freed->valueFixed = false;
         freed->gameValue = 15;
@@ -809,22 +711,21 @@ bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit
     } else {
         if (isJoker(card)) {
             bool room = meld->type == CardSuitType::Group ? meld->cards.size() < 4 : meld->freeJokerSlots() > 0;
-            if (!room)
-                return false;
+            if (!room) return false;
         } else {
-            bool entry = std::any_of(meld->placeableCards.begin(), meld->placeableCards.end(), [&](const PlacableCardModel* e) {
-                return e->cardType == int(card->cardType) && e->cardValue == int(card->cardValue);
-            });
-            if (!entry)
-                return false;
+            bool entry =
+                std::any_of(meld->placeableCards.begin(), meld->placeableCards.end(), [&](const PlacableCardModel* e) {
+                    return e->cardType == int(card->cardType) && e->cardValue == int(card->cardValue);
+                });
+            if (!entry) return false;
         }
         meld->addCardWithNoValidation(card, true);
         // At an online table the move tells the other tables the value the joker took, and
         // they lay it with that value, which settles it: so does the table that made the move.
         // Left free, a joker at the top of a run would take another value when the meld next
         // gives its free jokers their places (in display order), and the tables would part.
-        if (isJoker(card) && meld->type == CardSuitType::Run && state && !state->offline && card->gameValue >= 1 &&
-            card->gameValue <= 14)
+        if (isJoker(card) && meld->type == CardSuitType::Run && state && !state->offline && card->gameValue >= 1
+            && card->gameValue <= 14)
             card->valueFixed = true;
         player->cardsOnTable += 1;
         removeFromHand(player, card);
@@ -840,13 +741,11 @@ bool ZeltoGameManager::placeCardInSuit(ZeltoPlayer* player, Card* card, CardSuit
 // ---------------------------------------------------------------------------------------------
 // Discards and the end of a round
 
-void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer)
-{
+void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer) {
     Lock g(mutex_);
     MoveScope move(*this);
     ZeltoPlayer* p = getPlayer(playerId);
-    if (!p || !state)
-        return;
+    if (!p || !state) return;
     int index = p->findInHand(cardId);
     if (index < 0) {
         zeltoLog("ZeltoGameManager::throwCard %d not found in player hand %s", cardId, p->userName.c_str());
@@ -893,15 +792,13 @@ void ZeltoGameManager::throwCard(int playerId, int cardId, bool fromServer)
     queueEvent(std::move(ev));
 }
 
-void ZeltoGameManager::endRound(ZeltoPlayer* thrower, ZeltoCustomEventData throwEvent)
-{
+void ZeltoGameManager::endRound(ZeltoPlayer* thrower, ZeltoCustomEventData throwEvent) {
     state->roundOver = true;
     updateScores();
     queueEvent(std::move(throwEvent));
     if (!state->gameOver && state->offline) {
         ZeltoPlayer* local = getPlayer(state->localPlayerId);
-        if (local && local->isOut)
-            state->gameOver = true;
+        if (local && local->isOut) state->gameOver = true;
     }
     if (state->gameOver) {
         state->winnerId = thrower->id;
@@ -909,8 +806,7 @@ void ZeltoGameManager::endRound(ZeltoPlayer* thrower, ZeltoCustomEventData throw
         ZeltoCustomEventData ev = makeEvent(ZeltoEvent::GameOver, thrower);
         uint64_t generation = ev.generation;
         ev.callback = [this, generation] {
-            if (getGeneration() != generation)
-                return;
+            if (getGeneration() != generation) return;
             finishCurrentGame();
         };
         queueEvent(std::move(ev));
@@ -919,11 +815,9 @@ void ZeltoGameManager::endRound(ZeltoPlayer* thrower, ZeltoCustomEventData throw
     }
 }
 
-void ZeltoGameManager::updateScores()
-{
+void ZeltoGameManager::updateScores() {
     Lock g(mutex_);
-    if (!state)
-        return;
+    if (!state) return;
     int out = 0;
     for (auto& [id, p] : players) {
         if (p->isOut) {
@@ -935,8 +829,7 @@ void ZeltoGameManager::updateScores()
             continue;
         }
         if (p->hasOpened) {
-            for (const Card* c : p->hand)
-                p->score += handCardPoints(c);
+            for (const Card* c : p->hand) p->score += handCardPoints(c);
         } else {
             p->score += 100;
         }
@@ -951,12 +844,10 @@ void ZeltoGameManager::updateScores()
         state->gameOver = true;
 }
 
-void ZeltoGameManager::setPlayerOut(int playerId)
-{
+void ZeltoGameManager::setPlayerOut(int playerId) {
     Lock g(mutex_);
     ZeltoPlayer* p = getPlayer(playerId);
-    if (!p || !state || p->isOut || p->score < state->score)
-        return;
+    if (!p || !state || p->isOut || p->score < state->score) return;
     p->isOut = true;
     if (p->previous && p->next && p->previous != p) {
         p->previous->next = p->next;
@@ -965,12 +856,10 @@ void ZeltoGameManager::setPlayerOut(int playerId)
     queueEvent(makeEvent(ZeltoEvent::PlayerOut, p));
 }
 
-bool ZeltoGameManager::freeshRound()
-{
+bool ZeltoGameManager::freeshRound() {
     Lock g(mutex_);
     MoveScope move(*this);
-    if (!state)
-        return false;
+    if (!state) return false;
     state->roundOver = true;
     state->redeal = true;
     queueEvent(makeEvent(ZeltoEvent::Freesh, nullptr));
@@ -978,8 +867,7 @@ bool ZeltoGameManager::freeshRound()
     return true;
 }
 
-void ZeltoGameManager::resetRoundState()
-{
+void ZeltoGameManager::resetRoundState() {
     zeltoLog("ZeltoGameManager::finishCurrentGame");
     if (state) {
         state->roundOver = false;
@@ -994,14 +882,12 @@ void ZeltoGameManager::resetRoundState()
     tableMelds.clear();
 }
 
-void ZeltoGameManager::finishCurrentGame()
-{
+void ZeltoGameManager::finishCurrentGame() {
     Lock g(mutex_);
     resetRoundState();
 }
 
-bool ZeltoGameManager::stopCurrentGame()
-{
+bool ZeltoGameManager::stopCurrentGame() {
     Lock g(mutex_);
     resetRoundState();
     players.clear();
@@ -1013,12 +899,10 @@ bool ZeltoGameManager::stopCurrentGame()
     return true;
 }
 
-ZeltoPlayer* ZeltoGameManager::getWinnerPlayer()
-{
+ZeltoPlayer* ZeltoGameManager::getWinnerPlayer() {
     Lock g(mutex_);
     ZeltoPlayer* best = nullptr;
     for (auto& [id, p] : players)
-        if (p->score < 2000 && (!best || p->score < best->score))
-            best = p;
+        if (p->score < 2000 && (!best || p->score < best->score)) best = p;
     return best;
 }

@@ -52,20 +52,20 @@ public:
     ZeltoGameManager(const ZeltoGameManager&) = delete;
     ZeltoGameManager& operator=(const ZeltoGameManager&) = delete;
 
-    ZeltoGameState* state = nullptr;            // not owned
-    std::deque<ZeltoCustomEventData> events;    // oldest first; guarded by getMutex()
-    std::vector<Card*> deck;                    // all 108 cards of the current game
-    std::vector<Card*> jokerCards;              // the four jokers of the deck
-    std::vector<CardSuit*> tableMelds;          // in the order laid; id = position + 1
-    std::vector<Card*> trash;                   // discard pile; back() is the top
-    std::vector<Card*> mainDeck;                // draw pile; back() is the top
-    std::map<int, ZeltoPlayer*> players;        // by id, 0 .. NbPlayers - 1
-    bool playing = false;                       // the round's first play phase has begun
+    ZeltoGameState* state = nullptr; // not owned
+    std::deque<ZeltoCustomEventData> events; // oldest first; guarded by getMutex()
+    std::vector<Card*> deck; // all 108 cards of the current game
+    std::vector<Card*> jokerCards; // the four jokers of the deck
+    std::vector<CardSuit*> tableMelds; // in the order laid; id = position + 1
+    std::vector<Card*> trash; // discard pile; back() is the top
+    std::vector<Card*> mainDeck; // draw pile; back() is the top
+    std::map<int, ZeltoPlayer*> players; // by id, 0 .. NbPlayers - 1
+    bool playing = false; // the round's first play phase has begun
 
     static ZeltoGameManager* _manager;
-    static thread_local uint32_t _seed;  // seed of the current game
-    static thread_local uint32_t _lcg;   // the shuffle generator's state
-    static uint32_t _initialSeed;        // the offline table's seed, kept for reference
+    static thread_local uint32_t _seed; // seed of the current game
+    static thread_local uint32_t _lcg; // the shuffle generator's state
+    static uint32_t _initialSeed; // the offline table's seed, kept for reference
 
     // The instance bound to the calling thread, or the application's.
     static ZeltoGameManager* getInstance();

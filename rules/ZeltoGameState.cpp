@@ -7,39 +7,30 @@ namespace {
 
 // Base-10 integer: leading white space and a sign accepted, stops at the first character
 // that is not a digit. False when the text does not start with a number or overflows.
-bool parseLeadingInt(const std::string& text, int& out)
-{
+bool parseLeadingInt(const std::string& text, int& out) {
     try {
         out = json::parseDecimal(text);
         return true;
-    } catch (const json::JsonError&) {
-        return false;
-    }
+    } catch (const json::JsonError&) { return false; }
 }
 
 bool parseFlag(const std::string& text) { return !(text == "false" || text == "0"); }
 
-}  // namespace
+} // namespace
 
-void ZeltoGameState::update(const std::map<std::string, std::string>& settings)
-{
+void ZeltoGameState::update(const std::map<std::string, std::string>& settings) {
     for (const auto& [key, text] : settings) {
         int value = 0;
         if (key == "Score") {
-            if (parseLeadingInt(text, value))
-                score = value;
+            if (parseLeadingInt(text, value)) score = value;
         } else if (key == "Level") {
-            if (parseLeadingInt(text, value))
-                level = value;
+            if (parseLeadingInt(text, value)) level = value;
         } else if (key == "MinDrop") {
-            if (parseLeadingInt(text, value))
-                minDrop = value;
+            if (parseLeadingInt(text, value)) minDrop = value;
         } else if (key == "NbPlayers") {
-            if (parseLeadingInt(text, value) && value >= 2 && value <= 4)
-                nbPlayers = value;
+            if (parseLeadingInt(text, value) && value >= 2 && value <= 4) nbPlayers = value;
         } else if (key == "RoundWinScore") {
-            if (parseLeadingInt(text, value))
-                roundWinScore = value;
+            if (parseLeadingInt(text, value)) roundWinScore = value;
         } else if (key == "SafeTurn") {
             safeTurn = parseFlag(text);
         } else if (key == "Tafdhil") {
@@ -50,9 +41,7 @@ void ZeltoGameState::update(const std::map<std::string, std::string>& settings)
     }
 }
 
-int ZeltoAchievementHelper::calculateGameScore(ZeltoGameState* state)
-{
-    if (!state)
-        return 0;
+int ZeltoAchievementHelper::calculateGameScore(ZeltoGameState* state) {
+    if (!state) return 0;
     return state->winnerId == state->localPlayerId ? 100 : 10;
 }

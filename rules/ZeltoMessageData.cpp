@@ -13,86 +13,70 @@ namespace {
 using Value = rapidjson::Value;
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-bool named(const Value::ConstMemberIterator& m, const char* name)
-{
-    return m->name.GetStringLength() == std::strlen(name) && std::memcmp(m->name.GetString(), name, std::strlen(name)) == 0;
+bool named(const Value::ConstMemberIterator& m, const char* name) {
+    return m->name.GetStringLength() == std::strlen(name)
+        && std::memcmp(m->name.GetString(), name, std::strlen(name)) == 0;
 }
 
 // A decimal member name as the standard conversion reads it: leading white space allowed,
 // anything after the digits ignored; throws when it does not start with a number that fits.
 int keyToInt(const Value& name) { return std::stoi(std::string(name.GetString(), name.GetStringLength())); }
 
-void readInt(const Value& v, int& out)
-{
+void readInt(const Value& v, int& out) {
     if (v.IsInt())
         out = v.GetInt();
     else if (v.IsUint())
-        out = static_cast<int>(v.GetUint());  // seeds travel as unsigned 32-bit numbers
+        out = static_cast<int>(v.GetUint()); // seeds travel as unsigned 32-bit numbers
 }
 
-void readText(const Value& v, std::string& out)
-{
-    if (v.IsString())
-        out.assign(v.GetString(), v.GetStringLength());
+void readText(const Value& v, std::string& out) {
+    if (v.IsString()) out.assign(v.GetString(), v.GetStringLength());
 }
 
 void readBool(const Value& v, bool& out) { out = v.IsBool() && v.GetBool(); }
 
-void readIntList(const Value& v, std::vector<int>& out)
-{
-    if (!v.IsArray())
-        return;
+void readIntList(const Value& v, std::vector<int>& out) {
+    if (!v.IsArray()) return;
     out.clear();
     for (const Value& e : v.GetArray())
-        if (e.IsInt())
-            out.push_back(e.GetInt());
+        if (e.IsInt()) out.push_back(e.GetInt());
 }
 
 // A map given twice keeps the last one.
-void readListMap(const Value& v, std::map<int, std::vector<int>>& out)
-{
-    if (v.IsNull() || !v.IsObject())
-        return;
+void readListMap(const Value& v, std::map<int, std::vector<int>>& out) {
+    if (v.IsNull() || !v.IsObject()) return;
     out.clear();
     for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
         int key = keyToInt(m->name);
-        if (!m->value.IsArray())
-            continue;
+        if (!m->value.IsArray()) continue;
         std::vector<int> list;
         readIntList(m->value, list);
         out[key] = std::move(list);
     }
 }
 
-void readIntMap(const Value& v, std::map<int, int>& out)
-{
-    if (v.IsNull() || !v.IsObject())
-        return;
+void readIntMap(const Value& v, std::map<int, int>& out) {
+    if (v.IsNull() || !v.IsObject()) return;
     out.clear();
     for (auto m = v.MemberBegin(); m != v.MemberEnd(); ++m) {
         int key = keyToInt(m->name);
-        if (m->value.IsInt())
-            out[key] = m->value.GetInt();
+        if (m->value.IsInt()) out[key] = m->value.GetInt();
     }
 }
 
-void writeListMap(Writer& w, const std::map<int, std::vector<int>>& map)
-{
+void writeListMap(Writer& w, const std::map<int, std::vector<int>>& map) {
     w.StartObject();
     for (const auto& [key, list] : map) {
-        if (list.empty())
-            continue;
+        if (list.empty()) continue;
         w.Key(std::to_string(key).c_str());
         w.StartArray();
-        for (int id : list)
-            w.Int(id);
+        for (int id : list) w.Int(id);
         w.EndArray();
     }
     w.EndObject();
 }
 
-void writeItem(Writer& w, const ZeltoActionItem& item)
-{
+void writeItem(Writer& w, const ZeltoActionItem& item) {
     w.StartObject();
     w.Key("T");
     w.Int(item.T);
@@ -138,8 +122,7 @@ void writeItem(Writer& w, const ZeltoActionItem& item)
 }
 
 // Text that is not a JSON object gives the defaults; the reason is logged.
-bool parseObject(const char* what, const std::string& json, rapidjson::Document& doc)
-{
+bool parseObject(const char* what, const std::string& json, rapidjson::Document& doc) {
     std::string error;
     if (!plat::parseJson(json, doc, &error)) {
         plat::logError("%s: not JSON (%s)", what, error.c_str());
@@ -152,13 +135,11 @@ bool parseObject(const char* what, const std::string& json, rapidjson::Document&
     return true;
 }
 
-}  // namespace
+} // namespace
 
-ZeltoActionItem ZeltoActionItem::parseValue(const rapidjson::Value& value)
-{
+ZeltoActionItem ZeltoActionItem::parseValue(const rapidjson::Value& value) {
     ZeltoActionItem item;
-    if (!value.IsObject())
-        return item;
+    if (!value.IsObject()) return item;
     for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m) {
         if (named(m, "T"))
             readInt(m->value, item.T);
@@ -184,8 +165,7 @@ ZeltoActionItem ZeltoActionItem::parseValue(const rapidjson::Value& value)
     return item;
 }
 
-std::string ZeltoMessageData::Serialize() const
-{
+std::string ZeltoMessageData::Serialize() const {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.StartObject();
@@ -194,20 +174,17 @@ std::string ZeltoMessageData::Serialize() const
     if (!AS.empty()) {
         w.Key("AS");
         w.StartArray();
-        for (const ZeltoActionItem& item : AS)
-            writeItem(w, item);
+        for (const ZeltoActionItem& item : AS) writeItem(w, item);
         w.EndArray();
     }
     w.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-ZeltoMessageData ZeltoMessageData::parseValue(const std::string& json)
-{
+ZeltoMessageData ZeltoMessageData::parseValue(const std::string& json) {
     ZeltoMessageData data;
     rapidjson::Document doc;
-    if (!parseObject("game action", json, doc))
-        return data;
+    if (!parseObject("game action", json, doc)) return data;
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         if (named(m, "U")) {
             readText(m->value, data.U);
@@ -215,18 +192,15 @@ ZeltoMessageData ZeltoMessageData::parseValue(const std::string& json)
             data.AS.clear();
             // An element that is not an object reads as a record of defaults, so that
             // positions (seat numbers) stay as the sender meant them.
-            for (const Value& e : m->value.GetArray())
-                data.AS.push_back(ZeltoActionItem::parseValue(e));
+            for (const Value& e : m->value.GetArray()) data.AS.push_back(ZeltoActionItem::parseValue(e));
         }
     }
     return data;
 }
 
-ZeltoPlayerState ZeltoPlayerState::parseValue(const rapidjson::Value& value)
-{
+ZeltoPlayerState ZeltoPlayerState::parseValue(const rapidjson::Value& value) {
     ZeltoPlayerState s;
-    if (!value.IsObject())
-        return s;
+    if (!value.IsObject()) return s;
     for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m) {
         if (named(m, "U"))
             readText(m->value, s.U);
@@ -246,11 +220,9 @@ ZeltoPlayerState ZeltoPlayerState::parseValue(const rapidjson::Value& value)
     return s;
 }
 
-CardSuitState CardSuitState::parseValue(const rapidjson::Value& value)
-{
+CardSuitState CardSuitState::parseValue(const rapidjson::Value& value) {
     CardSuitState s;
-    if (!value.IsObject())
-        return s;
+    if (!value.IsObject()) return s;
     for (auto m = value.MemberBegin(); m != value.MemberEnd(); ++m) {
         if (named(m, "ID"))
             readInt(m->value, s.ID);
@@ -264,12 +236,10 @@ CardSuitState CardSuitState::parseValue(const rapidjson::Value& value)
     return s;
 }
 
-ServerZeltoGameState ServerZeltoGameState::parse(const std::string& json)
-{
+ServerZeltoGameState ServerZeltoGameState::parse(const std::string& json) {
     ServerZeltoGameState s;
     rapidjson::Document doc;
-    if (!parseObject("game state", json, doc))
-        return s;
+    if (!parseObject("game state", json, doc)) return s;
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         if (named(m, "CS"))
             readInt(m->value, s.CS);
@@ -295,14 +265,12 @@ ServerZeltoGameState ServerZeltoGameState::parse(const std::string& json)
             s.P.clear();
             // An element that is not an object reads as a record of defaults, so that
             // positions (seat numbers) stay as the sender meant them.
-            for (const Value& e : m->value.GetArray())
-                s.P.push_back(ZeltoPlayerState::parseValue(e));
+            for (const Value& e : m->value.GetArray()) s.P.push_back(ZeltoPlayerState::parseValue(e));
         } else if (named(m, "SS") && m->value.IsArray()) {
             s.SS.clear();
             // An element that is not an object reads as a record of defaults, so that
             // positions (seat numbers) stay as the sender meant them.
-            for (const Value& e : m->value.GetArray())
-                s.SS.push_back(CardSuitState::parseValue(e));
+            for (const Value& e : m->value.GetArray()) s.SS.push_back(CardSuitState::parseValue(e));
         }
     }
     return s;

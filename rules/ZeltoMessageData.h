@@ -8,14 +8,14 @@
 
 // The game-action record: one action of a game-action message (type 70), with short keys.
 struct ZeltoActionItem {
-    int T = 0;                              // ZeltoEvent number
-    int C = 0;                              // card id, 0 = none
-    int C2 = 0;                             // second card id, 0 = none
-    int S = 0;                              // table meld id, 0 = none
-    std::map<int, std::vector<int>> SS;     // new melds: meld id -> card ids
-    std::map<int, int> JV;                  // jokers: card id -> the value it stands for
-    std::map<int, std::vector<int>> PC;     // cards laid on table melds: meld id -> card ids
-    std::map<std::string, int> EX;          // named extra values (the redeal vote)
+    int T = 0; // ZeltoEvent number
+    int C = 0; // card id, 0 = none
+    int C2 = 0; // second card id, 0 = none
+    int S = 0; // table meld id, 0 = none
+    std::map<int, std::vector<int>> SS; // new melds: meld id -> card ids
+    std::map<int, int> JV; // jokers: card id -> the value it stands for
+    std::map<int, std::vector<int>> PC; // cards laid on table melds: meld id -> card ids
+    std::map<std::string, int> EX; // named extra values (the redeal vote)
 
     ZeltoActionItem() = default;
     ZeltoActionItem(const ZeltoActionItem& other) = default;
@@ -29,7 +29,7 @@ struct ZeltoActionItem {
 
 // The payload of a game-action message: the moves of one player.
 struct ZeltoMessageData {
-    std::string U;                  // the acting user's name
+    std::string U; // the acting user's name
     std::vector<ZeltoActionItem> AS;
 
     ZeltoMessageData() = default;

@@ -74,6 +74,6 @@ private:
     std::deque<ZeltoMessageData> held_;
     bool playedByServer_ = false;
     bool pumping_ = false;
-    std::vector<ZeltoActionItem>* replayed_ = nullptr;  // collects what replayNow replayed
+    std::vector<ZeltoActionItem>* replayed_ = nullptr; // collects what replayNow replayed
     Listener listener_;
 };

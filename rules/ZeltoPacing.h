@@ -26,8 +26,7 @@ class RealTimePacing : public ZeltoPacing {
 public:
     RealTimePacing() : start_(std::chrono::steady_clock::now()) {}
     std::chrono::milliseconds pause(std::chrono::milliseconds nominal) override { return nominal; }
-    int64_t nowMs() const override
-    {
+    int64_t nowMs() const override {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
     }
 
@@ -38,8 +37,7 @@ private:
 // No real waiting; the clock advances by the nominal pauses.
 class VirtualClockPacing : public ZeltoPacing {
 public:
-    std::chrono::milliseconds pause(std::chrono::milliseconds nominal) override
-    {
+    std::chrono::milliseconds pause(std::chrono::milliseconds nominal) override {
         now_.fetch_add(nominal.count());
         return std::chrono::milliseconds(0);
     }

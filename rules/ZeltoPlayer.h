@@ -25,7 +25,7 @@ public:
     int penaltyTurns = 0;
     bool dumbAutoPlay = false;
     int dumbTurnsLeft = 0;
-    bool hideCards = false;  // the online table shows this seat's cards face down
+    bool hideCards = false; // the online table shows this seat's cards face down
 
     ZeltoPlayer(int id, std::string name, PlayerType type);
 

@@ -19,8 +19,7 @@ namespace {
 // A set of card ids (1 to 108, two decks) as two words of bits.
 struct IdSet {
     uint64_t lo = 0, hi = 0;
-    void add(int id)
-    {
+    void add(int id) {
         if (id < 0 || id >= 128) return;
         if (id < 64)
             lo |= uint64_t(1) << id;
@@ -31,15 +30,13 @@ struct IdSet {
     bool operator==(const IdSet& o) const { return lo == o.lo && hi == o.hi; }
 };
 
-IdSet allIds(const CardSuit* meld)
-{
+IdSet allIds(const CardSuit* meld) {
     IdSet set;
     for (const Card* card : meld->cards) set.add(card->id);
     return set;
 }
 
-IdSet naturalIds(const CardSuit* meld)
-{
+IdSet naturalIds(const CardSuit* meld) {
     IdSet set;
     for (const Card* card : meld->cards)
         if (!card->isJoker()) set.add(card->id);
@@ -49,16 +46,14 @@ IdSet naturalIds(const CardSuit* meld)
 bool isValid(const CardSuit* meld) { return meld->status == CardSuitStatus::Valid; }
 
 // A meld of the analysis, owned by the solution: its open places are never asked for.
-CardSuit* analysisMeld(HandSolution& owner)
-{
+CardSuit* analysisMeld(HandSolution& owner) {
     CardSuit* meld = owner.newMeld();
     meld->tracksPlaceables = false;
     return meld;
 }
 
 // The working meld of a finder, emptied for its next start.
-CardSuit& workingMeld(CardSuit& working)
-{
+CardSuit& workingMeld(CardSuit& working) {
     working.clear();
     return working;
 }
@@ -66,39 +61,33 @@ CardSuit& workingMeld(CardSuit& working)
 // The cards of a hand by face value (1 to 14) or by suit (1, 2, 4, 8, at index 0 to 3), jokers
 // left out, in the hand's order: the maps' contents in their key order, without the map.
 struct ByValue {
-    std::array<boost::container::small_vector<Card*, 8>, 15> lists;   // two decks: 8 of a value
-    explicit ByValue(const std::vector<Card*>& cards)
-    {
+    std::array<boost::container::small_vector<Card*, 8>, 15> lists; // two decks: 8 of a value
+    explicit ByValue(const std::vector<Card*>& cards) {
         for (Card* card : cards) {
             const int value = int(card->cardValue);
             if (!card->isJoker() && value >= 1 && value <= 14) lists[size_t(value)].push_back(card);
         }
     }
-    template <class F>
-    void forEach(F&& f)
-    {
+    template <class F> void forEach(F&& f) {
         for (int value = 1; value <= 14; ++value) f(lists[size_t(value)]);
     }
 };
 
 struct BySuit {
     std::array<boost::container::small_vector<Card*, 16>, 4> lists;
-    explicit BySuit(const std::vector<Card*>& cards)
-    {
+    explicit BySuit(const std::vector<Card*>& cards) {
         for (Card* card : cards) {
             if (card->isJoker()) continue;
             switch (int(card->cardType)) {
-            case 1: lists[0].push_back(card); break;
-            case 2: lists[1].push_back(card); break;
-            case 4: lists[2].push_back(card); break;
-            case 8: lists[3].push_back(card); break;
-            default: break;
+                case 1: lists[0].push_back(card); break;
+                case 2: lists[1].push_back(card); break;
+                case 4: lists[2].push_back(card); break;
+                case 8: lists[3].push_back(card); break;
+                default: break;
             }
         }
     }
-    template <class F>
-    void forEach(F&& f)
-    {
+    template <class F> void forEach(F&& f) {
         for (auto& list : lists) f(list);
     }
 };
@@ -110,8 +99,7 @@ public:
     explicit CandidateList(HandSolution& owner) : owner_(owner) {}
 
     // Offers the working meld's cards as a new candidate; `sort` is the lock of the copy.
-    void offer(const CardSuit& working, bool sort)
-    {
+    void offer(const CardSuit& working, bool sort) {
         IdSet ids = allIds(&working);
         for (size_t i = 0; i < melds_.size(); ++i)
             if (melds_[i]->cards.size() == working.cards.size() && ids_[i] == ids) return;
@@ -122,8 +110,7 @@ public:
         melds_.push_back(meld);
         ids_.push_back(ids);
     }
-    void add(CardSuit* meld)
-    {
+    void add(CardSuit* meld) {
         melds_.push_back(meld);
         ids_.push_back(allIds(meld));
     }
@@ -136,15 +123,13 @@ private:
 };
 
 // Drops the melds of more than `count` cards, keeping the others' order.
-void keepAtMost(std::vector<CardSuit*>& melds, int count)
-{
+void keepAtMost(std::vector<CardSuit*>& melds, int count) {
     melds.erase(std::remove_if(melds.begin(), melds.end(),
-                               [count](const CardSuit* meld) { return int(meld->cards.size()) > count; }),
-                melds.end());
+                    [count](const CardSuit* meld) { return int(meld->cards.size()) > count; }),
+        melds.end());
 }
 
-std::vector<CardSuit*> atMost(const std::vector<CardSuit*>& melds, int count)
-{
+std::vector<CardSuit*> atMost(const std::vector<CardSuit*>& melds, int count) {
     std::vector<CardSuit*> out;
     for (CardSuit* meld : melds)
         if (int(meld->cards.size()) <= count) out.push_back(meld);
@@ -157,13 +142,12 @@ bool placeableOnTable(Card* card) { return ZeltoGameManager::getInstance()->isPl
 
 CardModel* modelOf(const Card* card) { return CardModel::fromCard(card); }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Maps
 
-std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getGroupsMap(const std::vector<Card*>& cards)
-{
+std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getGroupsMap(const std::vector<Card*>& cards) {
     std::map<int, std::vector<Card*>> map;
     for (int value = 1; value <= 14; ++value) map[value];
     for (Card* card : cards)
@@ -171,8 +155,7 @@ std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getGroupsMap(const std::
     return map;
 }
 
-std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getSequencesMap(const std::vector<Card*>& cards)
-{
+std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getSequencesMap(const std::vector<Card*>& cards) {
     std::map<int, std::vector<Card*>> map;
     for (int suit : {1, 2, 4, 8}) map[suit];
     for (Card* card : cards)
@@ -183,8 +166,7 @@ std::map<int, std::vector<Card*>> ZeltoPlayerAssistant::getSequencesMap(const st
 // ---------------------------------------------------------------------------------------------
 // Candidate finders
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards) {
     CandidateList result(owner);
     CardSuit reused;
     reused.tracksPlaceables = false;
@@ -204,8 +186,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuits(HandSolution& owner, 
     return result.take();
 }
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owner, const std::vector<Card*>& cards)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owner, const std::vector<Card*>& cards) {
     CandidateList result(owner);
     CardSuit reused;
     reused.tracksPlaceables = false;
@@ -236,9 +217,8 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuits(HandSolution& owne
     return result.take();
 }
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuitsRequiringJoker(HandSolution& owner, Card* joker,
-                                                                         const std::vector<Card*>& cards)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuitsRequiringJoker(
+    HandSolution& owner, Card* joker, const std::vector<Card*>& cards) {
     CandidateList result(owner);
     ByValue(cards).forEach([&](const auto& list) {
         if (list.size() < 2) return;
@@ -254,9 +234,8 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getGroupSuitsRequiringJoker(HandSol
     return result.take();
 }
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(HandSolution& owner, Card* joker,
-                                                                            const std::vector<Card*>& cards)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(
+    HandSolution& owner, Card* joker, const std::vector<Card*>& cards) {
     CandidateList result(owner);
     CardSuit reused;
     reused.tracksPlaceables = false;
@@ -283,9 +262,8 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getSequenceSuitsRequiringJoker(Hand
 // ---------------------------------------------------------------------------------------------
 // Combination search
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::filterValidRemaining(const CardSuit* meld,
-                                                                  const std::vector<CardSuit*>& list)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::filterValidRemaining(
+    const CardSuit* meld, const std::vector<CardSuit*>& list) {
     IdSet used = naturalIds(meld);
     std::vector<CardSuit*> out;
     for (CardSuit* other : list)
@@ -293,9 +271,8 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::filterValidRemaining(const CardSuit
     return out;
 }
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(const std::vector<CardSuit*>& candidates,
-                                                                int n, int k)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(
+    const std::vector<CardSuit*>& candidates, int n, int k) {
     // The search runs on indices with precomputed sizes, points and card sets; it visits the
     // combinations in the same order as a search over the meld lists would.
     const int count = int(candidates.size());
@@ -406,11 +383,8 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::GetBestCombination(const std::vecto
     return out;
 }
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithoutJokers(HandSolution& owner,
-                                                                                  BotPlayerLevel,
-                                                                                  const std::vector<Card*>& cards,
-                                                                                  bool hasDrawn)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithoutJokers(
+    HandSolution& owner, BotPlayerLevel, const std::vector<Card*>& cards, bool hasDrawn) {
     const int n = int(cards.size()) - (hasDrawn ? 1 : 0);
     if (n < 3) return {};
     std::vector<CardSuit*> candidates = getGroupSuits(owner, cards);
@@ -421,11 +395,8 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithoutJoker
     return GetBestCombination(candidates, n, n / 3);
 }
 
-std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithJokers(HandSolution& owner,
-                                                                               BotPlayerLevel level,
-                                                                               const std::vector<Card*>& cards,
-                                                                               bool hasDrawn)
-{
+std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithJokers(
+    HandSolution& owner, BotPlayerLevel level, const std::vector<Card*>& cards, bool hasDrawn) {
     std::vector<Card*> jokers;
     for (Card* card : cards)
         if (card->isJoker()) jokers.push_back(card);
@@ -433,8 +404,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithJokers(H
     if (n < 3 || jokers.empty()) return {};
 
     std::vector<CardSuit*> candidates;
-    if (level == BotPlayerLevel::Hard)
-        candidates = atMost(getSequenceSuitsRequiringJoker(owner, jokers[0], cards), n);
+    if (level == BotPlayerLevel::Hard) candidates = atMost(getSequenceSuitsRequiringJoker(owner, jokers[0], cards), n);
     if (level == BotPlayerLevel::Medium || level == BotPlayerLevel::Hard)
         for (CardSuit* group : atMost(getGroupSuitsRequiringJoker(owner, jokers[0], cards), n))
             candidates.push_back(group);
@@ -447,7 +417,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithJokers(H
     for (size_t i = 0; i < chosen.size() && i < jokers.size(); ++i) {
         CardSuit* meld = chosen[i];
         auto clone = std::find_if(meld->cards.begin(), meld->cards.end(),
-                                  [cloneId](const Card* c) { return c->isJoker() && c->id == cloneId; });
+            [cloneId](const Card* c) { return c->isJoker() && c->id == cloneId; });
         Card* joker = jokers[i];
         joker->valueFixed = false;
         if (clone != meld->cards.end()) {
@@ -466,8 +436,7 @@ std::vector<CardSuit*> ZeltoPlayerAssistant::getBestSuitsCombinationWithJokers(H
 namespace {
 
 // Placements and remaining cards (the cards of no meld), for a player who keeps `keep` cards.
-void fillPlacementsAndRemaining(HandSolution& solution, const std::vector<Card*>& candidates, int keep)
-{
+void fillPlacementsAndRemaining(HandSolution& solution, const std::vector<Card*>& candidates, int keep) {
     const std::vector<CardSuit*>& onTable = tableMelds();
     const int limit = int(candidates.size()) - keep;
     int placed = 0;
@@ -475,17 +444,16 @@ void fillPlacementsAndRemaining(HandSolution& solution, const std::vector<Card*>
         bool done = false;
         if (placed < limit && !card->isJoker()) {
             for (const CardSuit* meld : onTable) {
-                bool fits = std::any_of(meld->placeableCards.begin(), meld->placeableCards.end(),
-                                        [card](const PlacableCardModel* p) {
-                                            return p->cardType == int(card->cardType) &&
-                                                   p->cardValue == int(card->cardValue);
-                                        });
+                bool fits = std::any_of(
+                    meld->placeableCards.begin(), meld->placeableCards.end(), [card](const PlacableCardModel* p) {
+                        return p->cardType == int(card->cardType) && p->cardValue == int(card->cardValue);
+                    });
                 if (!fits) continue;
                 auto entry = solution.placements.find(meld->id);
-                if (entry != solution.placements.end() &&
-                    std::any_of(entry->second.begin(), entry->second.end(), [card](const Card* c) {
-                        return c->cardValue == card->cardValue && c->cardType == card->cardType;
-                    }))
+                if (entry != solution.placements.end()
+                    && std::any_of(entry->second.begin(), entry->second.end(), [card](const Card* c) {
+                           return c->cardValue == card->cardValue && c->cardType == card->cardType;
+                       }))
                     continue;
                 solution.placements[meld->id].push_back(card);
                 ++placed;
@@ -499,8 +467,7 @@ void fillPlacementsAndRemaining(HandSolution& solution, const std::vector<Card*>
     }
 }
 
-std::vector<Card*> cardsOutside(const std::vector<Card*>& clones, const std::vector<CardSuit*>& melds)
-{
+std::vector<Card*> cardsOutside(const std::vector<Card*>& clones, const std::vector<CardSuit*>& melds) {
     IdSet used;
     for (const CardSuit* meld : melds)
         for (const Card* card : meld->cards) used.add(card->id);
@@ -513,12 +480,10 @@ std::vector<Card*> cardsOutside(const std::vector<Card*>& clones, const std::vec
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<HandSolution> ZeltoPlayerAssistant::getBestSolution(BotPlayerLevel level,
-                                                                    const std::vector<Card*>& hand,
-                                                                    bool hasDrawn, int, int)
-{
+std::unique_ptr<HandSolution> ZeltoPlayerAssistant::getBestSolution(
+    BotPlayerLevel level, const std::vector<Card*>& hand, bool hasDrawn, int, int) {
     auto solution = std::make_unique<HandSolution>();
     std::vector<Card*> clones;
     clones.reserve(hand.size());
@@ -565,17 +530,13 @@ std::unique_ptr<HandSolution> ZeltoPlayerAssistant::getBestSolution(BotPlayerLev
     return solution;
 }
 
-std::unique_ptr<HandSolutionModel> ZeltoPlayerAssistant::getBestSolutionModel(BotPlayerLevel level,
-                                                                              const std::vector<Card*>& hand,
-                                                                              bool hasDrawn, int, int, int)
-{
+std::unique_ptr<HandSolutionModel> ZeltoPlayerAssistant::getBestSolutionModel(
+    BotPlayerLevel level, const std::vector<Card*>& hand, bool hasDrawn, int, int, int) {
     return getBestSolution(level, hand, hasDrawn)->toModel();
 }
 
-std::unique_ptr<HandSolutionModel> ZeltoPlayerAssistant::getBestSolutionModel(BotPlayerLevel level, Card* extra,
-                                                                              const std::vector<Card*>& hand,
-                                                                              bool hasDrawn, int, int, int)
-{
+std::unique_ptr<HandSolutionModel> ZeltoPlayerAssistant::getBestSolutionModel(
+    BotPlayerLevel level, Card* extra, const std::vector<Card*>& hand, bool hasDrawn, int, int, int) {
     std::vector<Card*> cards = hand;
     if (extra) cards.push_back(extra);
     return getBestSolution(level, cards, hasDrawn)->toModel();
@@ -584,19 +545,15 @@ std::unique_ptr<HandSolutionModel> ZeltoPlayerAssistant::getBestSolutionModel(Bo
 // ---------------------------------------------------------------------------------------------
 // Lay-down
 
-std::unique_ptr<DropModel> ZeltoPlayerAssistant::getDroppingStrategy(ZeltoPlayer* player,
-                                                                     const std::vector<CardSuit*>& onTable,
-                                                                     int minimum, bool hasDrawn)
-{
+std::unique_ptr<DropModel> ZeltoPlayerAssistant::getDroppingStrategy(
+    ZeltoPlayer* player, const std::vector<CardSuit*>& onTable, int minimum, bool hasDrawn) {
     if (!player) return std::make_unique<DropModel>();
     auto solution = getBestSolution(player->level, player->hand, hasDrawn, 0, 500);
     return getDroppingStrategy(solution.get(), player, onTable, minimum);
 }
 
-std::unique_ptr<DropModel> ZeltoPlayerAssistant::getDroppingStrategy(const HandSolution* solution,
-                                                                     ZeltoPlayer* player,
-                                                                     const std::vector<CardSuit*>&, int minimum)
-{
+std::unique_ptr<DropModel> ZeltoPlayerAssistant::getDroppingStrategy(
+    const HandSolution* solution, ZeltoPlayer* player, const std::vector<CardSuit*>&, int minimum) {
     auto drop = std::make_unique<DropModel>();
     if (!solution || !player) return drop;
     const int d = solution->hasDrawn ? 1 : 0;
@@ -639,16 +596,14 @@ std::unique_ptr<DropModel> ZeltoPlayerAssistant::getDroppingStrategy(const HandS
 
 namespace {
 
-int distance(int a, int b)
-{
+int distance(int a, int b) {
     int best = a > b ? a - b : b - a;
     if (a == 1) best = std::min(best, 14 - b);
     if (b == 1) best = std::min(best, 14 - a);
     return best;
 }
 
-ZeltoCardStats statsOf(const Card* card, const HandSolution* solution, const std::vector<Card*>& hand)
-{
+ZeltoCardStats statsOf(const Card* card, const HandSolution* solution, const std::vector<Card*>& hand) {
     ZeltoCardStats stats;
     stats.cardId = card->id;
     stats.cardValue = int(card->cardValue);
@@ -691,8 +646,7 @@ ZeltoCardStats statsOf(const Card* card, const HandSolution* solution, const std
     return stats;
 }
 
-bool replaces(const ZeltoCardStats& challenger, const ZeltoCardStats& chosen)
-{
+bool replaces(const ZeltoCardStats& challenger, const ZeltoCardStats& chosen) {
     if (challenger.category != chosen.category) return challenger.category > chosen.category;
     if (chosen.category == 3) return challenger.cardValue < chosen.cardValue;
     if (challenger.minDistance != chosen.minDistance) return challenger.minDistance > chosen.minDistance;
@@ -700,8 +654,7 @@ bool replaces(const ZeltoCardStats& challenger, const ZeltoCardStats& chosen)
 }
 
 // Last resort: the natural card of the highest face value, else the hand's last card.
-int fallbackCard(const std::vector<Card*>& hand)
-{
+int fallbackCard(const std::vector<Card*>& hand) {
     const Card* best = nullptr;
     for (const Card* card : hand)
         if (!card->isJoker() && (!best || card->cardValue > best->cardValue)) best = card;
@@ -709,16 +662,14 @@ int fallbackCard(const std::vector<Card*>& hand)
     return hand.empty() ? -1 : hand.back()->id;
 }
 
-}  // namespace
+} // namespace
 
-int ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel, const std::vector<Card*>& hand)
-{
+int ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel, const std::vector<Card*>& hand) {
     auto solution = getBestSolution(BotPlayerLevel::Easy, hand, true, 0, 1000);
     return getCardIdToFold(solution.get(), hand);
 }
 
-int ZeltoPlayerAssistant::getCardIdToFold(const HandSolution* solution, const std::vector<Card*>& hand)
-{
+int ZeltoPlayerAssistant::getCardIdToFold(const HandSolution* solution, const std::vector<Card*>& hand) {
     if (hand.empty()) return -1;
     if (hand.size() == 1) return hand[0]->id;
     if (hand.size() == 2) {

@@ -36,27 +36,20 @@ class ZeltoPlayerAssistant {
 public:
     // Levels 1 to 3 analyse melds, any other value only placements.
     // The trailing integers are accepted for the callers' sake and have no effect.
-    static std::unique_ptr<HandSolution> getBestSolution(BotPlayerLevel level, const std::vector<Card*>& hand,
-                                                         bool hasDrawn, int = 0, int = 500);
-    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(BotPlayerLevel level,
-                                                                   const std::vector<Card*>& hand,
-                                                                   bool hasDrawn, int = 0,
-                                                                   int = 0, int = 500);
+    static std::unique_ptr<HandSolution> getBestSolution(
+        BotPlayerLevel level, const std::vector<Card*>& hand, bool hasDrawn, int = 0, int = 500);
+    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(
+        BotPlayerLevel level, const std::vector<Card*>& hand, bool hasDrawn, int = 0, int = 0, int = 500);
     // The same for the hand with `extra` appended as its last card.
-    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(BotPlayerLevel level, Card* extra,
-                                                                   const std::vector<Card*>& hand,
-                                                                   bool hasDrawn, int = 0,
-                                                                   int = 0, int = 500);
+    static std::unique_ptr<HandSolutionModel> getBestSolutionModel(
+        BotPlayerLevel level, Card* extra, const std::vector<Card*>& hand, bool hasDrawn, int = 0, int = 0, int = 500);
 
     // What the player lays down now (new melds and/or placements); never null. The caller
     // owns the model; an empty one means nothing is laid.
-    static std::unique_ptr<DropModel> getDroppingStrategy(ZeltoPlayer* player,
-                                                          const std::vector<CardSuit*>& tableMelds,
-                                                          int minimum, bool hasDrawn);
-    static std::unique_ptr<DropModel> getDroppingStrategy(const HandSolution* solution,
-                                                          ZeltoPlayer* player,
-                                                          const std::vector<CardSuit*>& tableMelds,
-                                                          int minimum);
+    static std::unique_ptr<DropModel> getDroppingStrategy(
+        ZeltoPlayer* player, const std::vector<CardSuit*>& tableMelds, int minimum, bool hasDrawn);
+    static std::unique_ptr<DropModel> getDroppingStrategy(
+        const HandSolution* solution, ZeltoPlayer* player, const std::vector<CardSuit*>& tableMelds, int minimum);
 
     // Id of the card to throw from `hand` (the real hand); always a card of a non-empty hand,
     // -1 only for an empty hand.
@@ -69,18 +62,16 @@ public:
     static std::vector<CardSuit*> getBestSuitsCombinationWithJokers(
         HandSolution& owner, BotPlayerLevel level, const std::vector<Card*>& cards, bool hasDrawn);
     static std::vector<CardSuit*> getGroupSuits(HandSolution& owner, const std::vector<Card*>& cards);
-    static std::vector<CardSuit*> getSequenceSuits(HandSolution& owner,
-                                                   const std::vector<Card*>& cards);
-    static std::vector<CardSuit*> getGroupSuitsRequiringJoker(HandSolution& owner, Card* joker,
-                                                              const std::vector<Card*>& cards);
-    static std::vector<CardSuit*> getSequenceSuitsRequiringJoker(HandSolution& owner, Card* joker,
-                                                                 const std::vector<Card*>& cards);
+    static std::vector<CardSuit*> getSequenceSuits(HandSolution& owner, const std::vector<Card*>& cards);
+    static std::vector<CardSuit*> getGroupSuitsRequiringJoker(
+        HandSolution& owner, Card* joker, const std::vector<Card*>& cards);
+    static std::vector<CardSuit*> getSequenceSuitsRequiringJoker(
+        HandSolution& owner, Card* joker, const std::vector<Card*>& cards);
     // Best set of at most `maxMelds` candidates sharing no natural card, using at most
     // `target` cards; an exact fit of `target` cards ends the search at once.
-    static std::vector<CardSuit*> GetBestCombination(const std::vector<CardSuit*>& candidates,
-                                                     int target, int maxMelds);
-    static std::vector<CardSuit*> filterValidRemaining(const CardSuit* meld,
-                                                       const std::vector<CardSuit*>& list);
+    static std::vector<CardSuit*> GetBestCombination(
+        const std::vector<CardSuit*>& candidates, int target, int maxMelds);
+    static std::vector<CardSuit*> filterValidRemaining(const CardSuit* meld, const std::vector<CardSuit*>& list);
     static std::map<int, std::vector<Card*>> getGroupsMap(const std::vector<Card*>& cards);
     static std::map<int, std::vector<Card*>> getSequencesMap(const std::vector<Card*>& cards);
 };

@@ -14,39 +14,32 @@ int wrap(int v, int n) { return ((v % n) + n) % n; }
 
 // The players still in, linked in id order; a player who is out points into that ring too, so
 // that a walk from it ends.
-void relinkRing(ZeltoGameManager& mgr)
-{
+void relinkRing(ZeltoGameManager& mgr) {
     std::vector<ZeltoPlayer*> in;
     for (auto& [id, p] : mgr.players)
-        if (!p->isOut)
-            in.push_back(p);
-    if (in.empty())
-        return;
+        if (!p->isOut) in.push_back(p);
+    if (in.empty()) return;
     const size_t m = in.size();
     for (size_t k = 0; k < m; ++k) {
         in[k]->next = in[(k + 1) % m];
         in[k]->previous = in[(k + m - 1) % m];
     }
     for (auto& [id, p] : mgr.players) {
-        if (!p->isOut)
-            continue;
+        if (!p->isOut) continue;
         ZeltoPlayer* after = nullptr;
         ZeltoPlayer* before = nullptr;
         for (ZeltoPlayer* q : in) {
-            if (q->id > id && !after)
-                after = q;
-            if (q->id < id)
-                before = q;
+            if (q->id > id && !after) after = q;
+            if (q->id < id) before = q;
         }
         p->next = after ? after : in.front();
         p->previous = before ? before : in.back();
     }
 }
 
-}  // namespace
+} // namespace
 
-ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, int seatOffset)
-{
+ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, int seatOffset) {
     ZeltoRestoreResult out;
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoGameManager::QuietMoves quiet(*mgr);
@@ -61,8 +54,7 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
 
     // Nothing of the game so far may still run: its queued events and continuations.
     mgr->invalidatePending();
-    if (mgr->deck.empty())
-        mgr->initDeck();
+    if (mgr->deck.empty()) mgr->initDeck();
 
     // The round's fields.
     st->syncValue = in.CS;
@@ -83,14 +75,13 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
         c->gameValue = int(c->cardValue);
         c->valueFixed = false;
     }
-    for (Card* j : mgr->jokerCards)
-        j->gameValue = 15;
+    for (Card* j : mgr->jokerCards) j->gameValue = 15;
     std::set<int> placed;
     auto take = [&](int id, const char* where) -> Card* {
         auto it = byId.find(id);
         if (it == byId.end() || !placed.insert(id).second) {
             zeltoLog("ZeltoStateRestore: card %d of the %s skipped (%s)", id, where,
-                     it == byId.end() ? "not in the deck" : "given twice");
+                it == byId.end() ? "not in the deck" : "given twice");
             ++out.skippedCards;
             return nullptr;
         }
@@ -116,12 +107,10 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
 
     mgr->trash.clear();
     for (int id : in.T)
-        if (Card* c = take(id, "discard pile"))
-            mgr->trash.push_back(c);
+        if (Card* c = take(id, "discard pile")) mgr->trash.push_back(c);
     mgr->mainDeck.clear();
     for (int id : in.M)
-        if (Card* c = take(id, "main deck"))
-            mgr->mainDeck.push_back(c);
+        if (Card* c = take(id, "main deck")) mgr->mainDeck.push_back(c);
 
     // Seats.
     std::map<int, bool> outFlag;
@@ -143,8 +132,7 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
         p->userName = ps.U;
         p->score = ps.SC;
         for (int id : ps.H)
-            if (Card* c = take(id, "hand"))
-                p->hand.push_back(c);
+            if (Card* c = take(id, "hand")) p->hand.push_back(c);
         handInRecord[o] = ps.H.size();
         // A player who is out holds nothing and has laid nothing this round.
         p->cardsOnTable = ps.GO ? 0 : std::max(0, (ps.E ? 15 : 14) - int(ps.H.size()));
@@ -153,14 +141,11 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
     }
 
     auto findByName = [&](const std::string& name) -> int {
-        if (name.empty())
-            return -1;
+        if (name.empty()) return -1;
         for (auto& [id, p] : mgr->players)
-            if (p->userName == name)
-                return id;
+            if (p->userName == name) return id;
         for (auto& [id, before] : namesBefore)
-            if (before == name)
-                return id;
+            if (before == name) return id;
         return -1;
     };
 
@@ -188,8 +173,7 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
             zeltoLog("ZeltoStateRestore: the owner %s of meld %d plays at no seat", ms.PID.c_str(), ms.ID);
         for (int id : ms.CS) {
             Card* c = take(id, "table");
-            if (!c)
-                continue;
+            if (!c) continue;
             if (isJoker(c)) {
                 auto v = ms.JV.find(id);
                 c->gameValue = (v != ms.JV.end() && v->second >= 1 && v->second <= 14) ? v->second : 15;
@@ -201,27 +185,23 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
             continue;
         }
         meld->lock(false);
-        if (ZeltoPlayer* owner = mgr->getPlayer(meld->ownerId))
-            owner->hasOpened = true;
+        if (ZeltoPlayer* owner = mgr->getPlayer(meld->ownerId)) owner->hasOpened = true;
         mgr->tableMelds.push_back(arena ? arena->adopt(meld.release()) : meld.release());
     }
     for (auto& [id, p] : mgr->players) {
-        if (p->cardsOnTable > 0)
-            p->hasOpened = true;
+        if (p->cardsOnTable > 0) p->hasOpened = true;
         p->openedWithMinimum = p->hasOpened;
     }
 
     const int starter = findByName(in.DID);
-    if (starter >= 0)
-        st->starterId = starter;
+    if (starter >= 0) st->starterId = starter;
     out.starterId = starter;
     const int current = findByName(in.PID);
     mgr->playing = true;
 
     if (in.GIO || in.RIO) {
         out.turn = in.GIO ? ZeltoRestoreResult::Turn::GameOver : ZeltoRestoreResult::Turn::RoundOver;
-        if (current >= 0)
-            st->currentPlayerId = current;
+        if (current >= 0) st->currentPlayerId = current;
         out.currentPlayerId = current;
         mgr->queueRoundEnd(in.GIO ? ZeltoEvent::GameOver : ZeltoEvent::RoundOver, current);
         return out;
@@ -236,8 +216,7 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
     mgr->onPlayerActionDone(before->id, ZeltoEvent::CardThrown);
     st->currentPlayerId = cur->id;
     if (handInRecord[cur->id] + size_t(cur->cardsOnTable) > 14) {
-        if (cur->id == st->starterId)
-            st->tableTurns -= 1;
+        if (cur->id == st->starterId) st->tableTurns -= 1;
         mgr->onPlayerActionDone(cur->id, ZeltoEvent::TakeFromMainDeck);
         out.hasDrawn = true;
     } else {
@@ -254,14 +233,12 @@ ZeltoRestoreResult ZeltoStateRestore::restore(const ServerZeltoGameState& in, in
     return out;
 }
 
-ServerZeltoGameState ZeltoStateRestore::capture(int seatOffset)
-{
+ServerZeltoGameState ZeltoStateRestore::capture(int seatOffset) {
     ServerZeltoGameState s;
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     auto lock = mgr->lock();
     ZeltoGameState* st = mgr->state;
-    if (!st || mgr->players.empty())
-        return s;
+    if (!st || mgr->players.empty()) return s;
     const int n = int(mgr->players.size());
     const int R = wrap(seatOffset, n);
     auto nameOf = [&](int id) {
@@ -276,10 +253,8 @@ ServerZeltoGameState ZeltoStateRestore::capture(int seatOffset)
     s.PID = nameOf(st->currentPlayerId);
     s.RIO = st->roundOver;
     s.GIO = st->gameOver;
-    for (const Card* c : mgr->trash)
-        s.T.push_back(c->id);
-    for (const Card* c : mgr->mainDeck)
-        s.M.push_back(c->id);
+    for (const Card* c : mgr->trash) s.T.push_back(c->id);
+    for (const Card* c : mgr->mainDeck) s.M.push_back(c->id);
     for (int seat = 0; seat < n; ++seat) {
         ZeltoPlayerState ps;
         if (ZeltoPlayer* p = mgr->getPlayer(wrap(seat - R, n))) {
@@ -288,8 +263,7 @@ ServerZeltoGameState ZeltoStateRestore::capture(int seatOffset)
             ps.E = int(p->hand.size()) + p->cardsOnTable == 15;
             ps.PT = p->penaltyTurns;
             ps.SC = p->score;
-            for (const Card* c : p->hand)
-                ps.H.push_back(c->id);
+            for (const Card* c : p->hand) ps.H.push_back(c->id);
         }
         s.P.push_back(std::move(ps));
     }
@@ -299,8 +273,7 @@ ServerZeltoGameState ZeltoStateRestore::capture(int seatOffset)
         ms.PID = nameOf(m->ownerId);
         for (const Card* c : m->cards) {
             ms.CS.push_back(c->id);
-            if (isJoker(c))
-                ms.JV[c->id] = c->gameValue;
+            if (isJoker(c)) ms.JV[c->id] = c->gameValue;
         }
         s.SS.push_back(std::move(ms));
     }

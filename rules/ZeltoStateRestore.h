@@ -22,20 +22,20 @@
 // - the card last drawn by each player (none).
 struct ZeltoRestoreResult {
     enum class Turn {
-        None,       // no turn to resume: the picture names no current player who plays
-        Resumed,    // the current player's turn goes on
-        RoundOver,  // the round is over: its end is queued (the next round follows)
-        GameOver,   // the game is over: its end is queued
+        None, // no turn to resume: the picture names no current player who plays
+        Resumed, // the current player's turn goes on
+        RoundOver, // the round is over: its end is queued (the next round follows)
+        GameOver, // the game is over: its end is queued
     };
     Turn turn = Turn::None;
-    bool loaded = false;       // false: no game to load into (nothing was changed)
-    int starterId = -1;        // the round's starter, -1 when the picture names nobody
-    int currentPlayerId = -1;  // the player whose turn it is now, -1 when none
-    bool hasDrawn = false;     // the current player had already drawn in the restored turn
+    bool loaded = false; // false: no game to load into (nothing was changed)
+    int starterId = -1; // the round's starter, -1 when the picture names nobody
+    int currentPlayerId = -1; // the player whose turn it is now, -1 when none
+    bool hasDrawn = false; // the current player had already drawn in the restored turn
     bool redealClosed = false; // the resumed turn is past the round's first turns: no redeal vote
-    int penalisedSkipped = 0;  // penalised players whose turn passed, as on the other tables
-    int skippedCards = 0;      // card ids not in the deck, or given a second time
-    int skippedSeats = 0;      // seats of the picture that map to no player of the game
+    int penalisedSkipped = 0; // penalised players whose turn passed, as on the other tables
+    int skippedCards = 0; // card ids not in the deck, or given a second time
+    int skippedSeats = 0; // seats of the picture that map to no player of the game
 };
 
 class ZeltoStateRestore {

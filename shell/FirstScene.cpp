@@ -13,14 +13,14 @@
 #include "ui/UICommonUtil.h"
 
 void installShellServices() {
-  UICommonUtil::installServerNotices();
-  SceneFactories::install(SceneNames::Home, [](const std::any&) { return HomeScene::createScene(); });
-  installShellSceneFactories();
+    UICommonUtil::installServerNotices();
+    SceneFactories::install(SceneNames::Home, [](const std::any&) { return HomeScene::createScene(); });
+    installShellSceneFactories();
 }
 
 plat::Scene* createFirstScene(bool showcase, bool uikit, const std::string& overlay) {
-  if (!overlay.empty() && !showcase) return createOverlayShowcaseScene(overlay);
-  if (uikit && !showcase) return createUiKitShowcaseScene();
-  if (showcase) return createShowcaseScene();
-  return SplashScene::createScene();
+    if (!overlay.empty() && !showcase) return createOverlayShowcaseScene(overlay);
+    if (uikit && !showcase) return createUiKitShowcaseScene();
+    if (showcase) return createShowcaseScene();
+    return SplashScene::createScene();
 }

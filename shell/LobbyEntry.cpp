@@ -34,15 +34,19 @@ void applyView(OnlineMainLobbyScene* lobby, const std::string& view) {
         [lobby, view](float) {
             if (!lobby->tabControl->isVisible()) return;
             lobby->unschedule("developer_view");
-            if (view == "create") lobby->gameSelector->openCreateView();
-            else if (view == "find") lobby->gameSelector->openSearchView();
-            else if (view == "friends") lobby->selectTab(OnlineMainLobbyScene::kFriendsTab);
-            else if (view == "chat") lobby->selectTab(OnlineMainLobbyScene::kChatTab);
+            if (view == "create")
+                lobby->gameSelector->openCreateView();
+            else if (view == "find")
+                lobby->gameSelector->openSearchView();
+            else if (view == "friends")
+                lobby->selectTab(OnlineMainLobbyScene::kFriendsTab);
+            else if (view == "chat")
+                lobby->selectTab(OnlineMainLobbyScene::kChatTab);
         },
         0, "developer_view");
 }
 
-}  // namespace
+} // namespace
 
 void signInDeveloperPlayer(const ShellOptions& o) {
     UICommonUtil::installServerNotices();

@@ -65,7 +65,7 @@ void applyView(OnlineHomeScene* scene, const std::string& view) {
         0, "developer_view");
 }
 
-}  // namespace
+} // namespace
 
 bool isOlderLobbyView(const std::string& view) {
     return view == "selector" || view == "players" || view == "chat" || view == "rooms" || view == "settings";

@@ -33,7 +33,7 @@ Room& showcaseRoom() {
     return room;
 }
 
-}  // namespace
+} // namespace
 
 bool isOnlineOverlayKind(const std::string& kind) {
     return kind == "chat" || kind == "details" || kind == "invite" || kind == "notice";
@@ -52,11 +52,9 @@ void addOnlineOverlay(Scene* scene, const std::string& kind) {
     room.OwnerId = "dev-player";
     room.IsOpen = true;
     room.IsPrivate = true;
-    room.Players = {{0, person("dev-player", "dev-player")},
-                    {1, person("bob", arabic ? "بلال" : "Bob")},
-                    {2, person("cara", "Cara")},
-                    {3, person("dan", arabic ? "دنيا" : "Dan")}};
-    TableOutlet silent;  // nothing leaves a developer scene
+    room.Players = {{0, person("dev-player", "dev-player")}, {1, person("bob", arabic ? "بلال" : "Bob")},
+        {2, person("cara", "Cara")}, {3, person("dan", arabic ? "دنيا" : "Dan")}};
+    TableOutlet silent; // nothing leaves a developer scene
     silent.send = [](MessageTypes, const std::string&, const std::string&) {};
     silent.connected = [] { return false; };
 
@@ -72,8 +70,9 @@ void addOnlineOverlay(Scene* scene, const std::string& kind) {
             [chat, arabic](float) {
                 chat->showChatMessage("bob", "", "chat_text_3", ChatMessageType::PredefinedText);
                 chat->showChatMessage("cara", "", chat->selector->emojiSet.begin()->first, ChatMessageType::Emoji);
-                chat->showChatMessage("dan", "", arabic ? "مرحبا بالجميع، لعبة جميلة" : "Good luck everyone, nice table!",
-                                      ChatMessageType::CustomText);
+                chat->showChatMessage("dan", "",
+                    arabic ? "مرحبا بالجميع، لعبة جميلة" : "Good luck everyone, nice table!",
+                    ChatMessageType::CustomText);
                 chat->showChatMessage("dev-player", "", "bodrik_happy", ChatMessageType::MascotEmoji);
             },
             0.1f, "showcase_lines");
@@ -87,8 +86,8 @@ void addOnlineOverlay(Scene* scene, const std::string& kind) {
         scene->addChild(details, 200);
         details->showPlayerDetails("bob");
     } else if (kind == "invite") {
-        ApplicationContext::OnlineState.friends = {person("ann", arabic ? "أمل" : "Ann"), person("bob", "Bob"),
-                                                   person("eve", arabic ? "إيمان" : "Eve")};
+        ApplicationContext::OnlineState.friends = {
+            person("ann", arabic ? "أمل" : "Ann"), person("bob", "Bob"), person("eve", arabic ? "إيمان" : "Eve")};
         GameServerProxy::getInstance()->onlineFriendIds = {"bob"};
         InvitationLayer* invitations = InvitationLayer::create(room);
         invitations->outlet = silent;
@@ -102,6 +101,6 @@ void addOnlineOverlay(Scene* scene, const std::string& kind) {
         }
     } else if (kind == "notice") {
         scene->scheduleOnce([](float) { FriendNotices::onFriendRequest(showcaseRoom(), "bob", TableOutlet()); }, 0.1f,
-                            "showcase_notice");
+            "showcase_notice");
     }
 }

@@ -24,7 +24,7 @@ User seated(const std::string& name, const std::string& shown, bool ready) {
     return u;
 }
 
-}  // namespace
+} // namespace
 
 plat::Scene* createOnlineTableEntryScene(const ShellOptions& o) {
     signInDeveloperPlayer(o);
@@ -33,7 +33,7 @@ plat::Scene* createOnlineTableEntryScene(const ShellOptions& o) {
     room->Id = "dev-table";
     room->LobbyId = "lobby-1";
     room->OwnerId = o.user;
-    room->Seed = 12;  // the dealer at seat 0: the developer player starts
+    room->Seed = 12; // the dealer at seat 0: the developer player starts
     room->Speed = 3;
     room->Cost = 100;
     room->IsOpen = true;
@@ -57,7 +57,7 @@ plat::Scene* createOnlineTableEntryScene(const ShellOptions& o) {
             {
                 auto lock = mgr->lock();
                 for (auto& [id, p] : mgr->players)
-                    if (id != 0) p->type = PlayerType::Computer;  // as the server plays free seats
+                    if (id != 0) p->type = PlayerType::Computer; // as the server plays free seats
             }
             if (stage == "win") {
                 table->rewardCoins = 250;

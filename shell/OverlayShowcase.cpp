@@ -77,8 +77,8 @@ void layForPlayer(int playerId, const std::vector<int>& ids, int jokerValue = 0)
     for (int id : ids) {
         Card* c = deckCard(id);
         const bool joker = c->cardValue == CardValue::Joker;
-        meld->cards.push_back(new CardModel(c->id, int(c->cardValue), int(c->cardType),
-                                            joker ? jokerValue : c->gameValue, joker));
+        meld->cards.push_back(
+            new CardModel(c->id, int(c->cardValue), int(c->cardType), joker ? jokerValue : c->gameValue, joker));
     }
     drop.newMelds.push_back(meld);
     mgr->dropCardSuitsWithoutValidation(&drop);
@@ -125,15 +125,16 @@ Vec2 centreOf(DroppingCards* panel, CardSuitHolder& h) {
 void playSteps(Scene* scene, std::vector<std::function<void()>> steps) {
     for (size_t i = 0; i < steps.size(); ++i)
         scene->scheduleOnce([step = steps[i]](float) { step(); }, 0.3f * static_cast<float>(i + 1),
-                            "overlay_step_" + std::to_string(i));
+            "overlay_step_" + std::to_string(i));
 }
 
 void addPanel(OverlayScene* scene, bool chooser) {
     startTable(scene);
     ZeltoPlayer* me = ZeltoGameManager::getInstance()->getPlayer(0);
-    giveHand(me, {cardId(9, 'h'), cardId(10, 'h'), cardId(11, 'h'), cardId(13, 'c'), cardId(13, 'd'),
-                  cardId(13, 's'), cardId(2, 's'), cardId(3, 's'), cardId(4, 's'), cardId(8, 'h'),
-                  cardId(15, 'h'), cardId(7, 'c'), cardId(1, 'd'), cardId(6, 'h')});
+    giveHand(me,
+        {cardId(9, 'h'), cardId(10, 'h'), cardId(11, 'h'), cardId(13, 'c'), cardId(13, 'd'), cardId(13, 's'),
+            cardId(2, 's'), cardId(3, 's'), cardId(4, 's'), cardId(8, 'h'), cardId(15, 'h'), cardId(7, 'c'),
+            cardId(1, 'd'), cardId(6, 'h')});
     me->hasDrawn = true;
     me->canDrop = true;
     me->hasOpened = chooser;
@@ -176,7 +177,7 @@ bool split(const std::string& choice, std::string& kind, std::string& language) 
     return kindOk && (language == "en" || language == "fr" || language == "ar");
 }
 
-}  // namespace
+} // namespace
 
 bool isOverlayShowcase(const std::string& choice) {
     std::string kind, language;

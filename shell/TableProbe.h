@@ -18,22 +18,22 @@
 #include "platform/Geometry.h"
 
 class TableProbe {
- public:
-  // `toWindow` maps a design point (x right, y up) to a window pixel.
-  TableProbe(std::string path, std::function<plat::Vec2(const plat::Vec2&)> toWindow);
-  ~TableProbe();
+public:
+    // `toWindow` maps a design point (x right, y up) to a window pixel.
+    TableProbe(std::string path, std::function<plat::Vec2(const plat::Vec2&)> toWindow);
+    ~TableProbe();
 
-  // Writes the document when it differs from the last one written.
-  void update();
-  // The document as it would be written now (without its sequence number).
-  std::string document();
+    // Writes the document when it differs from the last one written.
+    void update();
+    // The document as it would be written now (without its sequence number).
+    std::string document();
 
-  struct Advice;
+    struct Advice;
 
- private:
-  std::string path_;
-  std::function<plat::Vec2(const plat::Vec2&)> toWindow_;
-  std::string last_;
-  long sequence_ = 0;
-  std::unique_ptr<Advice> advice_;
+private:
+    std::string path_;
+    std::function<plat::Vec2(const plat::Vec2&)> toWindow_;
+    std::string last_;
+    long sequence_ = 0;
+    std::unique_ptr<Advice> advice_;
 };

@@ -44,8 +44,8 @@ public:
 };
 
 ui::Button* actionButton(const std::string& title, const Vec2& at, std::function<void()> onClick) {
-    auto* b = ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png",
-                                 "controls/btn-blue-disabled.png");
+    auto* b =
+        ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png", "controls/btn-blue-disabled.png");
     b->setTitleText(title);
     b->setTitleFontSize(22);
     b->setScale(0.8f);
@@ -70,8 +70,8 @@ void addTable(UiKitScene* scene) {
     table->addChild(trash);
 
     // One turn pointer per status along the bottom edge.
-    const PlayerStatus statuses[] = {PlayerStatus::Idle, PlayerStatus::Active, PlayerStatus::Penalized,
-                                     PlayerStatus::Out};
+    const PlayerStatus statuses[] = {
+        PlayerStatus::Idle, PlayerStatus::Active, PlayerStatus::Penalized, PlayerStatus::Out};
     for (int i = 0; i < 4; ++i) {
         auto* pointer = m.theme->buildTurnPointer(126, 175);
         m.theme->toggleTurnPointer(pointer, 126, 175, statuses[i]);
@@ -86,8 +86,8 @@ void addTable(UiKitScene* scene) {
     for (int k = 0; k < 2; ++k) {
         auto meld = std::make_unique<CardSuit>();
         for (int i = 0; i < sizes[k]; ++i) {
-            m.cards.emplace_back(Card::create(k == 0 ? CardType::Hearts : CardType::Spades,
-                                              static_cast<CardValue>(5 + i)));
+            m.cards.emplace_back(
+                Card::create(k == 0 ? CardType::Hearts : CardType::Spades, static_cast<CardValue>(5 + i)));
             meld->cards.push_back(m.cards.back().get());
             table->addChild(m.cards.back()->getSprite(), 20);
         }
@@ -108,9 +108,8 @@ void addTable(UiKitScene* scene) {
 void addWidgets(Scene* scene) {
     LanguageManager* lang = LanguageManager::getInstance();
     auto* selector = MultiChoiceSelector::create(lang->getStringForKey("preferences_theme_label"),
-                                                 {{"0", lang->getStringForKey("preferences_themes_0")},
-                                                  {"1", lang->getStringForKey("preferences_themes_1")}},
-                                                 "0", nullptr, 0.4f, Size(), false);
+        {{"0", lang->getStringForKey("preferences_themes_0")}, {"1", lang->getStringForKey("preferences_themes_1")}},
+        "0", nullptr, 0.4f, Size(), false);
     if (selector) {
         selector->setPosition(40, 790);
         scene->addChild(selector, 5);
@@ -170,27 +169,28 @@ void addWidgets(Scene* scene) {
     }
 
     const float y = 40;
-    scene->addChild(actionButton("Confirm", Vec2(120, y), [] {
-                        ConfirmDialog::Show("Leave the table?", "Zelto", [](ConfirmDialogResult) {});
-                    }),
-                    6);
+    scene->addChild(actionButton("Confirm", Vec2(120, y),
+                        [] { ConfirmDialog::Show("Leave the table?", "Zelto", [](ConfirmDialogResult) {}); }),
+        6);
     scene->addChild(actionButton("Message", Vec2(320, y), [] { MessageDialog::Show("Saved.", "Zelto", [] {}); }), 6);
-    scene->addChild(actionButton("Reward", Vec2(520, y), [] {
-                        UICommonUtil::ShowRewardPopup("Daily reward", "coin", 500, nullptr);
-                    }),
-                    6);
-    scene->addChild(actionButton("Mascot", Vec2(720, y), [] { UICommonUtil::ShowBodrik("Welcome to the table!", 0, nullptr); }), 6);
+    scene->addChild(actionButton("Reward", Vec2(520, y),
+                        [] { UICommonUtil::ShowRewardPopup("Daily reward", "coin", 500, nullptr); }),
+        6);
+    scene->addChild(
+        actionButton("Mascot", Vec2(720, y), [] { UICommonUtil::ShowBodrik("Welcome to the table!", 0, nullptr); }), 6);
     scene->addChild(actionButton("Alert", Vec2(920, y), [] { UICommonUtil::ShowAlert("A passing notice", 3); }), 6);
-    scene->addChild(actionButton("Strip", Vec2(1120, y), [] {
-                        auto* text = Label::createWithSystemFont("A quick notification", "", 28);
-                        UICommonUtil::ShowQuickNotification(text, Size(600, 80), 500, 3);
-                    }),
-                    6);
+    scene->addChild(actionButton("Strip", Vec2(1120, y),
+                        [] {
+                            auto* text = Label::createWithSystemFont("A quick notification", "", 28);
+                            UICommonUtil::ShowQuickNotification(text, Size(600, 80), 500, 3);
+                        }),
+        6);
     scene->addChild(actionButton("Coins", Vec2(1320, y), [] { UICommonUtil::ShowCoinsWon(1000, 150); }), 6);
-    scene->addChild(actionButton("Fireworks", Vec2(1500, y), [scene] { UICommonUtil::playFireworks(scene, 109, 2, 6); }), 6);
+    scene->addChild(
+        actionButton("Fireworks", Vec2(1500, y), [scene] { UICommonUtil::playFireworks(scene, 109, 2, 6); }), 6);
 }
 
-}  // namespace
+} // namespace
 
 Scene* createUiKitShowcaseScene() {
     if (ApplicationContext::CurrentFonts.empty()) ApplicationContext::loadFontDefinitions("en");

@@ -54,14 +54,12 @@ std::shared_ptr<ZeltoCustomEventData> onceCopy(const ZeltoCustomEventData& event
     return copy;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::string>& CardTable::tableEventNames() {
-    static const std::vector<std::string> names{"GAME_STARTED",   "ROUND_STARTED",     "EVENT_CARDS_DROPPED",
-                                                "ANIMATE_CARD",   "ROUND_OVER",        "GAME_OVER",
-                                                "PLAYER_OUT",     "SKIP_TURN",         "START_TIMER_THROW",
-                                                "STOP_TIMER",     "START_TIMER_GET",   "EVENT_CLOSE_DROP",
-                                                "REFILL_MAIN_DECK", "AUTO_PLAY_OFF"};
+    static const std::vector<std::string> names{"GAME_STARTED", "ROUND_STARTED", "EVENT_CARDS_DROPPED", "ANIMATE_CARD",
+        "ROUND_OVER", "GAME_OVER", "PLAYER_OUT", "SKIP_TURN", "START_TIMER_THROW", "STOP_TIMER", "START_TIMER_GET",
+        "EVENT_CLOSE_DROP", "REFILL_MAIN_DECK", "AUTO_PLAY_OFF"};
     return names;
 }
 
@@ -120,7 +118,7 @@ void CardTable::onPlayerOut(const ZeltoCustomEventData& event) {
     auto* skull = Sprite::create("icons/skull-64.png");
     skull->setAnchorPoint(Vec2(0.5f, 0.5f));
     Vec2 at(visibleSize.width * player->seatAnchor.x + offset(player->seatAnchor.x),
-            visibleSize.height * player->seatAnchor.y + offset(player->seatAnchor.y));
+        visibleSize.height * player->seatAnchor.y + offset(player->seatAnchor.y));
     if (player->id == gameState->localPlayerId) {
         skull->setScale(2);
         at.y += 60;
@@ -491,7 +489,7 @@ void CardTable::onGameOver(const ZeltoCustomEventData& event) {
 void CardTable::onCardAnimationDone(const ZeltoCustomEventData& event, bool refresh, bool reorder) {
     onAnimationEnded();
     if (reorder) cardBatch->sortAllChildren();
-    if (event.callback) event.callback();  // no-op once the animation has called it
+    if (event.callback) event.callback(); // no-op once the animation has called it
     if (eventQueue.empty()) {
         animating = false;
         if (refresh) refreshHand(event.player);
@@ -510,13 +508,11 @@ void CardTable::onCardAnimationDone(const ZeltoCustomEventData& event, bool refr
             playDropAnimation(next);
             break;
         case ZeltoEvent::RoundOver:
-        case ZeltoEvent::Freesh:  // a redeal ends the round like any round end
+        case ZeltoEvent::Freesh: // a redeal ends the round like any round end
             animating = false;
             finishRound(next);
             break;
-        default:
-            playCardAnimation(next);
-            break;
+        default: playCardAnimation(next); break;
     }
 }
 
@@ -566,13 +562,13 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
             const Vec2 seat = seatPoint(player);
             auto moves = [&] {
                 return Spawn::create(MoveTo::create(0.5f, seat), ScaleTo::create(0.5f, player->seatScale),
-                                     RotateTo::create(0.3f, player->seatRotation));
+                    RotateTo::create(0.3f, player->seatRotation));
             };
             if (self) {
                 // The local seat on auto-play sees its own card as it arrives.
                 if (!handFaceDown(player)) card->hide(false);
-                sprite->runAction(Sequence::create(DelayTime::create(0.5f * f), moves(), DelayTime::create(0.5f * f),
-                                                   CallFunc::create(continuation)));
+                sprite->runAction(Sequence::create(
+                    DelayTime::create(0.5f * f), moves(), DelayTime::create(0.5f * f), CallFunc::create(continuation)));
                 t = f + 0.6f;
                 break;
             }
@@ -591,7 +587,7 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
         }
         case ZeltoEvent::CardPlaced: {
             CardSuitHolder* holder = event->meld ? holderForMeld(event->meld->id) : nullptr;
-            if (!holder || !sprite) break;  // nothing to show; the timer ends the step
+            if (!holder || !sprite) break; // nothing to show; the timer ends the step
             if (event->secondCard) {
                 // A joker went out of play for this card: it leaves the display copy too.
                 swapIntoDisplayCopy(holder, event->secondCard, card);
@@ -605,13 +601,14 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
             if (self || at.x < frameAt.x - 30 || at.y < frameAt.y - 30) {
                 card->hide(false);
                 sprite->setPosition(seatPoint(player));
-                sprite->runAction(Sequence::create(
-                    Spawn::create(MoveTo::create(0.6f, frameAt), ScaleTo::create(0.6f, 0.6f), CallFunc::create([] { playCardPlace(); })),
-                    CallFunc::create([this, owner, holder] {
-                        if (std::find(meldHolders.begin(), meldHolders.end(), holder) == meldHolders.end()) return;
-                        refreshCardSuitHolders(owner);
-                        holder->refreshCards();
-                    })));
+                sprite->runAction(
+                    Sequence::create(Spawn::create(MoveTo::create(0.6f, frameAt), ScaleTo::create(0.6f, 0.6f),
+                                         CallFunc::create([] { playCardPlace(); })),
+                        CallFunc::create([this, owner, holder] {
+                            if (std::find(meldHolders.begin(), meldHolders.end(), holder) == meldHolders.end()) return;
+                            refreshCardSuitHolders(owner);
+                            holder->refreshCards();
+                        })));
                 t = 0.7f;
             } else {
                 refreshCardSuitHolders(owner);
@@ -640,13 +637,15 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
                 js->setVisible(true);
                 js->setPosition(frameAt);
                 const bool human = player->type == PlayerType::Human;
-                js->runAction(Sequence::create(
-                    DelayTime::create(0.4f * f),
-                    Spawn::create(ScaleTo::create(0.4f * f, player->seatScale), RotateTo::create(0.4f * f, player->seatRotation),
-                                  MoveTo::create(0.5f * f, seatPoint(player)), CallFunc::create([human] {
-                                      if (human) UICommonUtil::playEffect("sounds/winning.wav", 1.0f);
-                                      else playCardPlace(1.0f);
-                                  }))));
+                js->runAction(Sequence::create(DelayTime::create(0.4f * f),
+                    Spawn::create(ScaleTo::create(0.4f * f, player->seatScale),
+                        RotateTo::create(0.4f * f, player->seatRotation), MoveTo::create(0.5f * f, seatPoint(player)),
+                        CallFunc::create([human] {
+                            if (human)
+                                UICommonUtil::playEffect("sounds/winning.wav", 1.0f);
+                            else
+                                playCardPlace(1.0f);
+                        }))));
             }
             t = 1.2f;
             break;
@@ -661,10 +660,10 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
             const Vec2 pile = discardPilePosition;
             if (self || at.x < pile.x - 30 || at.y < pile.y - 30) {
                 card->hide(false);
-                sprite->runAction(Sequence::create(
-                    Spawn::create(MoveTo::create(0.4f, pile), RotateTo::create(0.2f, 0), ScaleTo::create(0.2f, 0.6f),
-                                  CallFunc::create([] { playCardPlace(); })),
-                    CallFunc::create([card] { card->refreshInitialPosition(); }), CallFunc::create(continuation)));
+                sprite->runAction(
+                    Sequence::create(Spawn::create(MoveTo::create(0.4f, pile), RotateTo::create(0.2f, 0),
+                                         ScaleTo::create(0.2f, 0.6f), CallFunc::create([] { playCardPlace(); })),
+                        CallFunc::create([card] { card->refreshInitialPosition(); }), CallFunc::create(continuation)));
                 t = 0.5f;
             } else {
                 playCardPlace();
@@ -674,9 +673,7 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
             }
             break;
         }
-        default:
-            animating = false;
-            break;
+        default: animating = false; break;
     }
     scheduleOnce([this, event](float) { onCardAnimationDone(*event, true, true); }, t * f, "delayed_animation");
 }
@@ -725,13 +722,12 @@ void CardTable::playDropAnimation(const ZeltoCustomEventData& source) {
                 Sprite* sprite = card->getSprite();
                 if (!sprite) continue;
                 const int z = c;
-                sprite->runAction(Sequence::create(
-                    DelayTime::create(B * f), CallFunc::create([card, sprite, z] {
-                        card->hide(false);
-                        sprite->setLocalZOrder(z);
-                    }),
+                sprite->runAction(Sequence::create(DelayTime::create(B * f), CallFunc::create([card, sprite, z] {
+                    card->hide(false);
+                    sprite->setLocalZOrder(z);
+                }),
                     Spawn::create(ScaleTo::create(0.4f, layout->scale * 0.6f), MoveTo::create(0.4f, spots[j]),
-                                  RotateTo::create(0.4f, holder->rotation)),
+                        RotateTo::create(0.4f, holder->rotation)),
                     CallFunc::create([card] { card->refreshInitialPosition(); })));
                 B += 0.1f;
                 ++c;
@@ -785,12 +781,13 @@ void CardTable::onRefillMainDeck(const ZeltoCustomEventData&) {
         if (!sprite) continue;
         const int q = 5 * ((static_cast<int>(k) - 54) / 6);
         cardBatch->reorderChild(sprite, static_cast<int>(k));
-        const Vec2 to(static_cast<float>(static_cast<int>(base.x) + q), static_cast<float>(static_cast<int>(base.y) - q));
+        const Vec2 to(
+            static_cast<float>(static_cast<int>(base.x) + q), static_cast<float>(static_cast<int>(base.y) - q));
         sprite->runAction(Sequence::create(DelayTime::create(0.02f * static_cast<float>(k)), MoveTo::create(0.1f, to),
-                                           CallFunc::create([card, sprite] {
-                                               card->hide(true);
-                                               sprite->setRotation(45);
-                                               card->refreshInitialPosition();
-                                           })));
+            CallFunc::create([card, sprite] {
+                card->hide(true);
+                sprite->setRotation(45);
+                card->refreshInitialPosition();
+            })));
     }
 }

@@ -43,7 +43,7 @@ class SpriteBatchNode;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class Card;
 class CardSuit;
@@ -62,7 +62,7 @@ public:
     ~CardTable() override;
 
     // ---- fields -------------------------------------------------------------------------------
-    float animationTimeFactor = 1.0f;  // f: the waits of replayed moves and lay-downs are scaled by it
+    float animationTimeFactor = 1.0f; // f: the waits of replayed moves and lay-downs are scaled by it
     int discardBaseZ = 100;
     int discardTopZ = 100;
     int mainDeckBaseZ = 200;
@@ -87,7 +87,7 @@ public:
     plat::SpriteBatchNode* cardBatch = nullptr;
     plat::DrawNode* mainDeckHolder = nullptr;
     plat::DrawNode* discardPileHolder = nullptr;
-    std::vector<CardSuitHolder*> meldHolders;  // owned, with their display copies
+    std::vector<CardSuitHolder*> meldHolders; // owned, with their display copies
     plat::Label* minimumLabel = nullptr;
     plat::Label* scoreLabel = nullptr;
     ScoreLayer* scoreBoard = nullptr;
@@ -99,7 +99,7 @@ public:
     std::vector<plat::ui::Button*> touchToggledButtons;
     plat::RefPtr<HandSolutionPreview> handSolutionPreview;
     ZeltoPlayer* localPlayer = nullptr;
-    std::deque<ZeltoCustomEventData> eventQueue;  // copies, oldest first
+    std::deque<ZeltoCustomEventData> eventQueue; // copies, oldest first
     bool animating = false;
 
     // What the scene keeps of its game (see the ownership note above).
@@ -214,7 +214,7 @@ protected:
     // A two-state item: an "on" picture tagged 1 and an "off" one tagged -1, in that order
     // when onFirst; it shows `on` at first and reports the tag it then shows.
     plat::MenuItemToggle* switchItem(const std::string& onPicture, const std::string& offPicture, bool onFirst, bool on,
-                                     std::function<void(int tag)> handler);
+        std::function<void(int tag)> handler);
     plat::MenuItemToggle* musicToggle();
     // A button of one picture that takes touches.
     static plat::ui::Button* imageButton(const std::string& file);

@@ -38,8 +38,8 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
     addChild(winLayer, 110);
 
     auto* panel = DrawNode::create();
-    UICommonUtil::drawRoundedRect(panel, Vec2(0, 0), Vec2(0.6f * w, 0.6f * h), 15, 50, Color4F(Color4B(64, 123, 135, 240)), 2,
-                                  Color4F::WHITE);
+    UICommonUtil::drawRoundedRect(
+        panel, Vec2(0, 0), Vec2(0.6f * w, 0.6f * h), 15, 50, Color4F(Color4B(64, 123, 135, 240)), 2, Color4F::WHITE);
     winLayer->addChild(panel, -1);
 
     const User& user = *ApplicationContext::CurrentUser;
@@ -73,7 +73,7 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
         amount->setName(labelName);
         amount->setDimensions(100, 70);
         amount->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
-        amount->setOverflow(LabelOverflow::Shrink);  // "+250" stays on one line
+        amount->setOverflow(LabelOverflow::Shrink); // "+250" stays on one line
         amount->setTextColor(Color4B(0, 255, 0, 255));
         amount->setAnchorPoint(Vec2(0, 0.5f));
         amount->setPosition(66, 70);
@@ -83,7 +83,8 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
     amountRow("rewardCoinsLayer", "icons/coin-64.png", "rewardCoins", 0.3f * w - 125);
     amountRow("rewardXpsLayer", "icons/xp-star-64.png", "rewardXps", 0.3f * w + 25);
 
-    auto* quit = ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png", "controls/btn-red-disabled.png");
+    auto* quit =
+        ui::Button::create("controls/btn-red.png", "controls/btn-red-selected.png", "controls/btn-red-disabled.png");
     quit->setTitleText(quitTitle);
     quit->setTitleFontName(ApplicationContext::getFont("main").font_name);
     quit->setTitleFontSize(UICommonUtil::fontSize("main", 2));
@@ -102,7 +103,8 @@ void CardTable::showResultPanel(bool won, const std::string& text, int coinsAmou
     Node* xpRow = winLayer->getChildByName("rewardXpsLayer");
     if (coinsRow) coinsRow->setVisible(won);
     if (xpRow)
-        if (auto* xp = dynamic_cast<Label*>(xpRow->getChildByName("rewardXps"))) xp->setString("+" + std::to_string(xpAmount));
+        if (auto* xp = dynamic_cast<Label*>(xpRow->getChildByName("rewardXps")))
+            xp->setString("+" + std::to_string(xpAmount));
     if (won) {
         UICommonUtil::playFireworks(this, 109, 5, 10);
         auto* rays = UICommonUtil::DrawRays(0.3f * w - 30, 0.3f * h - 30);
@@ -128,7 +130,7 @@ void CardTable::initScorePreviewLayer() {
     panel->setPosition(w - 350, h - 100);
     auto* frame = DrawNode::create();
     UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(400, 120), 12, 50, Color4F(Color4B(30, 30, 30, 120)), 1,
-                                  Color4F(Color4B(0, 141, 190, 255)));
+        Color4F(Color4B(0, 141, 190, 255)));
     panel->addChild(frame);
 
     auto* scores = imageButton("icons/scoreboard.png");
@@ -146,8 +148,8 @@ void CardTable::initScorePreviewLayer() {
     // the room left beside its number is shrunk to fit.
     const float size = UICommonUtil::fontSize("main", 3);
     const float room = 335 - menuButton->getContentSize().width - 8 - 100;
-    auto* caption =
-        UICommonUtil::createLabel(LanguageManager::getInstance()->getStringForKey("settings_min_drop_label"), "main", size);
+    auto* caption = UICommonUtil::createLabel(
+        LanguageManager::getInstance()->getStringForKey("settings_min_drop_label"), "main", size);
     const float numberWidth = UICommonUtil::createLabel("999", "main", size)->getContentSize().width;
     const float captionRoom = room - 15 - numberWidth;
     if (caption->getContentSize().width > captionRoom) {
@@ -189,8 +191,8 @@ void CardTable::initMusicButton() {
     addChild(musicButton);
 }
 
-MenuItemToggle* CardTable::switchItem(const std::string& onPicture, const std::string& offPicture, bool onFirst, bool on,
-                                     std::function<void(int tag)> handler) {
+MenuItemToggle* CardTable::switchItem(const std::string& onPicture, const std::string& offPicture, bool onFirst,
+    bool on, std::function<void(int tag)> handler) {
     auto* onItem = MenuItemImage::create(onPicture, onPicture);
     onItem->setTag(1);
     auto* offItem = MenuItemImage::create(offPicture, offPicture);
@@ -207,14 +209,14 @@ MenuItemToggle* CardTable::switchItem(const std::string& onPicture, const std::s
 
 MenuItemToggle* CardTable::musicToggle() {
     auto* music = switchItem("icons/music-on-64.png", "icons/music-off-64.png", true,
-                             Audio::getInstance().isBackgroundMusicPlaying(), [this](int tag) { onMusicSwitch(tag); });
+        Audio::getInstance().isBackgroundMusicPlaying(), [this](int tag) { onMusicSwitch(tag); });
     music->setName("musicSwitch");
     return music;
 }
 
 MenuItemToggle* CardTable::vibrationToggle() {
     auto* vibration = switchItem("icons/vibrate-on-64.png", "icons/vibrate-off-64.png", false, vibrationOn,
-                                 [this](int tag) { onVibrationSwitch(tag); });
+        [this](int tag) { onVibrationSwitch(tag); });
     vibration->setName("vibrationSwitch");
     return vibration;
 }
@@ -252,7 +254,8 @@ void CardTable::onMusicSwitch(int tag) {
         audio.stopBackgroundMusic();
     } else if (tag == 1) {
         musicButton->setEnabled(true);
-        audio.playBackgroundMusic("sounds/music/" + std::to_string(ApplicationContext::CurrentMusicIndex) + ".mp3", true);
+        audio.playBackgroundMusic(
+            "sounds/music/" + std::to_string(ApplicationContext::CurrentMusicIndex) + ".mp3", true);
     }
 }
 

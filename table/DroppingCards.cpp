@@ -47,7 +47,7 @@ bool contains(const std::vector<Card*>& list, const Card* card) {
 
 int truncate(float v) { return static_cast<int>(v); }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Building
@@ -79,7 +79,7 @@ bool DroppingCards::init() {
 
     auto* background = DrawNode::create();
     UICommonUtil::drawRoundedRect(background, Vec2(0.05f * w, 0.05f * h), Vec2(0.95f * w, 0.95f * h), 18, 50,
-                                  Color4F(Color4B(64, 123, 135, 240)), 2, Color4F::WHITE);
+        Color4F(Color4B(64, 123, 135, 240)), 2, Color4F::WHITE);
     addChild(background, 0);
 
     // Close: a white ring around a dot of the panel's colour with an X.
@@ -209,9 +209,9 @@ void DroppingCards::build(ZeltoPlayer* forPlayer) {
         c->getSprite()->setScale(handScale);
         c->hide(false);
         c->setRank(i);
-        c->updatePosition(static_cast<float>(truncate((w - static_cast<float>(n * handSpacing)) * 0.5f) +
-                                             handSpacing * i),
-                          rowY, true);
+        c->updatePosition(
+            static_cast<float>(truncate((w - static_cast<float>(n * handSpacing)) * 0.5f) + handSpacing * i), rowY,
+            true);
         handRow.push_back(c);
         cardBatch->addChild(c->getSprite(), i);
     }
@@ -351,7 +351,7 @@ void DroppingCards::emptyMeld(CardSuit* meld) {
     meld->extraJokers = 0;
     meld->status = CardSuitStatus::Empty;
     meld->type = CardSuitType::Unknown;
-    meld->updatePlacableCards();  // an unknown meld has no open place
+    meld->updatePlacableCards(); // an unknown meld has no open place
 }
 
 void DroppingCards::relock(CardSuitHolder& copy) {
@@ -369,17 +369,18 @@ int DroppingCards::tableValue(int meldId, int cardId) const {
 
 bool DroppingCards::isTableCard(int meldId, int cardId) const {
     CardSuit* meld = ZeltoGameManager::getInstance()->getCardSuitById(meldId);
-    return meld && std::any_of(meld->cards.begin(), meld->cards.end(), [cardId](const Card* c) { return c->id == cardId; });
+    return meld
+        && std::any_of(meld->cards.begin(), meld->cards.end(), [cardId](const Card* c) { return c->id == cardId; });
 }
 
 bool DroppingCards::isHandCard(int cardId) const {
-    return player && std::any_of(player->hand.begin(), player->hand.end(), [cardId](const Card* c) { return c->id == cardId; });
+    return player
+        && std::any_of(player->hand.begin(), player->hand.end(), [cardId](const Card* c) { return c->id == cardId; });
 }
 
 bool DroppingCards::jokerInFlight() const {
-    return std::any_of(retrievedJokers.begin(), retrievedJokers.end(), [](Card* j) {
-        return j->hasSprite() && j->getSprite()->getNumberOfRunningActions() > 0;
-    });
+    return std::any_of(retrievedJokers.begin(), retrievedJokers.end(),
+        [](Card* j) { return j->hasSprite() && j->getSprite()->getNumberOfRunningActions() > 0; });
 }
 
 void DroppingCards::hideSetAsideJokers() {
@@ -538,9 +539,9 @@ bool DroppingCards::dropOnCopy(Card* card, const Vec2& at) {
                 joker->gameValue = 15;
                 Sprite* s = joker->getSprite();
                 s->stopAllActions();
-                s->runAction(Sequence::create(Spawn::create(MoveTo::create(kMoveBack, target),
-                                                            ScaleTo::create(kMoveBack, handScale)),
-                                              CallFunc::create([this] { refreshHand(); })));
+                s->runAction(Sequence::create(
+                    Spawn::create(MoveTo::create(kMoveBack, target), ScaleTo::create(kMoveBack, handScale)),
+                    CallFunc::create([this] { refreshHand(); })));
                 flying = true;
             } else {
                 // Not the player's to take yet: it waits beside its copy.
@@ -551,14 +552,14 @@ bool DroppingCards::dropOnCopy(Card* card, const Vec2& at) {
             return true;
         }
         if (isJoker(card)) {
-            const bool room = meld->type == CardSuitType::Group ? meld->cards.size() < 4 : !meld->placeableCards.empty();
+            const bool room =
+                meld->type == CardSuitType::Group ? meld->cards.size() < 4 : !meld->placeableCards.empty();
             if (!room) continue;
         } else {
-            const bool entry = std::any_of(meld->placeableCards.begin(), meld->placeableCards.end(),
-                                           [card](const PlacableCardModel* e) {
-                                               return e->cardType == int(card->cardType) &&
-                                                      e->cardValue == int(card->cardValue);
-                                           });
+            const bool entry = std::any_of(
+                meld->placeableCards.begin(), meld->placeableCards.end(), [card](const PlacableCardModel* e) {
+                    return e->cardType == int(card->cardType) && e->cardValue == int(card->cardValue);
+                });
             if (!entry) continue;
         }
         meld->addCardWithNoValidation(card, true);
@@ -613,12 +614,12 @@ void DroppingCards::takeBackUnchosenJoker(CardSuitHolder& holder, Card* joker) {
         if (placements.count(meld->id)) {
             auto& list = placements[meld->id];
             list.erase(std::remove_if(list.begin(), list.end(),
-                                      [joker](CardModel* m) {
-                                          if (m->id != joker->id) return false;
-                                          delete m;
-                                          return true;
-                                      }),
-                       list.end());
+                           [joker](CardModel* m) {
+                               if (m->id != joker->id) return false;
+                               delete m;
+                               return true;
+                           }),
+                list.end());
         }
     }
     holder.refreshCards();
@@ -809,7 +810,8 @@ void DroppingCards::btnMeldClick(Ref*) {
     };
     auto usesRetrieved = [this](const CardSuit* meld) {
         return std::any_of(meld->cards.begin(), meld->cards.end(), [this](const Card* c) {
-            return std::any_of(retrievedJokers.begin(), retrievedJokers.end(), [c](const Card* j) { return j->id == c->id; });
+            return std::any_of(
+                retrievedJokers.begin(), retrievedJokers.end(), [c](const Card* j) { return j->id == c->id; });
         });
     };
     auto* a = new DropModel();
@@ -840,7 +842,9 @@ void DroppingCards::btnMeldClick(Ref*) {
     btnCloseClick(nullptr);
 }
 
-void DroppingCards::btnCloseClick(Ref*) { Director::getInstance().getEventDispatcher().dispatchCustomEvent(kCloseDropEvent); }
+void DroppingCards::btnCloseClick(Ref*) {
+    Director::getInstance().getEventDispatcher().dispatchCustomEvent(kCloseDropEvent);
+}
 
 void DroppingCards::toggleTafdhil() {
     if (!tafdhilLayer) return;

@@ -36,41 +36,41 @@ class SpriteBatchNode;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 // The custom event the panel posts when it closes.
 inline constexpr const char* kCloseDropEvent = "EVENT_CLOSE_DROP";
 
 class DroppingCards : public plat::LayerColor {
 public:
-    JokerPositionSelector* jokerSelector = nullptr;  // hidden child at z 100
+    JokerPositionSelector* jokerSelector = nullptr; // hidden child at z 100
     plat::ui::Button* meldButton = nullptr;
-    float handScale = 0.78f;       // cards of the hand row
-    float newMeldScale = 0.6f;     // new-meld holders and their cards
-    float tableMeldScale = 0.54f;  // copies of the table melds
-    int minimum = 51;              // what the new melds must reach; set by build
-    int total = 0;                 // points of the valid new melds
-    int laidCount = 0;             // cards of the valid new melds plus every placement
+    float handScale = 0.78f; // cards of the hand row
+    float newMeldScale = 0.6f; // new-meld holders and their cards
+    float tableMeldScale = 0.54f; // copies of the table melds
+    int minimum = 51; // what the new melds must reach; set by build
+    int total = 0; // points of the valid new melds
+    int laidCount = 0; // cards of the valid new melds plus every placement
     int handSpacing = 50;
     bool tafdhilAllowed = false;
     bool tafdhilMode = false;
     // Jokers taken out of table-meld copies and handed to the player here, in order.
     std::vector<Card*> retrievedJokers;
-    int tapCount = 0;  // touches on no card since the double-tap timer last ran out
+    int tapCount = 0; // touches on no card since the double-tap timer last ran out
     plat::SpriteBatchNode* cardBatch = nullptr;
     ZeltoPlayer* player = nullptr;
-    std::vector<Card*> handRow;      // the cards offered for laying, the bottom row
+    std::vector<Card*> handRow; // the cards offered for laying, the bottom row
     Card* draggedCard = nullptr;
-    std::map<int, CardModelList> placements;  // table meld id -> cards laid on it here (owned)
+    std::map<int, CardModelList> placements; // table meld id -> cards laid on it here (owned)
     std::vector<std::unique_ptr<CardSuitHolder>> newMelds;
     std::vector<std::unique_ptr<CardSuitHolder>> tableMeldCopies;
     plat::EventListenerTouchOneByOne* touchListener = nullptr;
     plat::Label* totalLabel = nullptr;
-    plat::Layer* meldLayer = nullptr;    // the holders' frames
+    plat::Layer* meldLayer = nullptr; // the holders' frames
     plat::Layer* tafdhilLayer = nullptr;
-    plat::ui::Button* tafdhilButton = nullptr;  // only when tafdhilAllowed
+    plat::ui::Button* tafdhilButton = nullptr; // only when tafdhilAllowed
     plat::ui::Button* resetButton = nullptr;
-    plat::MenuItem* closeItem = nullptr;  // the close button (top right)
+    plat::MenuItem* closeItem = nullptr; // the close button (top right)
 
     // A joker swapped out of a copy before the player may take it (before opening, with the
     // total not above the minimum) waits here, hidden, by the copy's meld id. It goes back into
@@ -141,6 +141,6 @@ private:
     bool jokerInFlight() const;
     void hideSetAsideJokers();
 
-    std::vector<std::unique_ptr<Card>> cards_;     // every clone of this build
-    std::vector<std::unique_ptr<CardSuit>> melds_;  // every meld of this build
+    std::vector<std::unique_ptr<Card>> cards_; // every clone of this build
+    std::vector<std::unique_ptr<CardSuit>> melds_; // every meld of this build
 };

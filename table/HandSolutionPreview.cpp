@@ -31,8 +31,8 @@ bool HandSolutionPreview::init() {
     if (!LayerColor::initWithColor(Color4B(10, 10, 10, 150), w, h)) return false;
 
     auto* panel = DrawNode::create();
-    UICommonUtil::drawRoundedRect(panel, Vec2(0.25f * w, 0.1f * h), Vec2(0.75f * w, 0.9f * h), 18, 50, Color4F(kPanel), 2,
-                                  Color4F::WHITE);
+    UICommonUtil::drawRoundedRect(
+        panel, Vec2(0.25f * w, 0.1f * h), Vec2(0.75f * w, 0.9f * h), 18, 50, Color4F(kPanel), 2, Color4F::WHITE);
     addChild(panel, 0);
 
     // A round close button: a white disc under a smaller one in the panel's colour, "X" on it.
@@ -57,9 +57,8 @@ bool HandSolutionPreview::init() {
     const struct {
         const char* text;
         Vec2 at;
-    } titles[] = {{"Remaining Cards", Vec2(0.25f * w + 50, 40)},
-                  {"Suits", Vec2(0.25f * w + 50, 0.45f * h)},
-                  {"Placable cards", Vec2(0.25f * w + 50, 0.9f * h - 40)}};
+    } titles[] = {{"Remaining Cards", Vec2(0.25f * w + 50, 40)}, {"Suits", Vec2(0.25f * w + 50, 0.45f * h)},
+        {"Placable cards", Vec2(0.25f * w + 50, 0.9f * h - 40)}};
     for (const auto& t : titles) {
         auto* label = UICommonUtil::createLabel(t.text, "main", 32);
         label->setPosition(t.at);

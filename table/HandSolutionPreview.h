@@ -23,7 +23,7 @@ public:
 
     plat::Label* pointsLabel = nullptr;
     plat::LayerColor* content = nullptr;
-    HandSolution* solution = nullptr;  // not owned
+    HandSolution* solution = nullptr; // not owned
 
     bool init() override;
     void hide(plat::Ref* sender);

@@ -20,7 +20,7 @@ namespace {
 
 bool isOpenJoker(const Card* c) { return c->cardValue == CardValue::Joker && !c->valueFixed; }
 
-}  // namespace
+} // namespace
 
 JokerPositionSelector* JokerPositionSelector::create() { return createAutoreleased<JokerPositionSelector>(); }
 
@@ -123,7 +123,7 @@ bool JokerPositionSelector::buildMenu(float cardScale, std::vector<Card*> cards)
     // 3. Its background, under the frame.
     auto* background = DrawNode::create();
     UICommonUtil::drawRoundedRect(background, Vec2(0, 0), Vec2(size.width, size.height), 12, 50,
-                                  Color4F(Color4B(64, 123, 135, 240)), 1, Color4F::WHITE);
+        Color4F(Color4B(64, 123, 135, 240)), 1, Color4F::WHITE);
     panel->addChild(background, -1);
 
     // 4. The cards in the frame.
@@ -150,8 +150,8 @@ bool JokerPositionSelector::buildMenu(float cardScale, std::vector<Card*> cards)
         Card* picture = own(Card::create(suit, static_cast<CardValue>(value)));
         Card* pressed = own(Card::create(suit, static_cast<CardValue>(value)));
         pressed->getSprite()->setColor(Color3B(190, 190, 190));
-        auto* item = MenuItemSprite::create(picture->getSprite(), pressed->getSprite(),
-                                            [this](Ref* sender) { btnJokerValueClick(sender); });
+        auto* item = MenuItemSprite::create(
+            picture->getSprite(), pressed->getSprite(), [this](Ref* sender) { btnJokerValueClick(sender); });
         item->setTag(tag);
         item->setScale(cardScale);
         item->setPosition(x, size.height * 0.5f);

@@ -24,17 +24,17 @@ namespace plat {
 class EventListenerTouchOneByOne;
 class MenuItem;
 class SpriteBatchNode;
-}  // namespace plat
+} // namespace plat
 
 class JokerPositionSelector : public plat::LayerColor {
 public:
-    plat::SpriteBatchNode* cardBatch = nullptr;  // the card clones shown; remade by every build
-    Card* joker = nullptr;                       // the joker whose value is chosen; not owned
-    CardSuitHolder* holder = nullptr;            // the meld view the joker belongs to; not owned
-    plat::LayerColor* panel = nullptr;           // frame, cards and buttons; refilled by every build
-    float scale = 0.72f;                         // of the shown cards, the frame and the buttons
+    plat::SpriteBatchNode* cardBatch = nullptr; // the card clones shown; remade by every build
+    Card* joker = nullptr; // the joker whose value is chosen; not owned
+    CardSuitHolder* holder = nullptr; // the meld view the joker belongs to; not owned
+    plat::LayerColor* panel = nullptr; // frame, cards and buttons; refilled by every build
+    float scale = 0.72f; // of the shown cards, the frame and the buttons
     plat::EventListenerTouchOneByOne* touchListener = nullptr;
-    std::function<void(CardSuit*, Card*)> callback;  // the owner's handler of a choice
+    std::function<void(CardSuit*, Card*)> callback; // the owner's handler of a choice
 
     // The buttons of the last build (the value above the run, the value below it); null when
     // that end offered nothing.
@@ -65,7 +65,7 @@ private:
     std::vector<Card*> startBuild(CardSuitHolder* holder);
     Card* own(Card* card);
 
-    std::vector<std::unique_ptr<Card>> cards_;  // clones shown and the buttons' card pictures
+    std::vector<std::unique_ptr<Card>> cards_; // clones shown and the buttons' card pictures
     std::unique_ptr<CardSuit> displayMeld_;
     std::unique_ptr<CardSuitHolder> displayHolder_;
 };

@@ -36,8 +36,8 @@ bool ScoreLayer::init() {
     shadow->setPosition(10, -10);
     board->addChild(shadow, 0);
 
-    auto* close = MenuItemImage::create("icons/score-close.png", "icons/score-close.png",
-                                        [this](Ref* sender) { menuCloseCallback(sender); });
+    auto* close = MenuItemImage::create(
+        "icons/score-close.png", "icons/score-close.png", [this](Ref* sender) { menuCloseCallback(sender); });
     auto* menu = Menu::create({close});
     menu->setPosition(bw - 25, bh - 25);
     board->addChild(menu, 2);
@@ -63,7 +63,8 @@ std::map<int, ZeltoPlayer*> ScoreLayer::shownPlayers() const {
 
 Vec2 ScoreLayer::cellOrigin(int index) const {
     // Column index mod 2 (left, right), row index / 2 (top, bottom).
-    return Vec2(static_cast<float>(index % 2) * boardSize.width / 2, static_cast<float>(index / 2) * boardSize.height / 2);
+    return Vec2(
+        static_cast<float>(index % 2) * boardSize.width / 2, static_cast<float>(index / 2) * boardSize.height / 2);
 }
 
 std::string ScoreLayer::scoreText(int score) { return std::to_string(score < 1 ? score : score % 100); }
@@ -89,8 +90,8 @@ void ScoreLayer::refreshPlayers() {
         auto* name = Label::createWithSystemFont(p->name, font.font_name, static_cast<float>(font.sizes[0]));
         name->setTextColor(Color4B(0, 0, 0, 255));
         const Vec2 cell = cellOrigin(i);
-        name->setPosition(cell.x + 30 + name->getContentSize().width / 2,
-                          static_cast<float>(static_cast<int>(H - 40)) - cell.y);
+        name->setPosition(
+            cell.x + 30 + name->getContentSize().width / 2, static_cast<float>(static_cast<int>(H - 40)) - cell.y);
         namesLayer->addChild(name);
         ++i;
     }

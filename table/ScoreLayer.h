@@ -14,10 +14,10 @@ public:
     static ScoreLayer* create();
     ScoreLayer() = default;
 
-    plat::LayerColor* scoresLayer = nullptr;  // the score labels and skulls
-    plat::LayerColor* namesLayer = nullptr;   // the grid lines and names
+    plat::LayerColor* scoresLayer = nullptr; // the score labels and skulls
+    plat::LayerColor* namesLayer = nullptr; // the grid lines and names
     bool sliding = false;
-    plat::Node* board = nullptr;               // the container of the board's pictures
+    plat::Node* board = nullptr; // the container of the board's pictures
     plat::Size boardSize;
 
     bool init() override;

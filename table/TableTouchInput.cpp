@@ -24,9 +24,9 @@ using namespace plat;
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kLift = 40;        // a hand card picked up rises this much
-constexpr float kBackTime = 0.3f;  // a card going back to its place
-constexpr int kPulseTag = 0x5e1d;  // the pulse of a meld frame
+constexpr float kLift = 40; // a hand card picked up rises this much
+constexpr float kBackTime = 0.3f; // a card going back to its place
+constexpr int kPulseTag = 0x5e1d; // the pulse of a meld frame
 
 float radians(float degrees) { return degrees * kPi / 180.0f; }
 
@@ -48,11 +48,12 @@ void unsettleJoker(Card* card) {
     card->valueFixed = false;
 }
 
-}  // namespace
+} // namespace
 
-TableTouchInput::TableTouchInput(CardTable& table, const Rect& handArea, JokerPositionSelector*& jokerChooser,
-                                 LayerColor*& zoomLayer, Hooks hooks_)
-    : hooks(std::move(hooks_)), table_(table), handArea_(handArea), jokerChooser_(jokerChooser), zoomLayer_(zoomLayer) {}
+TableTouchInput::TableTouchInput(
+    CardTable& table, const Rect& handArea, JokerPositionSelector*& jokerChooser, LayerColor*& zoomLayer, Hooks hooks_)
+    : hooks(std::move(hooks_)), table_(table), handArea_(handArea), jokerChooser_(jokerChooser), zoomLayer_(zoomLayer) {
+}
 
 TableTouchInput::~TableTouchInput() = default;
 
@@ -72,11 +73,11 @@ void TableTouchInput::sendCardBack(Card* card, int source) {
     sprite->stopAllActions();
     const float deckAngle = static_cast<float>(table_.layout->deckAngle);
     CardTable* table = &table_;
-    sprite->runAction(Sequence::create(MoveTo::create(kBackTime, card->getInitialPosition()),
-                                       CallFunc::create([table, sprite, source, deckAngle] {
-                                           if (source == kMainDeck) sprite->setRotation(deckAngle);
-                                           if (source == kHand) table->refreshHand(table->localPlayer);
-                                       })));
+    sprite->runAction(Sequence::create(
+        MoveTo::create(kBackTime, card->getInitialPosition()), CallFunc::create([table, sprite, source, deckAngle] {
+            if (source == kMainDeck) sprite->setRotation(deckAngle);
+            if (source == kHand) table->refreshHand(table->localPlayer);
+        })));
 }
 
 void TableTouchInput::releaseHeldCard() {
@@ -140,8 +141,8 @@ bool TableTouchInput::mayThrow(Card* card) {
         if (!gm->mainDeck.empty()) gm->mainDeck.back()->blink();
         return false;
     }
-    if (me->mustOpen && me->lastDrawnCard &&
-        (me->lastDrawnCard->cardValue != card->cardValue || me->lastDrawnCard->cardType != card->cardType)) {
+    if (me->mustOpen && me->lastDrawnCard
+        && (me->lastDrawnCard->cardValue != card->cardValue || me->lastDrawnCard->cardType != card->cardType)) {
         // The card taken from the discard pile has to be used or thrown back.
         me->lastDrawnCard->blink();
         return false;
@@ -163,8 +164,8 @@ bool TableTouchInput::placeOnMeld(Card* card, const Vec2& at) {
         std::unique_ptr<PlacableCardModel> result(
             table_.gameManager->getPlacingResult(table_.localPlayer, card, holder->cardSuit));
         if (!result->placeable) continue;
-        const bool choose = result->isJoker && holder->cardSuit->type == CardSuitType::Run && hooks.jokerChooses &&
-                            hooks.jokerChooses(*result, *holder->cardSuit);
+        const bool choose = result->isJoker && holder->cardSuit->type == CardSuitType::Run && hooks.jokerChooses
+            && hooks.jokerChooses(*result, *holder->cardSuit);
         if (choose && jokerChooser_) {
             // The player says which end of the run the joker takes; the card waits where it
             // was let go. A run with nothing to choose keeps no chooser on screen.
@@ -177,7 +178,7 @@ bool TableTouchInput::placeOnMeld(Card* card, const Vec2& at) {
         }
         auto* action = new ZeltoActionData(ZeltoEvent::CardPlaced, table_.localPlayer->id);
         action->card = CardModel::fromCard(card);
-        if (result->isJoker) action->card->gameValue = -1;  // the rules engine gives it its place
+        if (result->isJoker) action->card->gameValue = -1; // the rules engine gives it its place
         action->meld = meldModel(holder->cardSuit);
         action->ownsRecords = true;
         heldCard = nullptr;
@@ -229,7 +230,8 @@ void TableTouchInput::makeRoomInHand(Card* held) {
         table_.cardBatch->reorderChild(card->getSprite(), z);
     };
     for (int k = 0; k < c; ++k) settle(left[static_cast<size_t>(k)], k, base + 80 + k);
-    for (size_t j = 0; j < right.size(); ++j) settle(right[j], c + 1 + static_cast<int>(j), base + 101 + static_cast<int>(j));
+    for (size_t j = 0; j < right.size(); ++j)
+        settle(right[j], c + 1 + static_cast<int>(j), base + 101 + static_cast<int>(j));
     held->getSprite()->setRotation(table_.fanAngleStep * (static_cast<float>(c) - static_cast<float>(n) / 2));
 }
 
@@ -301,8 +303,8 @@ bool TableTouchInput::onTouchBegan(Touch* touch, Event* event) {
     {
         auto lock = gm->lock();
         const bool canDraw = me->canDraw;
-        if (canDraw && !gm->trash.empty() && table_.gameState->dropAllowed &&
-            table_.discardPileHolder->getBoundingBox().containsPoint(onTable)) {
+        if (canDraw && !gm->trash.empty() && table_.gameState->dropAllowed
+            && table_.discardPileHolder->getBoundingBox().containsPoint(onTable)) {
             dragSource = kDiscard;
             heldCard = gm->trash.back();
         } else if (canDraw && !gm->mainDeck.empty() && table_.mainDeckHolder->getBoundingBox().containsPoint(onTable)) {
@@ -435,8 +437,8 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
     }
 
     // 4. From the hand onto the discard pile: the throw.
-    if (source == kHand &&
-        table_.discardPileHolder->getBoundingBox().containsPoint(table_.tableLayer->convertToNodeSpace(at))) {
+    if (source == kHand
+        && table_.discardPileHolder->getBoundingBox().containsPoint(table_.tableLayer->convertToNodeSpace(at))) {
         if (!mayThrow(card) || !inLocalHand(card)) {
             playError();
             releaseHeldCard();

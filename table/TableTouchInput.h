@@ -28,7 +28,7 @@ class Event;
 class LayerColor;
 class Node;
 class Touch;
-}  // namespace plat
+} // namespace plat
 
 class Card;
 class CardSuit;
@@ -41,7 +41,7 @@ struct ZeltoActionData;
 class TableTouchInput {
 public:
     enum Source { kNone = 0, kHand = 1, kMainDeck = 2, kDiscard = 3 };
-    static constexpr int kLastRank = 200;  // a card that goes to the end of the hand
+    static constexpr int kLastRank = 200; // a card that goes to the end of the hand
 
     struct Hooks {
         // Hands the take of a pile's top card (kMainDeck or kDiscard) to the rules engine.
@@ -61,7 +61,7 @@ public:
     };
 
     TableTouchInput(CardTable& table, const plat::Rect& handArea, JokerPositionSelector*& jokerChooser,
-                    plat::LayerColor*& zoomLayer, Hooks hooks);
+        plat::LayerColor*& zoomLayer, Hooks hooks);
     ~TableTouchInput();
     TableTouchInput(const TableTouchInput&) = delete;
     TableTouchInput& operator=(const TableTouchInput&) = delete;

@@ -37,7 +37,7 @@ class SpriteBatchNode;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class Card;
 class CardSuit;

@@ -88,11 +88,11 @@ void ZeltoGameScene::onHomeButton() {
     }
     LanguageManager* texts = LanguageManager::getInstance();
     WeakPtr<ZeltoGameScene> self(this);
-    ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"), texts->getStringForKey("dialog_restart_title"),
-                        [self](ConfirmDialogResult result) {
-                            ZeltoGameScene* table = self.get();
-                            if (!table || result != ConfirmDialogResult::Ok) return;
-                            table->stopGame();
-                            table->leaveTable(true);
-                        });
+    ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"),
+        texts->getStringForKey("dialog_restart_title"), [self](ConfirmDialogResult result) {
+            ZeltoGameScene* table = self.get();
+            if (!table || result != ConfirmDialogResult::Ok) return;
+            table->stopGame();
+            table->leaveTable(true);
+        });
 }

@@ -52,8 +52,9 @@ void ZeltoGameScene::distributeCards(std::function<void()> callback) {
         Card* first = starter->hand.empty() ? deck.back() : starter->hand.front();
         ZeltoPlayer* p = starter;
         if (Sprite* sprite = first->getSprite()) {
-            sprite->runAction(Sequence::create(
-                Spawn::create(MoveTo::create(0.3f, seatPoint(p)), CallFunc::create([] { UICommonUtil::playEffect("sounds/card-place.wav", 0.1f); })),
+            sprite->runAction(Sequence::create(Spawn::create(MoveTo::create(0.3f, seatPoint(p)), CallFunc::create([] {
+                UICommonUtil::playEffect("sounds/card-place.wav", 0.1f);
+            })),
                 CallFunc::create([first, sprite, p] {
                     sprite->setScale(p->seatScale);
                     sprite->setRotation(p->seatRotation);
@@ -79,10 +80,9 @@ void ZeltoGameScene::distributeCards(std::function<void()> callback) {
                 if (c == 0) {
                     sprite->runAction(Sequence::create(DelayTime::create(R), MoveTo::create(0.3f, seat), settle));
                 } else {
-                    sprite->runAction(Sequence::create(
-                        DelayTime::create(R + 0.05f),
+                    sprite->runAction(Sequence::create(DelayTime::create(R + 0.05f),
                         Spawn::create(MoveTo::create(0.3f, seat),
-                                      CallFunc::create([] { UICommonUtil::playEffect("sounds/card-place.wav", 0.1f); })),
+                            CallFunc::create([] { UICommonUtil::playEffect("sounds/card-place.wav", 0.1f); })),
                         settle));
                 }
             }
@@ -110,7 +110,8 @@ void ZeltoGameScene::skipDistribution() {
     refreshAllHands();
     menuSortCardsCallback();
     skipButton->setVisible(false);
-    ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(ZeltoEvent::ThrowTurn, gameState->starterId));
+    ZeltoEventsDispatcher::getInstance()->processActions(
+        new ZeltoActionData(ZeltoEvent::ThrowTurn, gameState->starterId));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,7 +173,7 @@ void ZeltoGameScene::quitTable() {
 }
 
 void ZeltoGameScene::leaveTable(bool removeChildren) {
-    RefPtr<ZeltoGameScene> keep(this);  // lives to the end of this handler
+    RefPtr<ZeltoGameScene> keep(this); // lives to the end of this handler
     unscheduleAllCallbacks();
     if (removeChildren) removeAllChildren();
     removeFromParentAndCleanup(true);

@@ -32,7 +32,7 @@ CardSuitModel* meldModel(const CardSuit* meld) {
     return model;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The overlays

@@ -38,7 +38,7 @@ std::map<std::string, std::string> captionsAsKeys(std::initializer_list<const ch
     return options;
 }
 
-}  // namespace
+} // namespace
 
 bool ZeltoSettingsLayer::init() {
     if (!gameState) {
@@ -61,8 +61,8 @@ bool ZeltoSettingsLayer::init() {
     panel->addChild(picture);
     addChild(panel);
 
-    auto* title = UICommonUtil::createLabel(lang->getStringForKey("settings_title"), "title",
-                                            UICommonUtil::fontSize("title", 2));
+    auto* title =
+        UICommonUtil::createLabel(lang->getStringForKey("settings_title"), "title", UICommonUtil::fontSize("title", 2));
     title->setTextColor(Color4B(0, 141, 190, 255));
     title->setPosition(title->getContentSize().width * 0.5f + 20, ph - 35);
     panel->addChild(title, 1);
@@ -87,42 +87,33 @@ bool ZeltoSettingsLayer::init() {
     };
     const Row rows[] = {
         {"settings_difficulty_label",
-         {{"1", lang->getStringForKey("settings_level_1")},
-          {"2", lang->getStringForKey("settings_level_2")},
-          {"3", lang->getStringForKey("settings_level_3")}},
-         std::to_string(state->level),
-         [state](const std::string& key) { state->level = keyValue(key, state->level); },
-         Vec2(50, ph - 180)},
-        {"settings_players_label",
-         {{"2", playersCaption("2")}, {"4", playersCaption("4")}},
-         std::to_string(state->nbPlayers),
-         [state](const std::string& key) { state->nbPlayers = keyValue(key, state->nbPlayers); },
-         Vec2(400, ph - 180)},
+            {{"1", lang->getStringForKey("settings_level_1")}, {"2", lang->getStringForKey("settings_level_2")},
+                {"3", lang->getStringForKey("settings_level_3")}},
+            std::to_string(state->level),
+            [state](const std::string& key) { state->level = keyValue(key, state->level); }, Vec2(50, ph - 180)},
+        {"settings_players_label", {{"2", playersCaption("2")}, {"4", playersCaption("4")}},
+            std::to_string(state->nbPlayers),
+            [state](const std::string& key) { state->nbPlayers = keyValue(key, state->nbPlayers); },
+            Vec2(400, ph - 180)},
         {"settings_game_score_label",
-         captionsAsKeys({"101", "201", "301", "401", "501", "601", "701", "801", "901", "1001"}),
-         std::to_string(state->score),
-         [state](const std::string& key) { state->score = keyValue(key, state->score); },
-         Vec2(50, ph - 300)},
-        {"settings_min_drop_label",
-         captionsAsKeys({"51", "61", "71"}),
-         std::to_string(state->minDrop),
-         [state](const std::string& key) { state->minDrop = keyValue(key, state->minDrop); },
-         Vec2(400, ph - 300)},
+            captionsAsKeys({"101", "201", "301", "401", "501", "601", "701", "801", "901", "1001"}),
+            std::to_string(state->score),
+            [state](const std::string& key) { state->score = keyValue(key, state->score); }, Vec2(50, ph - 300)},
+        {"settings_min_drop_label", captionsAsKeys({"51", "61", "71"}), std::to_string(state->minDrop),
+            [state](const std::string& key) { state->minDrop = keyValue(key, state->minDrop); }, Vec2(400, ph - 300)},
         {"settings_safe_turn_label",
-         {{"1", lang->getStringForKey("settings_off")}, {"2", lang->getStringForKey("settings_on")}},
-         state->safeTurn ? "2" : "1",
-         [state](const std::string& key) { state->safeTurn = key == "2"; },
-         Vec2(50, ph - 420)},
-        {"settings_round_win_label",
-         captionsAsKeys({"0", "-10", "-20", "-30", "-40"}),
-         std::to_string(state->roundWinScore),
-         [state](const std::string& key) { state->roundWinScore = keyValue(key, state->roundWinScore); },
-         Vec2(400, ph - 420)},
+            {{"1", lang->getStringForKey("settings_off")}, {"2", lang->getStringForKey("settings_on")}},
+            state->safeTurn ? "2" : "1", [state](const std::string& key) { state->safeTurn = key == "2"; },
+            Vec2(50, ph - 420)},
+        {"settings_round_win_label", captionsAsKeys({"0", "-10", "-20", "-30", "-40"}),
+            std::to_string(state->roundWinScore),
+            [state](const std::string& key) { state->roundWinScore = keyValue(key, state->roundWinScore); },
+            Vec2(400, ph - 420)},
     };
     selectors.clear();
     for (const Row& row : rows) {
-        auto* selector = MultiChoiceSelector::create(lang->getStringForKey(row.labelKey), row.options, row.current,
-                                                     row.onChange, 1, kSelectorSize, false);
+        auto* selector = MultiChoiceSelector::create(
+            lang->getStringForKey(row.labelKey), row.options, row.current, row.onChange, 1, kSelectorSize, false);
         if (!selector) return false;
         selector->setPosition(row.at);
         // The caption sits on the light form, not on a value box: dark like the boxes, and
@@ -134,10 +125,10 @@ bool ZeltoSettingsLayer::init() {
     return true;
 }
 
-ui::Button* ZeltoSettingsLayer::makeFormButton(Node* panel, const std::string& colour, const std::string& titleKey,
-                                               float x) {
+ui::Button* ZeltoSettingsLayer::makeFormButton(
+    Node* panel, const std::string& colour, const std::string& titleKey, float x) {
     auto* button = ui::Button::create("controls/btn-" + colour + ".png", "controls/btn-" + colour + "-selected.png",
-                                      "controls/btn-blue-disabled.png");
+        "controls/btn-blue-disabled.png");
     button->setTitleText(LanguageManager::getInstance()->getStringForKey(titleKey));
     button->setTitleFontName(ApplicationContext::getFont("main").font_name);
     button->setTitleFontSize(UICommonUtil::fontSize("main", 5));

@@ -23,8 +23,8 @@ class ZeltoSettingsLayer : public plat::LayerGradient {
 public:
     static constexpr int kStartCost = 100;
 
-    plat::Layer* panel = nullptr;            // picture, title, buttons and selectors; centred
-    ZeltoGameState* gameState = nullptr;     // set by the owner before init; the owner's
+    plat::Layer* panel = nullptr; // picture, title, buttons and selectors; centred
+    ZeltoGameState* gameState = nullptr; // set by the owner before init; the owner's
     plat::ui::Button* startButton = nullptr;
     std::function<void(ZeltoGameState*)> startCallback;
     std::function<void()> closeCallback;
@@ -42,6 +42,6 @@ public:
 
     // A button of a settings form's bottom row ("blue" or "red"), titled with a language key
     // in the main font's fifth size, at (x, 40) of the panel.
-    static plat::ui::Button* makeFormButton(plat::Node* panel, const std::string& colour, const std::string& titleKey,
-                                            float x);
+    static plat::ui::Button* makeFormButton(
+        plat::Node* panel, const std::string& colour, const std::string& titleKey, float x);
 };

@@ -54,29 +54,28 @@ void onSignal(int) { g_stop = true; }
 
 struct Options {
     std::string assets;
-    int wsPort = -1;    // -1: the port of ws_url
-    int apiPort = -1;   // -1: the port of api_url
+    int wsPort = -1; // -1: the port of ws_url
+    int apiPort = -1; // -1: the port of api_url
     std::string player = "dev-player";
     bool empty = false;
-    std::string acceptedVersion;   // empty: every client version
-    double seconds = -1;           // -1: until a signal
+    std::string acceptedVersion; // empty: every client version
+    double seconds = -1; // -1: until a signal
     bool verbose = false;
     bool help = false;
 };
 
-const char* kUsage =
-    "usage: zelto-test-server [options]\n"
-    "  A test game server and account back end on 127.0.0.1, with virtual players and tables.\n"
-    "  Not the product's server: it checks no password or token and keeps everything in memory.\n"
-    "  --assets DIR   asset folder searched first for configs/server.json\n"
-    "  --ws-port N    game-server port (default: the port of ws_url; 0: a free port); --port N too\n"
-    "  --api-port N   account back-end port (default: the port of api_url; 0: a free port)\n"
-    "  --player NAME  the player seeded with friends and friend requests (default dev-player)\n"
-    "  --empty        no virtual players, tables or chat\n"
-    "  --version V    refuse clients whose version is not V\n"
-    "  --for SECONDS  stop after that time\n"
-    "  --verbose      print each request's type, sender and reference id\n"
-    "  --help         this text\n";
+const char* kUsage = "usage: zelto-test-server [options]\n"
+                     "  A test game server and account back end on 127.0.0.1, with virtual players and tables.\n"
+                     "  Not the product's server: it checks no password or token and keeps everything in memory.\n"
+                     "  --assets DIR   asset folder searched first for configs/server.json\n"
+                     "  --ws-port N    game-server port (default: the port of ws_url; 0: a free port); --port N too\n"
+                     "  --api-port N   account back-end port (default: the port of api_url; 0: a free port)\n"
+                     "  --player NAME  the player seeded with friends and friend requests (default dev-player)\n"
+                     "  --empty        no virtual players, tables or chat\n"
+                     "  --version V    refuse clients whose version is not V\n"
+                     "  --for SECONDS  stop after that time\n"
+                     "  --verbose      print each request's type, sender and reference id\n"
+                     "  --help         this text\n";
 
 bool parsePort(const std::string& text, int& out) {
     if (text.empty() || text.size() > 5) return false;
@@ -152,10 +151,10 @@ std::optional<Endpoint> endpointOf(const char* name, const std::string& url) {
     }
     if (!plat::isLoopbackHost(parsed->host))
         std::fprintf(stderr, "zelto-test-server: %s names %s; this server listens on 127.0.0.1 only\n", name,
-                     parsed->host.c_str());
+            parsed->host.c_str());
     if (parsed->secure())
         std::fprintf(stderr, "zelto-test-server: %s is secure; this server speaks plain %s only\n", name,
-                     parsed->scheme == "wss" ? "ws" : "http");
+            parsed->scheme == "wss" ? "ws" : "http");
     return Endpoint{parsed->port, parsed->target};
 }
 
@@ -208,7 +207,7 @@ public:
             return ScriptedRestServer::Reply::with(200, profile(queryValue(r.query, "id")));
         });
         rest.on("POST", prefix + "wallets/increment",
-                [this](const ScriptedRestServer::Request& r) { return increment(r); });
+            [this](const ScriptedRestServer::Request& r) { return increment(r); });
     }
 
 private:
@@ -327,8 +326,8 @@ TableServer::Options serverOptions(const Options& options, uint16_t wsPort) {
     LobbyWorld::Options& w = o.world;
     w.server.port = wsPort;
     w.acceptedVersion = options.acceptedVersion;
-    w.lobbies = {LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}},
-                 LobbyWorld::Lobby{"lobby-2", "Beginners", 100, {}, {}}};
+    w.lobbies = {
+        LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}}, LobbyWorld::Lobby{"lobby-2", "Beginners", 100, {}, {}}};
     return o;
 }
 
@@ -349,13 +348,13 @@ void populate(LobbyWorld& world, const std::string& player) {
     world.addFriendRequest("youssef", player);
     world.addFriendRequest("lea", player);
 
-    LobbyWorld::Table four;   // four seats, one free, a code, the fastest turns
+    LobbyWorld::Table four; // four seats, one free, a code, the fastest turns
     four.id = "table-four";
     four.code = "C4";
     four.cost = 500;
     four.speed = 3;
-    four.settings = {{"Level", "3"},     {"MinDrop", "71"},  {"NbPlayers", "4"}, {"RoundWinScore", "-20"},
-                     {"SafeTurn", "1"}, {"Score", "501"}};
+    four.settings = {{"Level", "3"}, {"MinDrop", "71"}, {"NbPlayers", "4"}, {"RoundWinScore", "-20"}, {"SafeTurn", "1"},
+        {"Score", "501"}};
     four.players = {{0, "amel"}, {1, "karim"}, {3, "sofia"}};
     four.ownerId = "amel";
     world.addTable(four);
@@ -388,24 +387,24 @@ void populate(LobbyWorld& world, const std::string& player) {
     // A client without a profile learns the player's friends as they are accepted, and the
     // first virtual player of the lobby greets whoever comes in.
     auto join = world.handler(20);
-    world.on(20, [join, &world](LobbyWorld::Context& ctx, const LobbyWorld::Sender& sender,
-                                const testsupport::ServerFrame& f) {
-        join(ctx, sender, f);
-        LobbyWorld::Account* me = ctx.find(sender.username);
-        if (!me || me->lobby != f.referenceId) return;
-        for (const std::string& name : std::vector<std::string>(me->friends))
-            ctx.deliver(sender.username, 48, "",
-                        R"({"Id":")" + name + R"(","Descision":true,"IsOnline":)" +
-                            (ctx.isOnline(name) ? "true" : "false") + R"(,"User":)" + ctx.userJson(name) + "}");
-        if (sender.client == 0) return;
-        const std::string greeting = "Hi " + me->displayName + "!";
-        for (const std::string& member : std::vector<std::string>(ctx.findLobby(f.referenceId)->members)) {
-            LobbyWorld::Account* host = ctx.find(member);
-            if (!host || !host->isVirtual) continue;
-            world.peer(host->username).chat(greeting, 4);
-            break;
-        }
-    });
+    world.on(20,
+        [join, &world](LobbyWorld::Context& ctx, const LobbyWorld::Sender& sender, const testsupport::ServerFrame& f) {
+            join(ctx, sender, f);
+            LobbyWorld::Account* me = ctx.find(sender.username);
+            if (!me || me->lobby != f.referenceId) return;
+            for (const std::string& name : std::vector<std::string>(me->friends))
+                ctx.deliver(sender.username, 48, "",
+                    R"({"Id":")" + name + R"(","Descision":true,"IsOnline":)" + (ctx.isOnline(name) ? "true" : "false")
+                        + R"(,"User":)" + ctx.userJson(name) + "}");
+            if (sender.client == 0) return;
+            const std::string greeting = "Hi " + me->displayName + "!";
+            for (const std::string& member : std::vector<std::string>(ctx.findLobby(f.referenceId)->members)) {
+                LobbyWorld::Account* host = ctx.find(member);
+                if (!host || !host->isVirtual) continue;
+                world.peer(host->username).chat(greeting, 4);
+                break;
+            }
+        });
 }
 
 // A client's text as printed: control characters shown as '?', at most 80 bytes.
@@ -422,11 +421,11 @@ void printRequests(ScriptedGameServer& server, size_t& printed) {
     for (; printed < all.size(); ++printed) {
         const auto& r = all[printed];
         std::printf("zelto-test-server: client %d sent %d ref '%s' (%zu bytes of data)\n", r.client,
-                    r.frame.messageType, printable(r.frame.referenceId).c_str(), r.frame.data.size());
+            r.frame.messageType, printable(r.frame.referenceId).c_str(), r.frame.data.size());
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -483,8 +482,8 @@ int main(int argc, char** argv) {
     size_t printed = 0;
     const auto start = std::chrono::steady_clock::now();
     while (!g_stop) {
-        if (options.seconds >= 0 &&
-            std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(options.seconds))
+        if (options.seconds >= 0
+            && std::chrono::steady_clock::now() - start >= std::chrono::duration<double>(options.seconds))
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (options.verbose) printRequests(world.server(), printed);

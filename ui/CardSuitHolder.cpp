@@ -14,7 +14,7 @@ using namespace plat;
 namespace {
 constexpr float kCardWidth = 180;
 constexpr float kCardHeight = 251;
-}  // namespace
+} // namespace
 
 CardSuitHolder::CardSuitHolder() {
     frame = DrawNode::create(2);
@@ -32,7 +32,7 @@ CardSuitHolder::~CardSuitHolder() {
 
 Size CardSuitHolder::frameSize(int slots) const {
     return Size(static_cast<float>(cardSpacing * (slots - 1)) + kCardWidth + static_cast<float>(frameMargin),
-                kCardHeight + static_cast<float>(frameMargin));
+        kCardHeight + static_cast<float>(frameMargin));
 }
 
 void CardSuitHolder::refresh() {
@@ -58,7 +58,8 @@ void CardSuitHolder::refreshCards() {
             const bool row = rotation == 0 || rotation == 180;
             const float step = scale * static_cast<float>(cardSpacing);
             const float startBase = row ? position.x : position.y;
-            const float start = static_cast<float>(static_cast<int>(startBase - step * static_cast<float>(n - 1) * 0.5f));
+            const float start =
+                static_cast<float>(static_cast<int>(startBase - step * static_cast<float>(n - 1) * 0.5f));
             for (int i = 0; i < n; ++i) {
                 Card* card = cards[static_cast<size_t>(i)];
                 if (!card) continue;

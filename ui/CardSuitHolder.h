@@ -9,7 +9,7 @@ class CardSuit;
 namespace plat {
 class DrawNode;
 class Node;
-}  // namespace plat
+} // namespace plat
 
 class CardSuitHolder {
 public:
@@ -26,7 +26,7 @@ public:
     plat::Vec2 position;
     bool discarded = false;
     CardSuit* cardSuit = nullptr;
-    plat::DrawNode* frame = nullptr;  // retained by the holder; its parent is the table layer
+    plat::DrawNode* frame = nullptr; // retained by the holder; its parent is the table layer
 
     // Redraws the frame: never narrower than minSlots cards, and it only grows.
     void refresh();

@@ -24,12 +24,12 @@ void addBlocker(Node* node, std::function<bool(Touch*, Event*)> began) {
 
 Scene* runningScene() { return Director::getInstance().getRunningScene(); }
 
-}  // namespace
+} // namespace
 
 // ---- ModalDialog
 
-ModalDialog* ModalDialog::Show(Node* content, Vec2 position, Action* enterAction, int autoHideSeconds, bool modal,
-                               bool panel) {
+ModalDialog* ModalDialog::Show(
+    Node* content, Vec2 position, Action* enterAction, int autoHideSeconds, bool modal, bool panel) {
     auto* dialog = new ModalDialog(modal, panel);
     if (!dialog->init()) {
         delete dialog;
@@ -108,8 +108,8 @@ Node* DialogBase::buildPanel() {
 
     auto* panel = LayerColor::create(Color4B(6, 46, 54, 0), w, 300);
     auto* frame = DrawNode::create();
-    UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(w, 300), 12, 50, Color4F(Color4B(6, 46, 54, 255)), 1,
-                                  Color4F::BLACK);
+    UICommonUtil::drawRoundedRect(
+        frame, Vec2(0, 0), Vec2(w, 300), 12, 50, Color4F(Color4B(6, 46, 54, 255)), 1, Color4F::BLACK);
     panel->addChild(frame);
 
     titleLabel = UICommonUtil::createLabel("", "title", UICommonUtil::fontSize("title", 3));
@@ -131,9 +131,9 @@ Node* DialogBase::buildPanel() {
 
 Node* DialogBase::addButton(Node* panel, int tag, bool grey, const std::string& titleKey, bool rightSide) {
     auto* button = grey ? ui::Button::create("controls/btn-blue-disabled.png", "controls/btn-blue-disabled.png",
-                                             "controls/btn-blue-disabled.png")
+                       "controls/btn-blue-disabled.png")
                         : ui::Button::create("controls/btn-blue.png", "controls/btn-blue-selected.png",
-                                             "controls/btn-blue-disabled.png");
+                            "controls/btn-blue-disabled.png");
     button->setTag(tag);
     button->setTitleText(LanguageManager::getInstance()->getStringForKey(titleKey));
     button->setTitleFontName(ApplicationContext::getFont("main").font_name);
@@ -160,10 +160,10 @@ Dialog* showDialog(const std::string& message, const std::string& title, Callbac
     return dialog;
 }
 
-}  // namespace
+} // namespace
 
-ConfirmDialog* ConfirmDialog::Show(std::string message, std::string title,
-                                   std::function<void(ConfirmDialogResult)> callback) {
+ConfirmDialog* ConfirmDialog::Show(
+    std::string message, std::string title, std::function<void(ConfirmDialogResult)> callback) {
     return showDialog<ConfirmDialog>(message, title, std::move(callback));
 }
 

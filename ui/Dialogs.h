@@ -9,7 +9,7 @@
 namespace plat {
 class Action;
 class Label;
-}  // namespace plat
+} // namespace plat
 
 // Stacking on the running scene.
 constexpr int kModalDialogZ = 150;
@@ -26,7 +26,7 @@ public:
     bool panel = false;
 
     static ModalDialog* Show(plat::Node* content, plat::Vec2 position, plat::Action* enterAction, int autoHideSeconds,
-                             bool modal, bool panel);
+        bool modal, bool panel);
     // Removes the nearest dialog above `sender` 0.4 s later; nothing when there is none.
     static void Hide(plat::Ref* sender);
 
@@ -58,7 +58,8 @@ class ConfirmDialog : public DialogBase {
 public:
     std::function<void(ConfirmDialogResult)> callback;
 
-    static ConfirmDialog* Show(std::string message, std::string title, std::function<void(ConfirmDialogResult)> callback);
+    static ConfirmDialog* Show(
+        std::string message, std::string title, std::function<void(ConfirmDialogResult)> callback);
     bool init() override;
     void btnCallback(plat::Ref* sender) override;
 };

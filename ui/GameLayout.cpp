@@ -18,7 +18,7 @@ const Vec2 kParked(-500, -500);
 
 bool isOpen(const CardSuitHolder* h) { return h && h->cardSuit && !h->cardSuit->placeableCards.empty(); }
 
-}  // namespace
+} // namespace
 
 GameLayout::GameLayout(int id_, std::string name_, Size size, int players)
     : screenSize(size), id(id_), name(std::move(name_)), playerCount(players) {}
@@ -58,7 +58,8 @@ std::vector<Vec2> ClassicGameLayoutV2::spotList(const ZeltoPlayer* player, const
     const float W = visibleSize.width, H = visibleSize.height;
     if (!side) {
         float x = (W - static_cast<float>(total)) * 0.5f;
-        const float y = player->seatAnchor.y <= 0.5f ? trashPosition.y - meldRowOffset : trashPosition.y + meldRowOffset;
+        const float y =
+            player->seatAnchor.y <= 0.5f ? trashPosition.y - meldRowOffset : trashPosition.y + meldRowOffset;
         for (int n : sizes) {
             const int size = trunc(meldScale * static_cast<float>(30 * n + 158));
             out.emplace_back(x + static_cast<float>(size / 2), y);
@@ -77,8 +78,8 @@ std::vector<Vec2> ClassicGameLayoutV2::spotList(const ZeltoPlayer* player, const
     return out;
 }
 
-std::vector<CardSuitHolder*> ClassicGameLayoutV2::holdersOf(const std::vector<CardSuitHolder*>& holders,
-                                                            const ZeltoPlayer* player) const {
+std::vector<CardSuitHolder*> ClassicGameLayoutV2::holdersOf(
+    const std::vector<CardSuitHolder*>& holders, const ZeltoPlayer* player) const {
     std::vector<CardSuitHolder*> mine;
     if (!player) return mine;
     for (auto* h : holders) {
@@ -87,8 +88,8 @@ std::vector<CardSuitHolder*> ClassicGameLayoutV2::holdersOf(const std::vector<Ca
     return mine;
 }
 
-std::vector<Vec2> ClassicGameLayoutV2::prepareSpots(ZeltoPlayer* player, std::vector<CardSuitHolder*> holders,
-                                                    std::vector<int> newMeldSizes) {
+std::vector<Vec2> ClassicGameLayoutV2::prepareSpots(
+    ZeltoPlayer* player, std::vector<CardSuitHolder*> holders, std::vector<int> newMeldSizes) {
     if (newMeldSizes.empty() || !player) return {};
     auto mine = holdersOf(holders, player);
     std::vector<int> sizes;
@@ -143,8 +144,9 @@ MobileGameLayoutV2::MobileGameLayoutV2(Size size, int players)
         const float top = meldArea.getMaxY();
         for (int i = 0; i < columns * rows; ++i) {
             const int c = i % columns, r = i / columns;
-            spots.emplace_back(discard.x + (deckHolderSize + cellWidth) * 0.5f + (cellWidth + static_cast<float>(gapX)) * static_cast<float>(c),
-                               top - (static_cast<float>(r) + 0.5f) * (cellHeight + static_cast<float>(gapY)));
+            spots.emplace_back(discard.x + (deckHolderSize + cellWidth) * 0.5f
+                    + (cellWidth + static_cast<float>(gapX)) * static_cast<float>(c),
+                top - (static_cast<float>(r) + 0.5f) * (cellHeight + static_cast<float>(gapY)));
         }
     }
 }
@@ -158,8 +160,8 @@ Vec2 MobileGameLayoutV2::getMainDeckHolderPosition() {
     return Vec2(d.x, d.y + deckHolderSize + 20);
 }
 
-std::vector<Vec2> MobileGameLayoutV2::prepareSpots(ZeltoPlayer*, std::vector<CardSuitHolder*> holders,
-                                                   std::vector<int> newMeldSizes) {
+std::vector<Vec2> MobileGameLayoutV2::prepareSpots(
+    ZeltoPlayer*, std::vector<CardSuitHolder*> holders, std::vector<int> newMeldSizes) {
     if (holders.empty()) usedSpots = 0;
     std::vector<Vec2> out;
     for (size_t i = 0; i < newMeldSizes.size(); ++i) {
@@ -179,7 +181,8 @@ Vec2 MobileGameLayoutV2::overflowSpot(int k) {
     const float firstX = getTrashDeckHolderPosition().x + (deckHolderSize + cellWidth) * 0.5f;
     const int cols = std::max(columns, 1);
     int extraRows = 0;
-    while (top - (static_cast<float>(rows + extraRows) + 0.5f) * rowStep - cellHeight * 0.5f >= kLocalHandTop) ++extraRows;
+    while (top - (static_cast<float>(rows + extraRows) + 0.5f) * rowStep - cellHeight * 0.5f >= kLocalHandTop)
+        ++extraRows;
     // Without room under the grid the cells go over its last row (or the middle of the screen).
     const int usableRows = std::max(extraRows, 1);
     const int firstRow = extraRows > 0 ? rows : std::max(rows - 1, 0);

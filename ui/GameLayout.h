@@ -24,8 +24,8 @@ public:
 
     virtual plat::Vec2 getTrashDeckHolderPosition() = 0;
     virtual plat::Vec2 getMainDeckHolderPosition() = 0;
-    virtual std::vector<plat::Vec2> prepareSpots(ZeltoPlayer* player, std::vector<CardSuitHolder*> holders,
-                                                 std::vector<int> newMeldSizes) = 0;
+    virtual std::vector<plat::Vec2> prepareSpots(
+        ZeltoPlayer* player, std::vector<CardSuitHolder*> holders, std::vector<int> newMeldSizes) = 0;
     virtual void refreshSuitHolders(std::vector<CardSuitHolder*> holders, ZeltoPlayer* player) = 0;
 
     // The layout for a preference value: 0 and 1 the classic layout, 2 the mobile one.
@@ -45,15 +45,16 @@ public:
 
     plat::Vec2 getTrashDeckHolderPosition() override;
     plat::Vec2 getMainDeckHolderPosition() override;
-    std::vector<plat::Vec2> prepareSpots(ZeltoPlayer* player, std::vector<CardSuitHolder*> holders,
-                                         std::vector<int> newMeldSizes) override;
+    std::vector<plat::Vec2> prepareSpots(
+        ZeltoPlayer* player, std::vector<CardSuitHolder*> holders, std::vector<int> newMeldSizes) override;
     void refreshSuitHolders(std::vector<CardSuitHolder*> holders, ZeltoPlayer* player) override;
 
     // The spot list of one player for melds of these card counts, in order.
     std::vector<plat::Vec2> spotList(const ZeltoPlayer* player, const std::vector<int>& meldSizes) const;
 
 private:
-    std::vector<CardSuitHolder*> holdersOf(const std::vector<CardSuitHolder*>& holders, const ZeltoPlayer* player) const;
+    std::vector<CardSuitHolder*> holdersOf(
+        const std::vector<CardSuitHolder*>& holders, const ZeltoPlayer* player) const;
 };
 
 class MobileGameLayoutV2 : public GameLayout {
@@ -72,8 +73,8 @@ public:
 
     plat::Vec2 getTrashDeckHolderPosition() override;
     plat::Vec2 getMainDeckHolderPosition() override;
-    std::vector<plat::Vec2> prepareSpots(ZeltoPlayer* player, std::vector<CardSuitHolder*> holders,
-                                         std::vector<int> newMeldSizes) override;
+    std::vector<plat::Vec2> prepareSpots(
+        ZeltoPlayer* player, std::vector<CardSuitHolder*> holders, std::vector<int> newMeldSizes) override;
     void refreshSuitHolders(std::vector<CardSuitHolder*> holders, ZeltoPlayer* player) override;
 
     // The place of the k-th cell past the grid (k from 0): further rows under the grid, as many

@@ -21,7 +21,7 @@ Sprite* tiledCarpet(const Size& size, const Vec2& center) {
 
 Color4F col(const Color4B& c) { return Color4F(c); }
 
-}  // namespace
+} // namespace
 
 GameTheme::GameTheme(int id_, std::string name_, Size size) : screenSize(size), id(id_), name(std::move(name_)) {}
 
@@ -30,10 +30,10 @@ GameTheme* GameTheme::createForId(int themeId, Size visibleSize) {
     return new OriginalGameTheme(visibleSize);
 }
 
-void GameTheme::drawPointer(DrawNode* node, float width, float height, const Color4F& fill,
-                            const Color4F& border) const {
+void GameTheme::drawPointer(
+    DrawNode* node, float width, float height, const Color4F& fill, const Color4F& border) const {
     UICommonUtil::drawRoundedRect(node, Vec2(0, 0), Vec2(width, height), static_cast<float>(cornerRadius), kSegments,
-                                  fill, static_cast<int>(borderWidth), border);
+        fill, static_cast<int>(borderWidth), border);
 }
 
 DrawNode* GameTheme::buildPointer(float width, float height, const Color4F& border) const {
@@ -52,9 +52,8 @@ DrawNode* GameTheme::buildTrashHolder(float size, const Color4F& fill, const Col
     return node;
 }
 
-void GameTheme::togglePointer(Node* pointer, float width, float height, PlayerStatus status,
-                              const Color4B& idleBorder, const Color4B& active, const Color4B& penalized,
-                              const Color4B& out) const {
+void GameTheme::togglePointer(Node* pointer, float width, float height, PlayerStatus status, const Color4B& idleBorder,
+    const Color4B& active, const Color4B& penalized, const Color4B& out) const {
     auto* node = dynamic_cast<DrawNode*>(pointer);
     if (!node) return;
     node->clear();
@@ -63,8 +62,14 @@ void GameTheme::togglePointer(Node* pointer, float width, float height, PlayerSt
     switch (status) {
         case PlayerStatus::Idle: break;
         case PlayerStatus::Active: fill = col(active); break;
-        case PlayerStatus::Penalized: fill = col(penalized); border = Color4F(0, 0, 0, 1); break;
-        case PlayerStatus::Out: fill = col(out); border = Color4F(0, 0, 0, 1); break;
+        case PlayerStatus::Penalized:
+            fill = col(penalized);
+            border = Color4F(0, 0, 0, 1);
+            break;
+        case PlayerStatus::Out:
+            fill = col(out);
+            border = Color4F(0, 0, 0, 1);
+            break;
     }
     drawPointer(node, width, height, fill, border);
 }

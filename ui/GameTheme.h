@@ -7,7 +7,7 @@
 namespace plat {
 class DrawNode;
 class Node;
-}  // namespace plat
+} // namespace plat
 
 // The state a turn pointer shows.
 enum class PlayerStatus { Idle = 1, Active = 2, Penalized = 3, Out = 4 };
@@ -34,13 +34,13 @@ public:
 
 protected:
     // Shared drawing: a pointer's rounded frame in the given fill and border.
-    void drawPointer(plat::DrawNode* node, float width, float height, const plat::Color4F& fill,
-                     const plat::Color4F& border) const;
+    void drawPointer(
+        plat::DrawNode* node, float width, float height, const plat::Color4F& fill, const plat::Color4F& border) const;
     plat::DrawNode* buildPointer(float width, float height, const plat::Color4F& border) const;
     plat::DrawNode* buildTrashHolder(float size, const plat::Color4F& fill, const plat::Color4F& border) const;
     void togglePointer(plat::Node* pointer, float width, float height, PlayerStatus status,
-                       const plat::Color4B& idleBorder, const plat::Color4B& active,
-                       const plat::Color4B& penalized, const plat::Color4B& out) const;
+        const plat::Color4B& idleBorder, const plat::Color4B& active, const plat::Color4B& penalized,
+        const plat::Color4B& out) const;
 };
 
 class OriginalGameTheme : public GameTheme {

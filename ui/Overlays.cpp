@@ -27,7 +27,7 @@ void closeBodrik(const std::function<void()>& onClose, Node* layer) {
     if (onClose) onClose();
 }
 
-}  // namespace
+} // namespace
 
 void UICommonUtil::ShowRewardPopup(std::string title, std::string currency, int amount, std::function<void()> onClaim) {
     auto* panel = LayerColor::create(Color4B(9, 80, 84, 0), 512, 600);
@@ -86,9 +86,9 @@ void UICommonUtil::ShowRewardPopup(std::string title, std::string currency, int 
     const Size vs = Director::getInstance().getVisibleSize();
     const Vec2 centre(vs.width * 0.5f, vs.height * 0.5f);
     const Vec2 place((vs.width - 512) * 0.5f, (vs.height - 600) * 0.5f);
-    auto* enter = Sequence::create(CallFunc::create([] { playEffect("sounds/notification-1.wav"); }),
-                                   ScaleTo::create(0, 0), Place::create(centre),
-                                   Spawn::create(ScaleTo::create(0.4f, 1), MoveTo::create(0.4f, place)));
+    auto* enter =
+        Sequence::create(CallFunc::create([] { playEffect("sounds/notification-1.wav"); }), ScaleTo::create(0, 0),
+            Place::create(centre), Spawn::create(ScaleTo::create(0.4f, 1), MoveTo::create(0.4f, place)));
     ModalDialog::Show(panel, Vec2(0.5f, 0.5f), enter, 0, true, false);
 }
 
@@ -104,15 +104,15 @@ void UICommonUtil::ShowBodrik(std::string text, float delay, std::function<void(
     const Size ms = mascot->getContentSize();
     mascot->setPosition(-ms.width, -ms.height);
     mascot->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([layer] { layer->setVisible(true); }),
-                                       MoveBy::create(0.3f, Vec2(ms.width, ms.height))));
+        MoveBy::create(0.3f, Vec2(ms.width, ms.height))));
     layer->addChild(mascot, 2);
 
     auto* bubble = Sprite::create("talk_bubble1.png");
     bubble->setAnchorPoint(Vec2(0, 0));
     bubble->setPosition(100, 210);
     bubble->setScale(0);
-    bubble->runAction(Sequence::create(DelayTime::create(delay + 0.5f), ScaleTo::create(0.2f, 1.2f),
-                                       ScaleTo::create(0.05f, 1)));
+    bubble->runAction(
+        Sequence::create(DelayTime::create(delay + 0.5f), ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.05f, 1)));
     layer->addChild(bubble, 2);
 
     auto* label = createLabel(text, "main", fontSize("main", 2));
@@ -146,8 +146,8 @@ void UICommonUtil::ShowAlert(std::string text, int seconds) {
     const float hold = seconds < 1 ? 0.0f : static_cast<float>(seconds - 1);
     auto* dialog = ModalDialog::Show(label, Vec2((vs.width - box.width) / 2, -100), nullptr, 5, false, true);
     if (!dialog) return;
-    dialog->contentNode->runAction(Sequence::create(MoveBy::create(0.3f, Vec2(0, vs.height / 2 + 100)),
-                                                    DelayTime::create(hold), FadeOut::create(0.5f)));
+    dialog->contentNode->runAction(Sequence::create(
+        MoveBy::create(0.3f, Vec2(0, vs.height / 2 + 100)), DelayTime::create(hold), FadeOut::create(0.5f)));
 }
 
 void UICommonUtil::ShowQuickNotification(Node* content, Size size, float x, float seconds) {
@@ -164,8 +164,7 @@ void UICommonUtil::ShowQuickNotification(Node* content, Size size, float x, floa
     if (!dialog) return;
     if (seconds > 0) {
         dialog->contentNode->runAction(Sequence::create(MoveBy::create(0.3f, Vec2(0, -size.height)),
-                                                        DelayTime::create(seconds),
-                                                        MoveBy::create(0.3f, Vec2(0, size.height))));
+            DelayTime::create(seconds), MoveBy::create(0.3f, Vec2(0, size.height))));
     } else {
         dialog->contentNode->runAction(MoveBy::create(0.3f, Vec2(0, -size.height)));
     }
@@ -182,11 +181,11 @@ void UICommonUtil::ShowCoinsWon(int total, int amount) {
     }
     auto* dialog = ModalDialog::Show(strip, Vec2(0, vs.height), nullptr, 5, false, false);
     if (!dialog) return;
-    dialog->contentNode->runAction(Sequence::create(
-        MoveBy::create(0.3f, Vec2(0, -150)), CallFunc::create([viewer, amount] {
+    dialog->contentNode->runAction(
+        Sequence::create(MoveBy::create(0.3f, Vec2(0, -150)), CallFunc::create([viewer, amount] {
             if (viewer) viewer->refreshTotalCoins(amount);
         }),
-        DelayTime::create(0.5f), DelayTime::create(2), MoveBy::create(0.3f, Vec2(0, 150))));
+            DelayTime::create(0.5f), DelayTime::create(2), MoveBy::create(0.3f, Vec2(0, 150))));
 }
 
 void UICommonUtil::installServerNotices() {

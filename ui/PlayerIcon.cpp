@@ -24,13 +24,13 @@ bool PlayerIcon::init() {
     if (!ui::Layout::init()) return false;
     setContentSize(Size(160, 150));
 
-    nameLabel = Label::createWithSystemFont(displayName, "", 24, Size(160, 40), TextHAlignment::Center,
-                                            TextVAlignment::Center);
+    nameLabel =
+        Label::createWithSystemFont(displayName, "", 24, Size(160, 40), TextHAlignment::Center, TextVAlignment::Center);
     nameLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     nameLabel->setPosition(80, 20);
     auto* plate = DrawNode::create();
-    UICommonUtil::drawRoundedRect(plate, Vec2(0, 0), Vec2(160, 50), 12, 50, Color4F(Color4B(0, 0, 0, 160)), 1,
-                                  Color4F(Color4B(90, 90, 90, 255)));
+    UICommonUtil::drawRoundedRect(
+        plate, Vec2(0, 0), Vec2(160, 50), 12, 50, Color4F(Color4B(0, 0, 0, 160)), 1, Color4F(Color4B(90, 90, 90, 255)));
     nameLabel->addChild(plate, -1);
     addChild(nameLabel, 5);
 
@@ -111,7 +111,7 @@ void PlayerIcon::downloadAvatar(std::string id, std::string url) {
 
 void PlayerIcon::onDownloadSuccess() {
     plat::log("***************************************************on_download_success:%d, %d,  %s", isRunning() ? 1 : 0,
-              static_cast<int>(getReferenceCount()), displayName.c_str());
+        static_cast<int>(getReferenceCount()), displayName.c_str());
     if (!isRunning()) return;
     WeakPtr<PlayerIcon> self(this);
     Director::getInstance().getScheduler().runOnEngineThread([self] {
@@ -124,9 +124,7 @@ void PlayerIcon::reload_avatar() {
     try {
         localAvatar = FileHelper::avatarCachePath(userId);
         if (Files::getInstance().isFileExist(localAvatar)) showPicture(localAvatar);
-    } catch (const std::exception&) {
-        plat::log("********************************error updating avatar");
-    }
+    } catch (const std::exception&) { plat::log("********************************error updating avatar"); }
 }
 
 void PlayerIcon::setEmpty() {
@@ -170,8 +168,8 @@ void PlayerIcon::startTimer(float seconds) {
     node->schedule(
         [node](float) {
             const int a = node->getTag();
-            UICommonUtil::drawPie(node, Vec2(0, 0), 80, static_cast<float>(-a), 20, Color4F(0, 1, 0, 1), 1,
-                                  Color4F(0, 1, 0, 1));
+            UICommonUtil::drawPie(
+                node, Vec2(0, 0), 80, static_cast<float>(-a), 20, Color4F(0, 1, 0, 1), 1, Color4F(0, 1, 0, 1));
             node->setTag(a + 4);
             if (a == 360) node->clear();
         },

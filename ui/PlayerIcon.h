@@ -15,7 +15,7 @@ class Sprite;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class PlayerIcon : public plat::ui::Layout {
 public:

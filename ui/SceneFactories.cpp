@@ -10,11 +10,13 @@ std::map<std::string, SceneFactories::Factory>& factories() {
     static std::map<std::string, SceneFactories::Factory> all;
     return all;
 }
-}  // namespace
+} // namespace
 
 void SceneFactories::install(const std::string& name, Factory factory) {
-    if (factory) factories()[name] = std::move(factory);
-    else factories().erase(name);
+    if (factory)
+        factories()[name] = std::move(factory);
+    else
+        factories().erase(name);
 }
 
 bool SceneFactories::has(const std::string& name) { return factories().count(name) != 0; }

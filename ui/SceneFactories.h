@@ -14,10 +14,10 @@ class Scene;
 }
 
 namespace SceneNames {
-inline constexpr const char* Home = "home";                // the home screen
-inline constexpr const char* Lobby = "lobby";              // the online lobby
+inline constexpr const char* Home = "home"; // the home screen
+inline constexpr const char* Lobby = "lobby"; // the online lobby
 inline constexpr const char* OnlineTable = "online_table"; // the online table
-}  // namespace SceneNames
+} // namespace SceneNames
 
 class SceneFactories {
 public:

@@ -15,8 +15,7 @@ using namespace plat;
 // ---- MultiChoiceSelector
 
 MultiChoiceSelector* MultiChoiceSelector::create(std::string label, std::map<std::string, std::string> options,
-                                                 std::string currentKey, std::function<void(std::string)> onChanged,
-                                                 float labelRatio, Size size, bool systemFont) {
+    std::string currentKey, std::function<void(std::string)> onChanged, float labelRatio, Size size, bool systemFont) {
     auto* s = new MultiChoiceSelector();
     s->label = std::move(label);
     s->options = std::move(options);
@@ -85,8 +84,8 @@ bool MultiChoiceSelector::init() {
     makeArrow(false);
 
     auto* back = DrawNode::create();
-    UICommonUtil::drawRoundedRect(back, Vec2(0, 0), Vec2(vw, vh), 12, 40, Color4F(Color4B(10, 30, 45, 190)), 1,
-                                  Color4F::BLACK);
+    UICommonUtil::drawRoundedRect(
+        back, Vec2(0, 0), Vec2(vw, vh), 12, 40, Color4F(Color4B(10, 30, 45, 190)), 1, Color4F::BLACK);
     box->addChild(back, 0);
 
     const float valueSize = UICommonUtil::fontSize("main", 3) + 2;
@@ -104,7 +103,7 @@ bool MultiChoiceSelector::init() {
 void MultiChoiceSelector::select(int index) {
     UICommonUtil::playClick();
     const int n = static_cast<int>(keys.size());
-    if (n == 0) return;  // nothing to cycle through
+    if (n == 0) return; // nothing to cycle through
     currentIndex = ((index % n) + n) % n;
     currentKey = keys[static_cast<size_t>(currentIndex)];
     valueLabel->setString(options[currentKey]);
@@ -172,24 +171,24 @@ void CoinsViewer::refreshTotalCoins(int delta) {
     deltaLabel->setTextColor(delta >= 1 ? Color4B(0, 255, 0, 255) : Color4B(255, 0, 0, 255));
     deltaLabel->setOpacity(255);
     deltaLabel->setVisible(true);
-    if (delta < 0) deltaLabel->setPosition(totalLabel->getPosition());
-    else if (delta > 0) deltaLabel->setPosition(totalLabel->getPosition() - Vec2(0, 40));
+    if (delta < 0)
+        deltaLabel->setPosition(totalLabel->getPosition());
+    else if (delta > 0)
+        deltaLabel->setPosition(totalLabel->getPosition() - Vec2(0, 40));
 
     auto* rise = Spawn::create(MoveBy::create(0.7f, Vec2(0, 40)), FadeOut::create(0.7f), CallFunc::create([delta] {
-                                   if (delta >= 1) UICommonUtil::playEffect("sounds/coins.wav");
-                               }));
+        if (delta >= 1) UICommonUtil::playEffect("sounds/coins.wav");
+    }));
     Label* totalText = totalLabel;
     deltaLabel->runAction(Sequence::create(Show::create(), DelayTime::create(0.3f), rise, Hide::create(),
-                                           CallFunc::create([totalText, shown] {
-                                               totalText->setString(std::to_string(shown));
-                                           })));
+        CallFunc::create([totalText, shown] { totalText->setString(std::to_string(shown)); })));
     UICommonUtil::playEffect("sounds/coins.wav");
 }
 
 // ---- ItemBox
 
-ItemBox* ItemBox::create(std::string title, std::string image, std::string image2, bool enabled,
-                         std::function<void()> onClick) {
+ItemBox* ItemBox::create(
+    std::string title, std::string image, std::string image2, bool enabled, std::function<void()> onClick) {
     auto* box = new ItemBox();
     if (!box->init(std::move(title), std::move(image), std::move(image2), enabled, std::move(onClick))) {
         delete box;
@@ -201,7 +200,8 @@ ItemBox* ItemBox::create(std::string title, std::string image, std::string image
 
 bool ItemBox::init(std::string title, std::string image, std::string, bool enabled, std::function<void()> onClick) {
     if (!Layer::init()) return false;
-    background = Sprite::create(enabled ? "backgrounds/home-box-item-bkg.png" : "backgrounds/home-box-item-bkg-dis.png");
+    background =
+        Sprite::create(enabled ? "backgrounds/home-box-item-bkg.png" : "backgrounds/home-box-item-bkg-dis.png");
     const Size bs = background->getContentSize();
     setContentSize(bs);
     background->setPosition(bs.width / 2, bs.height / 2);

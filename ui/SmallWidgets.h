@@ -13,7 +13,7 @@ class Sprite;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class MultiChoiceSelector : public plat::LayerColor {
 public:
@@ -30,8 +30,8 @@ public:
     std::function<void(std::string)> onChanged;
 
     static MultiChoiceSelector* create(std::string label, std::map<std::string, std::string> options,
-                                       std::string currentKey, std::function<void(std::string)> onChanged,
-                                       float labelRatio, plat::Size size, bool systemFont);
+        std::string currentKey, std::function<void(std::string)> onChanged, float labelRatio, plat::Size size,
+        bool systemFont);
     bool init() override;
     void previous();
     void next();
@@ -64,8 +64,8 @@ public:
     plat::ui::Button* button = nullptr;
     plat::Label* titleLabel = nullptr;
 
-    static ItemBox* create(std::string title, std::string image, std::string image2, bool enabled,
-                           std::function<void()> onClick);
+    static ItemBox* create(
+        std::string title, std::string image, std::string image2, bool enabled, std::function<void()> onClick);
     bool init(std::string title, std::string image, std::string image2, bool enabled, std::function<void()> onClick);
     void enable(bool enabled);
 };

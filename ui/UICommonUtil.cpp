@@ -31,14 +31,14 @@ float uniform(float from, float to) {
     if (!(to > from)) return from;
     std::uniform_real_distribution<float> dist(from, to);
     float v = dist(sharedRandom());
-    return v < to ? v : from;  // keep the half-open range
+    return v < to ? v : from; // keep the half-open range
 }
 
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Vec2> UICommonUtil::roundedRectVertices(const Vec2& o, const Vec2& d, float r, unsigned n) {
     std::vector<Vec2> v;
@@ -68,10 +68,14 @@ std::vector<Vec2> UICommonUtil::roundedRectVertices(const Vec2& o, const Vec2& d
         }
         if (v.size() >= n) break;
         Vec2 c;
-        if (angle < 90) c = Vec2(d.x - r, d.y - r);
-        else if (angle < 180) c = Vec2(o.x + r, d.y - r);
-        else if (angle <= 270) c = Vec2(o.x + r, o.y + r);
-        else c = Vec2(d.x - r, o.y + r);
+        if (angle < 90)
+            c = Vec2(d.x - r, d.y - r);
+        else if (angle < 180)
+            c = Vec2(o.x + r, d.y - r);
+        else if (angle <= 270)
+            c = Vec2(o.x + r, o.y + r);
+        else
+            c = Vec2(d.x - r, o.y + r);
         const float rad = angle * kPi / 180.0f;
         v.emplace_back(c.x + std::cos(rad) * r, c.y + std::sin(rad) * r);
     }
@@ -80,16 +84,15 @@ std::vector<Vec2> UICommonUtil::roundedRectVertices(const Vec2& o, const Vec2& d
 }
 
 void UICommonUtil::drawRoundedRect(DrawNode* node, const Vec2& origin, const Vec2& destination, float radius,
-                                   unsigned segments, const Color4F& fill, int borderWidth,
-                                   const Color4F& borderColor) {
+    unsigned segments, const Color4F& fill, int borderWidth, const Color4F& borderColor) {
     if (!node) return;
     auto v = roundedRectVertices(origin, destination, radius, segments);
     if (v.empty()) return;
     node->drawPolygon(v, fill, static_cast<float>(borderWidth), borderColor);
 }
 
-void UICommonUtil::drawSolidRoundedRect(DrawNode* node, const Vec2& origin, const Vec2& destination, float radius,
-                                        unsigned segments, const Color4F& fill) {
+void UICommonUtil::drawSolidRoundedRect(
+    DrawNode* node, const Vec2& origin, const Vec2& destination, float radius, unsigned segments, const Color4F& fill) {
     if (!node) return;
     auto v = roundedRectVertices(origin, destination, radius, segments);
     if (v.empty()) return;
@@ -109,7 +112,7 @@ std::vector<Vec2> UICommonUtil::pieVertices(const Vec2& center, float radius, fl
 }
 
 void UICommonUtil::drawPie(DrawNode* node, const Vec2& center, float radius, float angle, unsigned segments,
-                           Color4F fill, float borderWidth, Color4F borderColor) {
+    Color4F fill, float borderWidth, Color4F borderColor) {
     if (!node) return;
     auto v = pieVertices(center, radius, angle, segments);
     if (v.empty()) return;
@@ -129,9 +132,7 @@ Sprite* UICommonUtil::DrawRadialGradient() {
 ClippingNode* UICommonUtil::DrawRays(float width, float height) {
     auto* stencil = DrawNode::create();
     const float m = std::min(width, height);
-    if (m > 0) {
-        stencil->drawSolidCircle(Vec2(width, height), m, 0, 300, width / m, height / m, Color4F::WHITE);
-    }
+    if (m > 0) { stencil->drawSolidCircle(Vec2(width, height), m, 0, 300, width / m, height / m, Color4F::WHITE); }
     auto* clip = ClippingNode::create(stencil);
     clip->setContentSize(Size(2 * width, 2 * height));
     clip->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -12,7 +12,7 @@ class DrawNode;
 class Label;
 class Node;
 class Sprite;
-}  // namespace plat
+} // namespace plat
 
 class Card;
 
@@ -24,17 +24,16 @@ public:
     // The vertices of a rounded rectangle from `origin` (bottom-left) to `destination`
     // (top-right): `segments` points counter-clockwise from the right edge. Empty when
     // `segments` is below 9 (no arc points would be left).
-    static std::vector<plat::Vec2> roundedRectVertices(const plat::Vec2& origin, const plat::Vec2& destination,
-                                                       float radius, unsigned segments);
+    static std::vector<plat::Vec2> roundedRectVertices(
+        const plat::Vec2& origin, const plat::Vec2& destination, float radius, unsigned segments);
     static void drawRoundedRect(plat::DrawNode* node, const plat::Vec2& origin, const plat::Vec2& destination,
-                                float radius, unsigned segments, const plat::Color4F& fill, int borderWidth,
-                                const plat::Color4F& borderColor);
+        float radius, unsigned segments, const plat::Color4F& fill, int borderWidth, const plat::Color4F& borderColor);
     static void drawSolidRoundedRect(plat::DrawNode* node, const plat::Vec2& origin, const plat::Vec2& destination,
-                                     float radius, unsigned segments, const plat::Color4F& fill);
+        float radius, unsigned segments, const plat::Color4F& fill);
     // The centre followed by segments + 1 points on the circle; empty when `segments` is 0.
     static std::vector<plat::Vec2> pieVertices(const plat::Vec2& center, float radius, float angle, unsigned segments);
     static void drawPie(plat::DrawNode* node, const plat::Vec2& center, float radius, float angle, unsigned segments,
-                        plat::Color4F fill, float borderWidth, plat::Color4F borderColor);
+        plat::Color4F fill, float borderWidth, plat::Color4F borderColor);
     static plat::Sprite* DrawRadialGradient();
     static plat::ClippingNode* DrawRays(float width, float height);
     static void playFireworks(plat::Node* parent, int zOrder, float window, int count);

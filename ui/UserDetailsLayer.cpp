@@ -116,7 +116,7 @@ std::string UserDetailsLayer::quitsText(int quits, int games) {
 }
 
 void UserDetailsLayer::fill(const User& user, const StatsContext& stats, const int* coins, const int* tokens,
-                            bool showXp, bool showStats, bool showWallet) {
+    bool showXp, bool showStats, bool showWallet) {
     const float S = scale;
     const float H = S * 100 + (showStats ? 120.0f : 0.0f) + (showWallet ? 100.0f : 0.0f);
     setContentSize(Size(600, H));
@@ -146,8 +146,8 @@ void UserDetailsLayer::fill(const User& user, const StatsContext& stats, const i
     }
     if (showStats) {
         statsPanel->setPosition(0, H - S * 100 - (showWallet ? 100.0f : 0.0f) - 120);
-        gamesLabel->setString(std::to_string(stats.games) + "-" + std::to_string(stats.wins) + "-" +
-                              std::to_string(stats.losses));
+        gamesLabel->setString(
+            std::to_string(stats.games) + "-" + std::to_string(stats.wins) + "-" + std::to_string(stats.losses));
         quitsLabel->setString(quitsText(stats.quits, stats.games));
     }
 }
@@ -161,11 +161,11 @@ void UserDetailsLayer::refresh(User user, UserProfileData profile, bool showXp, 
     if (c != profile.Wallet.end()) coins = c->second;
     if (t != profile.Wallet.end()) tokens = t->second;
     fill(user, stats, c != profile.Wallet.end() ? &coins : nullptr, t != profile.Wallet.end() ? &tokens : nullptr,
-         showXp, showStats, showWallet);
+        showXp, showStats, showWallet);
 }
 
-void UserDetailsLayer::refresh(User user, StatsContext stats, WalletContext wallet, bool showXp, bool showStats,
-                               bool showWallet) {
+void UserDetailsLayer::refresh(
+    User user, StatsContext stats, WalletContext wallet, bool showXp, bool showStats, bool showWallet) {
     const int coins = wallet.getTotalCoins();
     const int tokens = wallet.getTotalTokens();
     fill(user, stats, &coins, &tokens, showXp, showStats, showWallet);

@@ -11,7 +11,7 @@ namespace plat {
 class Label;
 class ProgressTimer;
 class Sprite;
-}  // namespace plat
+} // namespace plat
 
 class UserDetailsLayer : public plat::Layer {
 public:
@@ -42,5 +42,5 @@ public:
 
 private:
     void fill(const User& user, const StatsContext& stats, const int* coins, const int* tokens, bool showXp,
-              bool showStats, bool showWallet);
+        bool showStats, bool showWallet);
 };

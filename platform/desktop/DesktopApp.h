@@ -13,59 +13,59 @@
 namespace plat::desktop {
 
 struct DesktopOptions {
-  int width = 1280, height = 720;  // window size in screen pixels
-  std::string title = "ZeltoTN";
-  bool audio = true;               // install the SDL_mixer audio
-  bool resizable = true;
+    int width = 1280, height = 720; // window size in screen pixels
+    std::string title = "ZeltoTN";
+    bool audio = true; // install the SDL_mixer audio
+    bool resizable = true;
 };
 
 class DesktopApp {
- public:
-  DesktopApp() = default;
-  DesktopApp(const DesktopApp&) = delete;
-  DesktopApp& operator=(const DesktopApp&) = delete;
-  ~DesktopApp();
+public:
+    DesktopApp() = default;
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+    ~DesktopApp();
 
-  // Opens the window, the renderer and the audio and attaches them to the director.
-  // False (logged) when there is no display or no usable OpenGL.
-  bool open(const DesktopOptions& options);
-  // Detaches from the director and closes everything (also done by the destructor).
-  void close();
-  bool isOpen() const { return open_; }
+    // Opens the window, the renderer and the audio and attaches them to the director.
+    // False (logged) when there is no display or no usable OpenGL.
+    bool open(const DesktopOptions& options);
+    // Detaches from the director and closes everything (also done by the destructor).
+    void close();
+    bool isOpen() const { return open_; }
 
-  // Runs frames until the window closes, quit() is called, or `afterFrame` returns false.
-  // `afterFrame` runs after each frame is drawn and before it is shown, with the seconds run
-  // so far, so a screenshot taken there holds that frame.
-  void run(const std::function<bool(double elapsed)>& afterFrame = {});
-  void quit() { running_ = false; }
+    // Runs frames until the window closes, quit() is called, or `afterFrame` returns false.
+    // `afterFrame` runs after each frame is drawn and before it is shown, with the seconds run
+    // so far, so a screenshot taken there holds that frame.
+    void run(const std::function<bool(double elapsed)>& afterFrame = {});
+    void quit() { running_ = false; }
 
-  // One frame of `dt` seconds: events, director step, draw; `present` shows it.
-  // Returns false once the window was asked to close.
-  bool frame(float dt, bool present = true);
+    // One frame of `dt` seconds: events, director step, draw; `present` shows it.
+    // Returns false once the window was asked to close.
+    bool frame(float dt, bool present = true);
 
-  // Saves the frame just drawn (the design area at window resolution) as a PNG.
-  bool saveScreenshot(const std::string& path);
-  // The frame just drawn as RGBA rows from the top.
-  bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // Saves the frame just drawn (the design area at window resolution) as a PNG.
+    bool saveScreenshot(const std::string& path);
+    // The frame just drawn as RGBA rows from the top.
+    bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
-  // Minimising (or hiding) the window sends the application to the background, restoring it
-  // brings it back. Unset hooks stop and start the director's animation themselves.
-  std::function<void()> onEnterBackground, onEnterForeground;
+    // Minimising (or hiding) the window sends the application to the background, restoring it
+    // brings it back. Unset hooks stop and start the director's animation themselves.
+    std::function<void()> onEnterBackground, onEnterForeground;
 
-  Window& window() { return window_; }
-  GlRenderer& renderer() { return renderer_; }
+    Window& window() { return window_; }
+    GlRenderer& renderer() { return renderer_; }
 
- private:
-  void syncFrameSize();
+private:
+    void syncFrameSize();
 
-  Window window_;
-  GlRenderer renderer_;
-  WindowEvents events_;
-  bool open_ = false;
-  bool firstFrameShown_ = false;
-  bool running_ = false;
-  bool touching_ = false;
-  bool installedAudio_ = false;
+    Window window_;
+    GlRenderer renderer_;
+    WindowEvents events_;
+    bool open_ = false;
+    bool firstFrameShown_ = false;
+    bool running_ = false;
+    bool touching_ = false;
+    bool installedAudio_ = false;
 };
 
-}  // namespace plat::desktop
+} // namespace plat::desktop

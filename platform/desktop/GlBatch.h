@@ -9,9 +9,9 @@
 namespace plat::desktop {
 
 struct GlVertex {
-  float x, y;  // design points
-  float u, v;  // texture coordinates
-  std::uint8_t r, g, b, a;
+    float x, y; // design points
+    float u, v; // texture coordinates
+    std::uint8_t r, g, b, a;
 };
 
 // Opaque: blending off, for colours whose alpha is 1 everywhere (the same pixels as Alpha, without
@@ -19,98 +19,98 @@ struct GlVertex {
 enum class GlBlend { Alpha, Additive, Premultiplied, Opaque };
 
 class GlBatch {
- public:
-  GlBatch() = default;
-  GlBatch(const GlBatch&) = delete;
-  GlBatch& operator=(const GlBatch&) = delete;
-  ~GlBatch();
+public:
+    GlBatch() = default;
+    GlBatch(const GlBatch&) = delete;
+    GlBatch& operator=(const GlBatch&) = delete;
+    ~GlBatch();
 
-  // Needs a current GL context. Returns false when the context cannot draw.
-  bool init();
-  void shutdown();
+    // Needs a current GL context. Returns false when the context cannot draw.
+    bool init();
+    void shutdown();
 
-  // Starts a frame: clears the window black, then the viewport with the clear colour.
-  void beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH,
-                  const float clear[4]);
-  void endFrame() { flush(); }
+    // Starts a frame: clears the window black, then the viewport with the clear colour.
+    void beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH,
+        const float clear[4]);
+    void endFrame() { flush(); }
 
-  // Appends triangles (3 vertices each) drawn with `texture` (0: plain colour).
-  void triangles(const GlVertex* v, std::size_t count, unsigned texture, GlBlend blend);
+    // Appends triangles (3 vertices each) drawn with `texture` (0: plain colour).
+    void triangles(const GlVertex* v, std::size_t count, unsigned texture, GlBlend blend);
 
-  // Stencil clipping, nestable. Draw the stencil shape between beginStencil and beginContent;
-  // pixels of the shape whose alpha is above `alphaThreshold` mark the clip area
-  // (a threshold of 1 or more counts every pixel drawn).
-  void beginStencil(float alphaThreshold, bool inverted);
-  void beginContent();
-  void endClip();
-  int clipDepth() const { return int(clips_.size()); }
+    // Stencil clipping, nestable. Draw the stencil shape between beginStencil and beginContent;
+    // pixels of the shape whose alpha is above `alphaThreshold` mark the clip area
+    // (a threshold of 1 or more counts every pixel drawn).
+    void beginStencil(float alphaThreshold, bool inverted);
+    void beginContent();
+    void endClip();
+    int clipDepth() const { return int(clips_.size()); }
 
-  // Textures: RGBA8 pixels (or one alpha byte per pixel), the first row at texture t = 0.
-  unsigned createTexture(int w, int h, const std::uint8_t* pixels, bool alphaOnly);
-  void updateTexture(unsigned tex, int w, int h, const std::uint8_t* pixels, bool alphaOnly);
-  void setTextureParams(unsigned tex, bool linear, bool repeat);
-  void deleteTexture(unsigned tex);
+    // Textures: RGBA8 pixels (or one alpha byte per pixel), the first row at texture t = 0.
+    unsigned createTexture(int w, int h, const std::uint8_t* pixels, bool alphaOnly);
+    void updateTexture(unsigned tex, int w, int h, const std::uint8_t* pixels, bool alphaOnly);
+    void setTextureParams(unsigned tex, bool linear, bool repeat);
+    void deleteTexture(unsigned tex);
 
-  // Pictures: offscreen colour buffers the size of the viewport (framebuffer objects). While a
-  // picture records, every draw goes into it instead of the window; colours are composited with
-  // their alpha (premultiplied), so that showing the picture gives the pixels the draws would have
-  // given. A recording that clips is spoiled: stencils need the window's buffer.
-  struct Picture {
-    unsigned framebuffer = 0, texture = 0;
-    int w = 0, h = 0;
-    bool opaque = false;  // its first draw covered it with opaque pixels
-  };
-  bool picturesAvailable() const { return pictures_; }
-  bool recordingPicture() const { return recording_ != nullptr; }
-  // Starts recording into `p` (made or resized to the viewport). False when it cannot.
-  bool beginPicture(Picture& p);
-  // Ends the recording; false when it was spoiled.
-  bool endPicture();
-  // Draws `p` over the design area.
-  void showPicture(const Picture& p);
-  static void deletePicture(Picture& p);
+    // Pictures: offscreen colour buffers the size of the viewport (framebuffer objects). While a
+    // picture records, every draw goes into it instead of the window; colours are composited with
+    // their alpha (premultiplied), so that showing the picture gives the pixels the draws would have
+    // given. A recording that clips is spoiled: stencils need the window's buffer.
+    struct Picture {
+        unsigned framebuffer = 0, texture = 0;
+        int w = 0, h = 0;
+        bool opaque = false; // its first draw covered it with opaque pixels
+    };
+    bool picturesAvailable() const { return pictures_; }
+    bool recordingPicture() const { return recording_ != nullptr; }
+    // Starts recording into `p` (made or resized to the viewport). False when it cannot.
+    bool beginPicture(Picture& p);
+    // Ends the recording; false when it was spoiled.
+    bool endPicture();
+    // Draws `p` over the design area.
+    void showPicture(const Picture& p);
+    static void deletePicture(Picture& p);
 
-  // Reads the viewport as RGBA rows, top row first.
-  bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h);
+    // Reads the viewport as RGBA rows, top row first.
+    bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h);
 
-  std::size_t drawCalls() const { return drawCalls_; }
-  // Pixels written since beginFrame, clears included, as a share of the viewport's pixels
-  // (the overdraw: 1 when every pixel was written once). Triangles count by their area.
-  double overdraw() const;
-  unsigned whiteTexture() const { return white_; }
+    std::size_t drawCalls() const { return drawCalls_; }
+    // Pixels written since beginFrame, clears included, as a share of the viewport's pixels
+    // (the overdraw: 1 when every pixel was written once). Triangles count by their area.
+    double overdraw() const;
+    unsigned whiteTexture() const { return white_; }
 
- private:
-  void flush();
-  void applyBlend(GlBlend b);
-  void applyStencilTest();
+private:
+    void flush();
+    void applyBlend(GlBlend b);
+    void applyStencilTest();
 
-  struct Clip {
-    unsigned bit;
-    bool inverted;
-  };
-  std::vector<GlVertex> verts_;
-  unsigned texture_ = 0;
-  GlBlend blend_ = GlBlend::Alpha;
-  unsigned white_ = 0;
-  std::vector<Clip> clips_;
-  int stencilBits_ = 0;
-  bool writingStencil_ = false;
-  int vp_[4] = {0, 0, 0, 0};
-  std::size_t drawCalls_ = 0;
-  double filled_ = 0;        // pixels written this frame (window pixels)
-  // The design area's clear waits for the first draw: when that draw is an opaque rectangle
-  // over the whole area (a background), it writes every pixel anyway and the clear is skipped.
-  bool clearPending_ = false;
-  float clearColor_[4] = {0, 0, 0, 1};
-  void settleClear();
-  bool opaqueCoverFirst() const;
-  float designW_ = 1600, designH_ = 900;
-  bool ready_ = false;
-  bool pictures_ = false;
-  // The recording in progress and what it set aside of the window's drawing.
-  Picture* recording_ = nullptr;
-  bool recordingSpoiled_ = false, recordingFirstDraw_ = false, windowClearPending_ = false;
-  std::vector<Clip> windowClips_;
+    struct Clip {
+        unsigned bit;
+        bool inverted;
+    };
+    std::vector<GlVertex> verts_;
+    unsigned texture_ = 0;
+    GlBlend blend_ = GlBlend::Alpha;
+    unsigned white_ = 0;
+    std::vector<Clip> clips_;
+    int stencilBits_ = 0;
+    bool writingStencil_ = false;
+    int vp_[4] = {0, 0, 0, 0};
+    std::size_t drawCalls_ = 0;
+    double filled_ = 0; // pixels written this frame (window pixels)
+    // The design area's clear waits for the first draw: when that draw is an opaque rectangle
+    // over the whole area (a background), it writes every pixel anyway and the clear is skipped.
+    bool clearPending_ = false;
+    float clearColor_[4] = {0, 0, 0, 1};
+    void settleClear();
+    bool opaqueCoverFirst() const;
+    float designW_ = 1600, designH_ = 900;
+    bool ready_ = false;
+    bool pictures_ = false;
+    // The recording in progress and what it set aside of the window's drawing.
+    Picture* recording_ = nullptr;
+    bool recordingSpoiled_ = false, recordingFirstDraw_ = false, windowClearPending_ = false;
+    std::vector<Clip> windowClips_;
 };
 
-}  // namespace plat::desktop
+} // namespace plat::desktop

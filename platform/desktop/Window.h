@@ -9,49 +9,49 @@ struct SDL_Window;
 namespace plat::desktop {
 
 struct WindowEvents {
-  // Left mouse button as one touch, in drawable pixels (origin top left).
-  std::function<void(float x, float y)> mouseDown, mouseMoved, mouseUp;
-  std::function<void(const std::string& utf8)> text;
-  std::function<void()> backspace, enter, escape;
-  std::function<void()> quit;
-  std::function<void(int w, int h)> resized;  // drawable pixels
-  // The window was minimised or hidden, and shown again (each reported once per change).
-  std::function<void()> hidden, shown;
+    // Left mouse button as one touch, in drawable pixels (origin top left).
+    std::function<void(float x, float y)> mouseDown, mouseMoved, mouseUp;
+    std::function<void(const std::string& utf8)> text;
+    std::function<void()> backspace, enter, escape;
+    std::function<void()> quit;
+    std::function<void(int w, int h)> resized; // drawable pixels
+    // The window was minimised or hidden, and shown again (each reported once per change).
+    std::function<void()> hidden, shown;
 };
 
 class Window {
- public:
-  Window() = default;
-  Window(const Window&) = delete;
-  Window& operator=(const Window&) = delete;
-  ~Window();
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
 
-  // Opens the window and its GL context. False (with a log line) when no display or GL.
-  bool open(const std::string& title, int width, int height, bool resizable = true);
-  void close();
-  bool isOpen() const { return window_ != nullptr; }
+    // Opens the window and its GL context. False (with a log line) when no display or GL.
+    bool open(const std::string& title, int width, int height, bool resizable = true);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
 
-  // Handles every pending event; returns false once the window was asked to close.
-  bool pollEvents(const WindowEvents& ev);
-  void swap();
-  void setTitle(const std::string& title);
-  void startTextInput();
-  void stopTextInput();
+    // Handles every pending event; returns false once the window was asked to close.
+    bool pollEvents(const WindowEvents& ev);
+    void swap();
+    void setTitle(const std::string& title);
+    void startTextInput();
+    void stopTextInput();
 
-  // Window size in screen pixels (mouse coordinates) and its drawable in frame pixels.
-  int width() const { return winW_; }
-  int height() const { return winH_; }
-  int drawableWidth() const { return drawW_; }
-  int drawableHeight() const { return drawH_; }
-  void refreshSize();
+    // Window size in screen pixels (mouse coordinates) and its drawable in frame pixels.
+    int width() const { return winW_; }
+    int height() const { return winH_; }
+    int drawableWidth() const { return drawW_; }
+    int drawableHeight() const { return drawH_; }
+    void refreshSize();
 
- private:
-  SDL_Window* window_ = nullptr;
-  void* gl_ = nullptr;
-  bool ownsVideo_ = false;
-  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
-  bool mouseDown_ = false;
-  bool hidden_ = false;
+private:
+    SDL_Window* window_ = nullptr;
+    void* gl_ = nullptr;
+    bool ownsVideo_ = false;
+    int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+    bool mouseDown_ = false;
+    bool hidden_ = false;
 };
 
-}  // namespace plat::desktop
+} // namespace plat::desktop

@@ -13,14 +13,14 @@ namespace plat {
 class HttpClient;
 
 struct DownloadError {
-    long status = 0;      // HTTP status of the reply, 0 when there was none
-    std::string message;  // short reason (never contains the URL)
+    long status = 0; // HTTP status of the reply, 0 when there was none
+    std::string message; // short reason (never contains the URL)
 };
 
 class Downloader {
 public:
     struct Options {
-        std::size_t maxBytes = 8u << 20;  // larger bodies are refused
+        std::size_t maxBytes = 8u << 20; // larger bodies are refused
         double connectTimeout = 10.0;
         double totalTimeout = 60.0;
     };
@@ -35,8 +35,7 @@ public:
     static Downloader& getInstance();
 
     // Any thread. The directory of path must exist.
-    void download(const std::string& url, const std::string& path, SuccessCallback onSuccess,
-                  ErrorCallback onError);
+    void download(const std::string& url, const std::string& path, SuccessCallback onSuccess, ErrorCallback onError);
 
 private:
     Options options_;

@@ -7,9 +7,7 @@
 
 namespace plat::netdetail {
 
-void postToEngine(std::function<void()> fn) {
-    Scheduler::getInstance().runOnEngineThread(std::move(fn));
-}
+void postToEngine(std::function<void()> fn) { Scheduler::getInstance().runOnEngineThread(std::move(fn)); }
 
 void logLine(const char* format, ...) {
     va_list args;

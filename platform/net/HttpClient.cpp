@@ -33,7 +33,7 @@ struct Job {
     std::size_t received = 0;
     bool tooBig = false;
     bool writeFailed = false;
-    bool loopback = false;   // the host is this machine: never through a proxy
+    bool loopback = false; // the host is this machine: never through a proxy
 
     ~Job() {
         if (out) std::fclose(out);
@@ -47,7 +47,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     size_t n = size * count;
     if (job->received + n > job->request.maxResponseSize) {
         job->tooBig = true;
-        return 0;  // aborts the transfer
+        return 0; // aborts the transfer
     }
     job->received += n;
     if (job->out) {
@@ -170,7 +170,7 @@ struct HttpClient::Impl {
     }
 
     void finish(std::unique_ptr<Job> job, HttpResponse response) {
-        --pending;  // before the reply can be seen on the engine thread
+        --pending; // before the reply can be seen on the engine thread
         deliver(std::move(job), std::move(response));
     }
 
@@ -198,8 +198,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!req.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, req.caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(req.maxResponseSize));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxResponseSize));
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onData);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Zelto");
@@ -209,8 +208,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
         if (req.method == HttpRequest::Method::Post) {
             curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(req.body.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
             curl_easy_setopt(e, CURLOPT_POSTFIELDS, job.request.body.data());
         } else {
             curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -265,16 +263,15 @@ void HttpClient::send(HttpRequest request, HttpCallback callback) {
     curl_multi_wakeup(impl_->multi);
 }
 
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
-                     HttpCallback callback) {
+void HttpClient::get(const std::string& url, const std::vector<std::string>& headers, HttpCallback callback) {
     HttpRequest r;
     r.url = url;
     r.headers = headers;
     send(std::move(r), std::move(callback));
 }
 
-void HttpClient::post(const std::string& url, const std::vector<std::string>& headers,
-                      const std::string& body, HttpCallback callback) {
+void HttpClient::post(
+    const std::string& url, const std::vector<std::string>& headers, const std::string& body, HttpCallback callback) {
     HttpRequest r;
     r.method = HttpRequest::Method::Post;
     r.url = url;

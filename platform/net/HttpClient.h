@@ -25,21 +25,21 @@ struct HttpRequest {
     enum class Method { Get, Post };
     Method method = Method::Get;
     std::string url;
-    std::vector<std::string> headers;  // "Name:value", in order
-    std::string body;                  // POST body
-    double connectTimeout = 10.0;      // seconds
-    double totalTimeout = 30.0;        // seconds, whole exchange
-    std::size_t maxResponseSize = 8u << 20;  // bytes of the reply body
-    std::string caFile;                // empty = system trust store
+    std::vector<std::string> headers; // "Name:value", in order
+    std::string body; // POST body
+    double connectTimeout = 10.0; // seconds
+    double totalTimeout = 30.0; // seconds, whole exchange
+    std::size_t maxResponseSize = 8u << 20; // bytes of the reply body
+    std::string caFile; // empty = system trust store
     // When set, the reply body is written to this file (created or truncated) instead of
     // HttpResponse::body; the file is complete and closed when the callback runs.
     std::string outputFile;
 };
 
 struct HttpResponse {
-    long status = 0;     // HTTP status, 0 when there was no reply
-    std::string body;    // reply body (empty when status is 0)
-    std::string error;   // short reason when status is 0 (never contains the URL)
+    long status = 0; // HTTP status, 0 when there was no reply
+    std::string body; // reply body (empty when status is 0)
+    std::string error; // short reason when status is 0 (never contains the URL)
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
@@ -58,10 +58,9 @@ public:
 
     // Any thread. The callback runs once on the engine thread.
     void send(HttpRequest request, HttpCallback callback);
-    void get(const std::string& url, const std::vector<std::string>& headers,
-             HttpCallback callback);
-    void post(const std::string& url, const std::vector<std::string>& headers,
-              const std::string& body, HttpCallback callback);
+    void get(const std::string& url, const std::vector<std::string>& headers, HttpCallback callback);
+    void post(const std::string& url, const std::vector<std::string>& headers, const std::string& body,
+        HttpCallback callback);
 
     // Requests handed over and not yet answered (for tests and diagnostics).
     std::size_t pendingCount() const;

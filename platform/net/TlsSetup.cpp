@@ -17,7 +17,7 @@ bool configureClient(SSL* ssl, const std::string& host) {
     boost::system::error_code ec;
     boost::asio::ip::make_address(host, ec);
     X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
-    if (!ec) {  // an IP address: no SNI, the certificate must name the address
+    if (!ec) { // an IP address: no SNI, the certificate must name the address
         return X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str()) == 1;
     }
     if (SSL_set_tlsext_host_name(ssl, host.c_str()) != 1) return false;

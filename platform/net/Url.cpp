@@ -38,11 +38,10 @@ struct CurlUrl {
 std::optional<Url> parseUrl(const std::string& text) {
     if (text.empty() || text.size() > 8192) return std::nullopt;
     for (unsigned char c : text)
-        if (c <= 0x20 || c >= 0x7f) return std::nullopt;  // no spaces, controls or raw UTF-8
+        if (c <= 0x20 || c >= 0x7f) return std::nullopt; // no spaces, controls or raw UTF-8
     CurlUrl u;
     if (!u.h) return std::nullopt;
-    if (curl_url_set(u.h, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
-        return std::nullopt;
+    if (curl_url_set(u.h, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return std::nullopt;
     Url url;
     auto scheme = u.part(CURLUPART_SCHEME);
     auto host = u.part(CURLUPART_HOST);
@@ -51,7 +50,7 @@ std::optional<Url> parseUrl(const std::string& text) {
     url.host = lower(*host);
     if (url.host.size() > 2 && url.host.front() == '[' && url.host.back() == ']')
         url.host = url.host.substr(1, url.host.size() - 2);
-    if (auto user = u.part(CURLUPART_USER)) return std::nullopt;  // no credentials in URLs
+    if (auto user = u.part(CURLUPART_USER)) return std::nullopt; // no credentials in URLs
     if (auto port = u.part(CURLUPART_PORT)) {
         long p = std::strtol(port->c_str(), nullptr, 10);
         if (p <= 0 || p > 65535) return std::nullopt;
@@ -67,8 +66,7 @@ std::optional<Url> parseUrl(const std::string& text) {
 
 bool isLoopbackHost(const std::string& hostIn) {
     std::string host = lower(hostIn);
-    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
-        host = host.substr(1, host.size() - 2);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     if (host == "localhost" || host == "::1" || host == "0:0:0:0:0:0:0:1") return true;
     // 127.0.0.0/8 written as a dotted quad.
     if (host.rfind("127.", 0) != 0) return false;
@@ -78,9 +76,9 @@ bool isLoopbackHost(const std::string& hostIn) {
         size_t j = host.find('.', i);
         if (j == std::string::npos) j = host.size();
         std::string piece = host.substr(i, j - i);
-        if (piece.empty() || piece.size() > 3 ||
-            !std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoi(piece) > 255)
+        if (piece.empty() || piece.size() > 3
+            || !std::all_of(piece.begin(), piece.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })
+            || std::stoi(piece) > 255)
             return false;
         ++parts;
         i = j + 1;
@@ -88,12 +86,11 @@ bool isLoopbackHost(const std::string& hostIn) {
     return parts == 4;
 }
 
-std::string checkTransportUrl(const std::string& text, const std::string& insecureScheme,
-                              const std::string& secureScheme, Url* parsed) {
+std::string checkTransportUrl(
+    const std::string& text, const std::string& insecureScheme, const std::string& secureScheme, Url* parsed) {
     auto url = parseUrl(text);
     if (!url) return "malformed URL";
-    if (url->scheme != insecureScheme && url->scheme != secureScheme)
-        return "scheme not allowed";
+    if (url->scheme != insecureScheme && url->scheme != secureScheme) return "scheme not allowed";
     if (url->scheme == insecureScheme && !isLoopbackHost(url->host))
         return "unencrypted connection to a non-loopback host refused";
     if (url->port == 0) return "no port";
@@ -106,7 +103,8 @@ std::string percentEncode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';

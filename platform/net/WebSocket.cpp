@@ -38,8 +38,8 @@ std::chrono::milliseconds toMs(double seconds) {
 struct Shared {
     std::mutex mutex;
     WebSocket::State state = WebSocket::State::Closed;
-    bool opened = false;  // open() accepted
-    bool ended = false;   // onClose reported or socket destroyed: nothing more is reported
+    bool opened = false; // open() accepted
+    bool ended = false; // onClose reported or socket destroyed: nothing more is reported
     WebSocketDelegate* delegate = nullptr;
     WebSocket* socket = nullptr;
     // Received messages posted to the engine thread and not yet delivered, and frames handed
@@ -53,8 +53,7 @@ struct Shared {
 enum class EventKind { Open, Message, Error, Close };
 
 // Runs on the engine thread.
-void deliver(const std::shared_ptr<Shared>& shared, EventKind kind, const std::string& data,
-             WebSocketError error) {
+void deliver(const std::shared_ptr<Shared>& shared, EventKind kind, const std::string& data, WebSocketError error) {
     WebSocketDelegate* delegate = nullptr;
     WebSocket* socket = nullptr;
     {
@@ -74,18 +73,16 @@ void deliver(const std::shared_ptr<Shared>& shared, EventKind kind, const std::s
         }
     }
     switch (kind) {
-    case EventKind::Open: delegate->onOpen(socket); break;
-    case EventKind::Message: delegate->onMessage(socket, data); break;
-    case EventKind::Error: delegate->onError(socket, error); break;
-    case EventKind::Close: delegate->onClose(socket); break;
+        case EventKind::Open: delegate->onOpen(socket); break;
+        case EventKind::Message: delegate->onMessage(socket, data); break;
+        case EventKind::Error: delegate->onError(socket, error); break;
+        case EventKind::Close: delegate->onClose(socket); break;
     }
 }
 
 void post(const std::shared_ptr<Shared>& shared, EventKind kind, std::string data = {},
-          WebSocketError error = WebSocketError::ConnectionFailure) {
-    netdetail::postToEngine([shared, kind, data = std::move(data), error] {
-        deliver(shared, kind, data, error);
-    });
+    WebSocketError error = WebSocketError::ConnectionFailure) {
+    netdetail::postToEngine([shared, kind, data = std::move(data), error] { deliver(shared, kind, data, error); });
 }
 
 // Network-thread side of one connection. Every member runs on the io thread.
@@ -99,15 +96,12 @@ public:
     virtual void overflow() = 0;
 };
 
-template <class Stream>
-class Session final : public SessionBase {
+template <class Stream> class Session final : public SessionBase {
 public:
-    Session(asio::io_context& ioc, std::shared_ptr<Shared> shared, Url url,
-            std::vector<std::string> protocols, WebSocket::Options options,
-            std::unique_ptr<asio::ssl::context> ssl)
-        : ioc_(ioc), shared_(std::move(shared)), url_(std::move(url)),
-          protocols_(std::move(protocols)), options_(options), ssl_(std::move(ssl)),
-          resolver_(ioc), timer_(ioc), ws_(makeStream()) {}
+    Session(asio::io_context& ioc, std::shared_ptr<Shared> shared, Url url, std::vector<std::string> protocols,
+        WebSocket::Options options, std::unique_ptr<asio::ssl::context> ssl)
+        : ioc_(ioc), shared_(std::move(shared)), url_(std::move(url)), protocols_(std::move(protocols)),
+          options_(options), ssl_(std::move(ssl)), resolver_(ioc), timer_(ioc), ws_(makeStream()) {}
 
     void start() override {
         auto self = shared();
@@ -127,9 +121,7 @@ public:
             }
         }
         resolver_.async_resolve(url_.host, std::to_string(url_.port),
-                                [self](beast::error_code ec, tcp::resolver::results_type results) {
-                                    self->onResolve(ec, results);
-                                });
+            [self](beast::error_code ec, tcp::resolver::results_type results) { self->onResolve(ec, results); });
     }
 
     void queue(std::string text) override {
@@ -140,7 +132,7 @@ public:
 
     void closeGracefully() override {
         if (phase_ == Phase::Ended) return;
-        closeRequested_ = true;  // frames queued before the close still go out first
+        closeRequested_ = true; // frames queued before the close still go out first
         if (phase_ == Phase::Opening) {
             end(std::nullopt, false);
             return;
@@ -157,18 +149,17 @@ public:
     }
 
 private:
-    static constexpr bool kSecure =
-        !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
+    static constexpr bool kSecure = !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
     enum class Phase { Opening, Open, Ended };
 
     Stream makeStream() {
-        if constexpr (kSecure) return Stream(ioc_, *ssl_);
-        else return Stream(ioc_);
+        if constexpr (kSecure)
+            return Stream(ioc_, *ssl_);
+        else
+            return Stream(ioc_);
     }
 
-    std::shared_ptr<Session> shared() {
-        return std::static_pointer_cast<Session>(shared_from_this());
-    }
+    std::shared_ptr<Session> shared() { return std::static_pointer_cast<Session>(shared_from_this()); }
 
     void onResolve(beast::error_code ec, const tcp::resolver::results_type& results) {
         if (ec) return failOpening();
@@ -181,11 +172,10 @@ private:
         if (ec) return failOpening();
         auto self = shared();
         if constexpr (kSecure) {
-            ws_.next_layer().async_handshake(asio::ssl::stream_base::client,
-                                             [self](beast::error_code ec) {
-                                                 if (ec) return self->failOpening();
-                                                 self->upgrade();
-                                             });
+            ws_.next_layer().async_handshake(asio::ssl::stream_base::client, [self](beast::error_code ec) {
+                if (ec) return self->failOpening();
+                self->upgrade();
+            });
         } else {
             upgrade();
         }
@@ -201,11 +191,10 @@ private:
         ws_.set_option(opt);
         std::string protocols;
         for (const auto& p : protocols_) protocols += (protocols.empty() ? "" : ", ") + p;
-        ws_.set_option(websocket::stream_base::decorator(
-            [protocols](websocket::request_type& req) {
-                req.set(beast::http::field::user_agent, "Zelto");
-                if (!protocols.empty()) req.set(beast::http::field::sec_websocket_protocol, protocols);
-            }));
+        ws_.set_option(websocket::stream_base::decorator([protocols](websocket::request_type& req) {
+            req.set(beast::http::field::user_agent, "Zelto");
+            if (!protocols.empty()) req.set(beast::http::field::sec_websocket_protocol, protocols);
+        }));
         std::string host = url_.host.find(':') != std::string::npos ? "[" + url_.host + "]" : url_.host;
         bool defaultPort = url_.port == (kSecure ? 443 : 80);
         if (!defaultPort) host += ":" + std::to_string(url_.port);
@@ -246,16 +235,16 @@ private:
                 Shared& q = *self->shared_;
                 waiting = q.inboundMessages;
                 waitingBytes = q.inboundBytes;
-                full = waiting + 1 > self->options_.maxQueuedMessages ||
-                       waitingBytes + size > self->options_.maxQueuedBytes;
+                full = waiting + 1 > self->options_.maxQueuedMessages
+                    || waitingBytes + size > self->options_.maxQueuedBytes;
                 if (!full) {
                     ++q.inboundMessages;
                     q.inboundBytes += size;
                 }
             }
             if (full) {
-                netdetail::logLine("WebSocket: %zu received messages (%zu bytes) wait for the engine; closing",
-                                   waiting, waitingBytes);
+                netdetail::logLine(
+                    "WebSocket: %zu received messages (%zu bytes) wait for the engine; closing", waiting, waitingBytes);
                 return self->end(WebSocketError::QueueFull, true);
             }
             post(self->shared_, EventKind::Message, beast::buffers_to_string(self->buffer_.data()));
@@ -291,9 +280,7 @@ private:
         if (phase_ != Phase::Open || closing_) return;
         closing_ = true;
         auto self = shared();
-        ws_.async_close(websocket::close_code::normal, [self](beast::error_code) {
-            self->end(std::nullopt, false);
-        });
+        ws_.async_close(websocket::close_code::normal, [self](beast::error_code) { self->end(std::nullopt, false); });
     }
 
     void failOpening() {
@@ -387,8 +374,8 @@ WebSocket::~WebSocket() {
     impl_.reset();
 }
 
-bool WebSocket::open(WebSocketDelegate* delegate, const std::string& url,
-                     const std::vector<std::string>& protocols, const std::string& caFile) {
+bool WebSocket::open(WebSocketDelegate* delegate, const std::string& url, const std::vector<std::string>& protocols,
+    const std::string& caFile) {
     if (!delegate) return false;
     Url parsed;
     std::string refusal = checkTransportUrl(url, "ws", "wss", &parsed);
@@ -415,8 +402,8 @@ bool WebSocket::open(WebSocketDelegate* delegate, const std::string& url,
         impl_->session = std::make_shared<Session<SecureStream>>(
             impl_->ioc, shared, parsed, protocols, impl_->options, std::move(ssl));
     else
-        impl_->session = std::make_shared<Session<PlainStream>>(impl_->ioc, shared, parsed,
-                                                                protocols, impl_->options, nullptr);
+        impl_->session =
+            std::make_shared<Session<PlainStream>>(impl_->ioc, shared, parsed, protocols, impl_->options, nullptr);
     impl_->work.emplace(impl_->ioc.get_executor());
     auto session = impl_->session;
     asio::post(impl_->ioc, [session] { session->start(); });
@@ -435,10 +422,10 @@ bool WebSocket::send(const std::string& text) {
         Shared& q = *impl_->shared;
         if (q.state != State::Open) return false;
         auto session = impl_->session;
-        if (q.outboundMessages + 1 > impl_->options.maxQueuedMessages ||
-            q.outboundBytes + text.size() > impl_->options.maxQueuedBytes) {
-            netdetail::logLine("WebSocket: %zu frames (%zu bytes) wait to be sent; closing", q.outboundMessages,
-                               q.outboundBytes);
+        if (q.outboundMessages + 1 > impl_->options.maxQueuedMessages
+            || q.outboundBytes + text.size() > impl_->options.maxQueuedBytes) {
+            netdetail::logLine(
+                "WebSocket: %zu frames (%zu bytes) wait to be sent; closing", q.outboundMessages, q.outboundBytes);
             q.state = State::Closing;
             asio::post(impl_->ioc, [session] { session->overflow(); });
             return false;

@@ -34,12 +34,12 @@ namespace plat {
 class WebSocket;
 
 enum class WebSocketError {
-    ConnectionFailure = 1,  // resolve, connect, TLS or upgrade handshake failed
-    TimedOut,               // the handshake did not finish in time
-    ConnectionLost,         // reset, TLS or read error on an open socket
-    MessageTooBig,          // a received message was over the size cap
-    QueueFull,              // received messages waiting for the engine thread, or frames
-                            // waiting to be sent, went over their bound
+    ConnectionFailure = 1, // resolve, connect, TLS or upgrade handshake failed
+    TimedOut, // the handshake did not finish in time
+    ConnectionLost, // reset, TLS or read error on an open socket
+    MessageTooBig, // a received message was over the size cap
+    QueueFull, // received messages waiting for the engine thread, or frames
+    // waiting to be sent, went over their bound
 };
 
 class WebSocketDelegate {
@@ -57,11 +57,11 @@ public:
     enum class State { Connecting, Open, Closing, Closed };
 
     struct Options {
-        std::size_t maxMessageSize = 1 << 20;  // bytes of one received message
-        double handshakeTimeout = 15.0;        // seconds from open() to the upgrade reply
-        double closeTimeout = 2.0;             // seconds the closing handshake may take
-        std::size_t maxQueuedMessages = 1024;  // waiting messages, each direction
-        std::size_t maxQueuedBytes = 16u << 20;  // their bytes, each direction
+        std::size_t maxMessageSize = 1 << 20; // bytes of one received message
+        double handshakeTimeout = 15.0; // seconds from open() to the upgrade reply
+        double closeTimeout = 2.0; // seconds the closing handshake may take
+        std::size_t maxQueuedMessages = 1024; // waiting messages, each direction
+        std::size_t maxQueuedBytes = 16u << 20; // their bytes, each direction
     };
 
     WebSocket();
@@ -72,8 +72,8 @@ public:
 
     // url: ws:// or wss://host[:port]/path?query. protocols: offered subprotocols (may be
     // empty). caFile: certificate-authority file for wss; empty = system trust store.
-    bool open(WebSocketDelegate* delegate, const std::string& url,
-              const std::vector<std::string>& protocols = {}, const std::string& caFile = "");
+    bool open(WebSocketDelegate* delegate, const std::string& url, const std::vector<std::string>& protocols = {},
+        const std::string& caFile = "");
 
     State getReadyState() const;
 

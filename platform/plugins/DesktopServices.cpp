@@ -10,37 +10,28 @@ namespace plat {
 
 DesktopAdsPlugin::DesktopAdsPlugin(ServicesSettings settings) : settings_(std::move(settings)) {}
 
-DesktopAdsPlugin::~DesktopAdsPlugin()
-{
+DesktopAdsPlugin::~DesktopAdsPlugin() {
     setListener(nullptr);
     thread_.drain();
 }
 
-const AdUnitSettings* DesktopAdsPlugin::unit(const std::string& name) const
-{
+const AdUnitSettings* DesktopAdsPlugin::unit(const std::string& name) const {
     for (const auto& u : settings_.adUnits) {
-        if (u.name == name) {
-            return &u;
-        }
+        if (u.name == name) { return &u; }
     }
     return nullptr;
 }
 
-void DesktopAdsPlugin::setListener(AdsListener* listener)
-{
-    listener_.set(listener);
-}
+void DesktopAdsPlugin::setListener(AdsListener* listener) { listener_.set(listener); }
 
 void DesktopAdsPlugin::setAutoCacheDelay(int) {}
 
-void DesktopAdsPlugin::setAutoCache(bool on)
-{
+void DesktopAdsPlugin::setAutoCache(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
     autoCache_ = on;
 }
 
-void DesktopAdsPlugin::init()
-{
+void DesktopAdsPlugin::init() {
     logInfo("ads: simulated rewarded videos (desktop)");
     bool autoCache;
     {
@@ -48,14 +39,11 @@ void DesktopAdsPlugin::init()
         autoCache = autoCache_;
     }
     if (autoCache) {
-        for (const auto& u : settings_.adUnits) {
-            cache(u.name);
-        }
+        for (const auto& u : settings_.adUnits) { cache(u.name); }
     }
 }
 
-void DesktopAdsPlugin::cache(const std::string& name)
-{
+void DesktopAdsPlugin::cache(const std::string& name) {
     const AdUnitSettings* u = unit(name);
     const bool available = u != nullptr && u->available;
     thread_.post([this, name, available]() {
@@ -64,30 +52,24 @@ void DesktopAdsPlugin::cache(const std::string& name)
                 std::lock_guard<std::mutex> lock(mutex_);
                 loaded_.insert(name);
             }
-            if (AdsListener* l = listener_.get()) {
-                l->adViewDidReceiveAd(name);
-            }
+            if (AdsListener* l = listener_.get()) { l->adViewDidReceiveAd(name); }
         } else if (AdsListener* l = listener_.get()) {
             l->adViewDidFailToReceiveAdWithError(name, "no ad to show");
         }
     });
 }
 
-bool DesktopAdsPlugin::isAvailable(const std::string& name)
-{
+bool DesktopAdsPlugin::isAvailable(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     return loaded_.count(name) != 0;
 }
 
-void DesktopAdsPlugin::show(const std::string& name)
-{
+void DesktopAdsPlugin::show(const std::string& name) {
     const AdUnitSettings* u = unit(name);
     bool autoCache;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (u == nullptr || loaded_.erase(name) == 0) {
-            return;
-        }
+        if (u == nullptr || loaded_.erase(name) == 0) { return; }
         autoCache = autoCache_;
     }
     const std::string currency = u->currency;
@@ -100,9 +82,7 @@ void DesktopAdsPlugin::show(const std::string& name)
             l->adViewDidDismissScreen(name);
         }
     });
-    if (autoCache) {
-        cache(name);
-    }
+    if (autoCache) { cache(name); }
 }
 
 void DesktopAdsPlugin::hide(const std::string&) {}
@@ -111,19 +91,14 @@ void DesktopAdsPlugin::hide(const std::string&) {}
 
 DesktopIapPlugin::DesktopIapPlugin(ServicesSettings settings) : settings_(std::move(settings)) {}
 
-DesktopIapPlugin::~DesktopIapPlugin()
-{
+DesktopIapPlugin::~DesktopIapPlugin() {
     setListener(nullptr);
     thread_.drain();
 }
 
-void DesktopIapPlugin::setListener(IapListener* listener)
-{
-    listener_.set(listener);
-}
+void DesktopIapPlugin::setListener(IapListener* listener) { listener_.set(listener); }
 
-void DesktopIapPlugin::init()
-{
+void DesktopIapPlugin::init() {
     logInfo("store: simulated purchases (desktop)");
     const bool ok = settings_.storeAvailable;
     thread_.post([this, ok]() {
@@ -132,18 +107,13 @@ void DesktopIapPlugin::init()
             // is never empty.
             std::lock_guard<std::mutex> lock(mutex_);
             initialized_ = ok;
-            if (ok) {
-                products_ = settings_.products;
-            }
+            if (ok) { products_ = settings_.products; }
         }
-        if (IapListener* l = listener_.get()) {
-            l->onInitialized(ok);
-        }
+        if (IapListener* l = listener_.get()) { l->onInitialized(ok); }
     });
 }
 
-void DesktopIapPlugin::refresh()
-{
+void DesktopIapPlugin::refresh() {
     thread_.post([this]() {
         bool ok;
         std::vector<IapProduct> list;
@@ -165,14 +135,12 @@ void DesktopIapPlugin::refresh()
     });
 }
 
-std::vector<IapProduct> DesktopIapPlugin::getProducts()
-{
+std::vector<IapProduct> DesktopIapPlugin::getProducts() {
     std::lock_guard<std::mutex> lock(mutex_);
     return products_;
 }
 
-void DesktopIapPlugin::purchase(const std::string& productName)
-{
+void DesktopIapPlugin::purchase(const std::string& productName) {
     thread_.post([this, productName]() {
         IapProduct product;
         bool found = false;
@@ -187,13 +155,9 @@ void DesktopIapPlugin::purchase(const std::string& productName)
                 }
             }
         }
-        if (!found) {
-            product.name = productName;
-        }
+        if (!found) { product.name = productName; }
         IapListener* l = listener_.get();
-        if (l == nullptr) {
-            return;
-        }
+        if (l == nullptr) { return; }
         if (!ready) {
             l->onFailure(product, "store not initialised");
         } else if (!found) {
@@ -208,40 +172,27 @@ void DesktopIapPlugin::purchase(const std::string& productName)
     });
 }
 
-void DesktopIapPlugin::restore()
-{
+void DesktopIapPlugin::restore() {
     thread_.post([this]() {
-        if (IapListener* l = listener_.get()) {
-            l->onRestoreComplete(true, std::string());
-        }
+        if (IapListener* l = listener_.get()) { l->onRestoreComplete(true, std::string()); }
     });
 }
 
 // ---------------------------------------------------------------- Facebook
 
 DesktopFacebookPlugin::DesktopFacebookPlugin(ServicesSettings settings)
-    : settings_(std::move(settings)), loggedIn_(settings_.facebookLoggedIn && settings_.facebookHasUser)
-{
-}
+    : settings_(std::move(settings)), loggedIn_(settings_.facebookLoggedIn && settings_.facebookHasUser) {}
 
-DesktopFacebookPlugin::~DesktopFacebookPlugin()
-{
+DesktopFacebookPlugin::~DesktopFacebookPlugin() {
     setListener(nullptr);
     thread_.drain();
 }
 
-void DesktopFacebookPlugin::init()
-{
-    logInfo("facebook: simulated sign-in (desktop)");
-}
+void DesktopFacebookPlugin::init() { logInfo("facebook: simulated sign-in (desktop)"); }
 
-void DesktopFacebookPlugin::setListener(FacebookListener* listener)
-{
-    listener_.set(listener);
-}
+void DesktopFacebookPlugin::setListener(FacebookListener* listener) { listener_.set(listener); }
 
-void DesktopFacebookPlugin::login()
-{
+void DesktopFacebookPlugin::login() {
     thread_.post([this]() {
         const bool ok = settings_.facebookHasUser;
         {
@@ -249,9 +200,7 @@ void DesktopFacebookPlugin::login()
             loggedIn_ = ok;
         }
         FacebookListener* l = listener_.get();
-        if (l == nullptr) {
-            return;
-        }
+        if (l == nullptr) { return; }
         if (!ok) {
             l->onLogin(false, "no test identity configured");
             return;
@@ -261,14 +210,12 @@ void DesktopFacebookPlugin::login()
     });
 }
 
-void DesktopFacebookPlugin::logout()
-{
+void DesktopFacebookPlugin::logout() {
     std::lock_guard<std::mutex> lock(mutex_);
     loggedIn_ = false;
 }
 
-bool DesktopFacebookPlugin::isLoggedIn()
-{
+bool DesktopFacebookPlugin::isLoggedIn() {
     std::lock_guard<std::mutex> lock(mutex_);
     return loggedIn_;
 }
@@ -280,42 +227,32 @@ namespace {
 class DesktopGamesServices : public GamesServices {
 public:
     DesktopGamesServices(const ServicesSettings& settings, GamesAuthHandler onAuth)
-        : hasPlayer_(settings.gamesHasPlayer),
-          player_(settings.gamesPlayer),
-          onAuth_(std::move(onAuth)),
-          authorized_(settings.gamesAuthorized && settings.gamesHasPlayer)
-    {
-    }
+        : hasPlayer_(settings.gamesHasPlayer), player_(settings.gamesPlayer), onAuth_(std::move(onAuth)),
+          authorized_(settings.gamesAuthorized && settings.gamesHasPlayer) {}
     ~DesktopGamesServices() override { thread_.drain(); }
 
     bool IsAuthorized() override { return authorized_.load(); }
 
-    void SignOut() override
-    {
+    void SignOut() override {
         thread_.post([this]() {
             authorized_ = false;
-            if (onAuth_) {
-                onAuth_(GamesAuthOperation::SignOut, GamesAuthStatus::Valid);
-            }
+            if (onAuth_) { onAuth_(GamesAuthOperation::SignOut, GamesAuthStatus::Valid); }
         });
     }
 
-    void StartAuthorizationUI() override
-    {
+    void StartAuthorizationUI() override {
         thread_.post([this]() {
             authorized_ = hasPlayer_;
             if (onAuth_) {
-                onAuth_(GamesAuthOperation::SignIn, hasPlayer_ ? GamesAuthStatus::Valid : GamesAuthStatus::ErrorCanceled);
+                onAuth_(
+                    GamesAuthOperation::SignIn, hasPlayer_ ? GamesAuthStatus::Valid : GamesAuthStatus::ErrorCanceled);
             }
         });
     }
 
-    void FetchSelf(GamesFetchSelfHandler handler) override
-    {
+    void FetchSelf(GamesFetchSelfHandler handler) override {
         thread_.post([this, handler]() {
-            if (!handler) {
-                return;
-            }
+            if (!handler) { return; }
             if (authorized_) {
                 handler(GamesResponseStatus::Valid, player_);
             } else {
@@ -326,8 +263,7 @@ public:
 
     void ShowAllAchievementsUI(GamesUiHandler handler) override { showScreen("achievements", std::move(handler)); }
     void ShowAllLeaderboardsUI(GamesUiHandler handler) override { showScreen("leaderboards", std::move(handler)); }
-    void ShowLeaderboardUI(const std::string&, GamesUiHandler handler) override
-    {
+    void ShowLeaderboardUI(const std::string&, GamesUiHandler handler) override {
         showScreen("leaderboard", std::move(handler));
     }
     void UnlockAchievement(const std::string&) override {}
@@ -335,13 +271,10 @@ public:
     void SubmitScore(const std::string&, uint64_t) override {}
 
 private:
-    void showScreen(const char* what, GamesUiHandler handler)
-    {
+    void showScreen(const char* what, GamesUiHandler handler) {
         logInfo("games services: the %s screen is simulated on the desktop", what);
         thread_.post([this, handler]() {
-            if (handler) {
-                handler(authorized_ ? GamesUiStatus::Valid : GamesUiStatus::ErrorNotAuthorized);
-            }
+            if (handler) { handler(authorized_ ? GamesUiStatus::Valid : GamesUiStatus::ErrorNotAuthorized); }
         });
     }
 
@@ -356,14 +289,10 @@ private:
 
 DesktopGamesPlugin::DesktopGamesPlugin(ServicesSettings settings) : settings_(std::move(settings)) {}
 
-GamesPlatformConfiguration DesktopGamesPlugin::createPlatformConfiguration()
-{
-    return GamesPlatformConfiguration{};
-}
+GamesPlatformConfiguration DesktopGamesPlugin::createPlatformConfiguration() { return GamesPlatformConfiguration{}; }
 
-std::unique_ptr<GamesServices> DesktopGamesPlugin::createServices(const GamesPlatformConfiguration& config,
-                                                                  GamesAuthHandler onAuth)
-{
+std::unique_ptr<GamesServices> DesktopGamesPlugin::createServices(
+    const GamesPlatformConfiguration& config, GamesAuthHandler onAuth) {
     if (!config.valid) {
         logError("games services: invalid platform configuration");
         return nullptr;
@@ -373,31 +302,22 @@ std::unique_ptr<GamesServices> DesktopGamesPlugin::createServices(const GamesPla
 
 // ---------------------------------------------------------------- analytics, review, push
 
-void DesktopAnalyticsPlugin::init()
-{
-    logInfo("analytics: events are written to the log (desktop)");
-}
+void DesktopAnalyticsPlugin::init() { logInfo("analytics: events are written to the log (desktop)"); }
 
-void DesktopAnalyticsPlugin::logScreen(const std::string& screenName, const std::string& screenClass)
-{
+void DesktopAnalyticsPlugin::logScreen(const std::string& screenName, const std::string& screenClass) {
     logInfo("analytics screen %s (%s)", screenName.c_str(), screenClass.c_str());
 }
 
-void DesktopAnalyticsPlugin::logEvent(const std::string& name, const std::map<std::string, std::string>& params)
-{
+void DesktopAnalyticsPlugin::logEvent(const std::string& name, const std::map<std::string, std::string>& params) {
     logInfo("analytics event %s (%d parameters)", name.c_str(), static_cast<int>(params.size()));
 }
 
 void DesktopStoreReviewPlugin::init() {}
 
-void DesktopStoreReviewPlugin::show(bool force)
-{
+void DesktopStoreReviewPlugin::show(bool force) {
     logInfo("store review: rating prompt requested%s (simulated)", force ? " (forced)" : "");
 }
 
-void DesktopPushPlugin::init()
-{
-    logInfo("push notifications: not available on the desktop");
-}
+void DesktopPushPlugin::init() { logInfo("push notifications: not available on the desktop"); }
 
 } // namespace plat

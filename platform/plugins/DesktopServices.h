@@ -23,16 +23,13 @@
 namespace plat {
 
 // The listener a simulated service reports to, read and replaced from any thread.
-template <class L>
-class ListenerSlot {
+template <class L> class ListenerSlot {
 public:
-    void set(L* listener)
-    {
+    void set(L* listener) {
         std::lock_guard<std::mutex> lock(mutex_);
         listener_ = listener;
     }
-    L* get()
-    {
+    L* get() {
         std::lock_guard<std::mutex> lock(mutex_);
         return listener_;
     }
@@ -116,8 +113,8 @@ class DesktopGamesPlugin : public GamesPlugin {
 public:
     explicit DesktopGamesPlugin(ServicesSettings settings);
     GamesPlatformConfiguration createPlatformConfiguration() override;
-    std::unique_ptr<GamesServices> createServices(const GamesPlatformConfiguration& config,
-                                                  GamesAuthHandler onAuth) override;
+    std::unique_ptr<GamesServices> createServices(
+        const GamesPlatformConfiguration& config, GamesAuthHandler onAuth) override;
 
 private:
     ServicesSettings settings_;

@@ -7,14 +7,14 @@
 namespace plat {
 
 struct IapProduct {
-    std::string name;          // product name of the purchase configuration
-    std::string id;            // the store's product id
+    std::string name; // product name of the purchase configuration
+    std::string id; // the store's product id
     std::string title;
     std::string description;
-    std::string price;         // display text, e.g. "$0.99"
-    double priceValue = 0.0;   // the price as a number
-    std::string currencyCode;  // e.g. "USD"
-    int type = 0;              // 0 consumable, 1 non-consumable
+    std::string price; // display text, e.g. "$0.99"
+    double priceValue = 0.0; // the price as a number
+    std::string currencyCode; // e.g. "USD"
+    int type = 0; // 0 consumable, 1 non-consumable
 };
 
 class IapListener {

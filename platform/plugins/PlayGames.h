@@ -51,8 +51,8 @@ public:
     virtual ~GamesPlugin() = default;
     virtual GamesPlatformConfiguration createPlatformConfiguration() = 0;
     // Builds a services object that reports sign-in and sign-out results to `onAuth`.
-    virtual std::unique_ptr<GamesServices> createServices(const GamesPlatformConfiguration& config,
-                                                          GamesAuthHandler onAuth) = 0;
+    virtual std::unique_ptr<GamesServices> createServices(
+        const GamesPlatformConfiguration& config, GamesAuthHandler onAuth) = 0;
 };
 
 // Builder in the shape the sign-in code uses: set the handler, then Create.

@@ -17,12 +17,9 @@ using Value = rapidjson::Value;
 // Reads member `name` into `out` when it has the kind `is` checks; a member of another kind
 // is logged and ignored.
 template <class T, class Is, class Get>
-void readMember(const Value& obj, const char* name, T& out, const char* kind, Is is, Get get)
-{
+void readMember(const Value& obj, const char* name, T& out, const char* kind, Is is, Get get) {
     auto it = obj.FindMember(name);
-    if (it == obj.MemberEnd()) {
-        return;
-    }
+    if (it == obj.MemberEnd()) { return; }
     if ((it->value.*is)()) {
         out = get(it->value);
     } else {
@@ -30,28 +27,22 @@ void readMember(const Value& obj, const char* name, T& out, const char* kind, Is
     }
 }
 
-void readString(const Value& obj, const char* name, std::string& out)
-{
+void readString(const Value& obj, const char* name, std::string& out) {
     readMember(obj, name, out, "a text", &Value::IsString,
-               [](const Value& v) { return std::string(v.GetString(), v.GetStringLength()); });
+        [](const Value& v) { return std::string(v.GetString(), v.GetStringLength()); });
 }
 
-void readBool(const Value& obj, const char* name, bool& out)
-{
+void readBool(const Value& obj, const char* name, bool& out) {
     readMember(obj, name, out, "a flag", &Value::IsBool, [](const Value& v) { return v.GetBool(); });
 }
 
-void readNumber(const Value& obj, const char* name, double& out)
-{
+void readNumber(const Value& obj, const char* name, double& out) {
     readMember(obj, name, out, "a number", &Value::IsNumber, [](const Value& v) { return v.GetDouble(); });
 }
 
-const Value* object(const Value& parent, const char* name)
-{
+const Value* object(const Value& parent, const char* name) {
     auto it = parent.FindMember(name);
-    if (it == parent.MemberEnd() || it->value.IsNull()) {
-        return nullptr;
-    }
+    if (it == parent.MemberEnd() || it->value.IsNull()) { return nullptr; }
     if (!it->value.IsObject()) {
         logWarning("services settings: %s is not an object, ignored", name);
         return nullptr;
@@ -59,12 +50,9 @@ const Value* object(const Value& parent, const char* name)
     return &it->value;
 }
 
-const Value* array(const Value& parent, const char* name)
-{
+const Value* array(const Value& parent, const char* name) {
     auto it = parent.FindMember(name);
-    if (it == parent.MemberEnd()) {
-        return nullptr;
-    }
+    if (it == parent.MemberEnd()) { return nullptr; }
     if (!it->value.IsArray()) {
         logWarning("services settings: %s is not a list, ignored", name);
         return nullptr;
@@ -74,15 +62,13 @@ const Value* array(const Value& parent, const char* name)
 
 } // namespace
 
-ServicesSettings ServicesSettings::defaults()
-{
+ServicesSettings ServicesSettings::defaults() {
     ServicesSettings s;
     s.adUnits = {{"coin_reward", true, "coin", 25.0}, {"token_reward", true, "token", 2.0}};
     return s;
 }
 
-bool ServicesSettings::parse(const std::string& json, ServicesSettings& out)
-{
+bool ServicesSettings::parse(const std::string& json, ServicesSettings& out) {
     rapidjson::Document doc;
     std::string error;
     if (!parseJson(json, doc, &error)) {
@@ -167,21 +153,14 @@ bool ServicesSettings::parse(const std::string& json, ServicesSettings& out)
     return true;
 }
 
-ServicesSettings ServicesSettings::load()
-{
+ServicesSettings ServicesSettings::load() {
     ServicesSettings settings = defaults();
     auto& files = Files::getInstance();
     const std::string local = files.getWritablePath() + "services.json";
     std::optional<std::string> text;
-    if (files.isFileExist(local)) {
-        text = files.readText(local);
-    }
-    if (!text) {
-        text = files.readText("configs/services.json");
-    }
-    if (text) {
-        parse(*text, settings);
-    }
+    if (files.isFileExist(local)) { text = files.readText(local); }
+    if (!text) { text = files.readText("configs/services.json"); }
+    if (text) { parse(*text, settings); }
     return settings;
 }
 

@@ -14,8 +14,7 @@ using testsupport::ScriptedAdsPlugin;
 
 class AdsManagerTest : public ::testing::Test {
 protected:
-    AdsManagerTest() : ads(plat::installAdsPlugin, std::make_unique<ScriptedAdsPlugin>())
-    {
+    AdsManagerTest() : ads(plat::installAdsPlugin, std::make_unique<ScriptedAdsPlugin>()) {
         manager = std::make_unique<AdsManager>();
         manager->rewardCallback = [this](const std::string& currency, double amount) {
             rewards.emplace_back(currency, amount);
@@ -23,8 +22,7 @@ protected:
         manager->dismissCallback = [this](const std::string& unit) { dismissed.push_back(unit); };
         manager->init();
     }
-    ~AdsManagerTest() override
-    {
+    ~AdsManagerTest() override {
         pump();
         manager.reset();
     }
@@ -38,8 +36,7 @@ protected:
     std::vector<std::string> dismissed;
 };
 
-TEST_F(AdsManagerTest, InitSetsUpThePluginOnce)
-{
+TEST_F(AdsManagerTest, InitSetsUpThePluginOnce) {
     EXPECT_EQ(ads->initCount(), 1);
     EXPECT_EQ(ads->autoCacheDelay(), 60);
     EXPECT_TRUE(ads->autoCache());
@@ -50,8 +47,7 @@ TEST_F(AdsManagerTest, InitSetsUpThePluginOnce)
     EXPECT_EQ(ads->initCount(), 1);
 }
 
-TEST_F(AdsManagerTest, ShowOnlyAvailableUnitsHideAlways)
-{
+TEST_F(AdsManagerTest, ShowOnlyAvailableUnitsHideAlways) {
     plat::LogCapture logs;
     manager->showAd("coin_reward");
     EXPECT_TRUE(ads->shown().empty());
@@ -65,8 +61,7 @@ TEST_F(AdsManagerTest, ShowOnlyAvailableUnitsHideAlways)
     EXPECT_EQ(ads->hidden(), std::vector<std::string>{"token_reward"});
 }
 
-TEST_F(AdsManagerTest, EventsAreHandledOnTheEngineThreadOnly)
-{
+TEST_F(AdsManagerTest, EventsAreHandledOnTheEngineThreadOnly) {
     listener()->reward("coin_reward", "coin", 50.0);
     listener()->adViewDidDismissScreen("coin_reward");
     EXPECT_TRUE(rewards.empty());
@@ -77,8 +72,7 @@ TEST_F(AdsManagerTest, EventsAreHandledOnTheEngineThreadOnly)
     EXPECT_EQ(dismissed, std::vector<std::string>{"coin_reward"});
 }
 
-TEST_F(AdsManagerTest, OnlyDidDismissRunsTheDismissCallback)
-{
+TEST_F(AdsManagerTest, OnlyDidDismissRunsTheDismissCallback) {
     listener()->adViewWillDismissScreen("coin_reward");
     listener()->adViewWillPresentScreen("coin_reward");
     listener()->adViewWillLeaveApplication("coin_reward");
@@ -88,20 +82,18 @@ TEST_F(AdsManagerTest, OnlyDidDismissRunsTheDismissCallback)
     EXPECT_TRUE(rewards.empty());
 }
 
-TEST_F(AdsManagerTest, RewardsWithoutAPositiveAmountChangeNothing)
-{
+TEST_F(AdsManagerTest, RewardsWithoutAPositiveAmountChangeNothing) {
     listener()->reward("coin_reward", "coin", 0.0);
     listener()->reward("coin_reward", "coin", -25.0);
     listener()->reward("coin_reward", "coin", std::nan(""));
     pump();
     EXPECT_TRUE(rewards.empty());
     manager->rewardCallback = nullptr;
-    listener()->reward("coin_reward", "coin", 25.0);   // no callback: ignored
+    listener()->reward("coin_reward", "coin", 25.0); // no callback: ignored
     pump();
 }
 
-TEST_F(AdsManagerTest, FailedLoadIsCachedAgainFiveSecondsLaterPerUnit)
-{
+TEST_F(AdsManagerTest, FailedLoadIsCachedAgainFiveSecondsLaterPerUnit) {
     plat::LogCapture logs;
     listener()->adViewDidFailToReceiveAdWithError("token_reward", "no fill");
     EXPECT_TRUE(logs.contains("ADMOB dViewDidFailToReceiveAdWithError: token_reward no fill"));
@@ -111,16 +103,15 @@ TEST_F(AdsManagerTest, FailedLoadIsCachedAgainFiveSecondsLaterPerUnit)
     pump();
     advance(1.9f);
     EXPECT_TRUE(ads->cached().empty());
-    advance(0.2f);   // 5.1 s after the first failure
+    advance(0.2f); // 5.1 s after the first failure
     EXPECT_EQ(ads->cached(), std::vector<std::string>{"token_reward"});
-    advance(3.0f);   // the second unit's own retry was not cancelled by the first
+    advance(3.0f); // the second unit's own retry was not cancelled by the first
     EXPECT_EQ(ads->cached(), (std::vector<std::string>{"token_reward", "coin_reward"}));
-    advance(10.0f);  // once per failure
+    advance(10.0f); // once per failure
     EXPECT_EQ(ads->cached().size(), 2u);
 }
 
-TEST_F(AdsManagerTest, CacheAdsAsksForEachUnit)
-{
+TEST_F(AdsManagerTest, CacheAdsAsksForEachUnit) {
     manager->cacheAds({"coin_reward", "token_reward"});
     EXPECT_EQ(ads->cached(), (std::vector<std::string>{"coin_reward", "token_reward"}));
 }

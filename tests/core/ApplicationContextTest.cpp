@@ -8,19 +8,28 @@
 
 namespace {
 
-TEST(StatsContextLevels, LevelCurveFigures)
-{
-    struct Case { int xp; int level; } levels[] = {
-        {0, 0}, {299, 0}, {300, 1}, {799, 1}, {800, 2}, {1500, 3}, {2400, 4}, {-1, 0}, {INT_MIN, 0},
+TEST(StatsContextLevels, LevelCurveFigures) {
+    struct Case {
+        int xp;
+        int level;
+    } levels[] = {
+        {0, 0},
+        {299, 0},
+        {300, 1},
+        {799, 1},
+        {800, 2},
+        {1500, 3},
+        {2400, 4},
+        {-1, 0},
+        {INT_MIN, 0},
     };
-    for (const auto& c : levels) {
-        EXPECT_EQ(StatsContext::getLevel(c.xp), c.level) << c.xp;
-    }
+    for (const auto& c : levels) { EXPECT_EQ(StatsContext::getLevel(c.xp), c.level) << c.xp; }
     EXPECT_GT(StatsContext::getLevel(INT_MAX), 4000);
-    struct XpCase { int level; int xp; } xps[] = {{0, 0}, {1, 300}, {2, 800}, {3, 1500}, {-3, 0}};
-    for (const auto& c : xps) {
-        EXPECT_EQ(StatsContext::getXP(c.level), c.xp) << c.level;
-    }
+    struct XpCase {
+        int level;
+        int xp;
+    } xps[] = {{0, 0}, {1, 300}, {2, 800}, {3, 1500}, {-3, 0}};
+    for (const auto& c : xps) { EXPECT_EQ(StatsContext::getXP(c.level), c.xp) << c.level; }
     EXPECT_EQ(StatsContext::getXP(100000), INT_MAX);
     EXPECT_EQ(StatsContext::getXP(INT_MAX), INT_MAX);
     // Level boundaries agree with the curve for the first hundred levels.
@@ -30,8 +39,7 @@ TEST(StatsContextLevels, LevelCurveFigures)
     }
 }
 
-TEST(WalletContextRules, IncrementNeverGoesBelowZero)
-{
+TEST(WalletContextRules, IncrementNeverGoesBelowZero) {
     WalletContext w;
     EXPECT_EQ(w.getTotalTokens(), 0);
     EXPECT_TRUE(w.amounts.empty()) << "reading creates no entry";
@@ -51,8 +59,7 @@ TEST(WalletContextRules, IncrementNeverGoesBelowZero)
     EXPECT_EQ(w.getTotalCoins(), 0);
 }
 
-TEST(StatsContextUpdate, SumsTheGameGroupsAndReadsTheOverallGroup)
-{
+TEST(StatsContextUpdate, SumsTheGameGroupsAndReadsTheOverallGroup) {
     StatsContext s;
     s.updateStats({
         {"", {{"XP", 812.9f}, {"RANK", 7.2f}, {"WIN", 50.0f}}},
@@ -70,8 +77,7 @@ TEST(StatsContextUpdate, SumsTheGameGroupsAndReadsTheOverallGroup)
     EXPECT_EQ(s.xp + s.rank + s.wins + s.games + s.quits + s.losses, 0);
 }
 
-TEST(StatsContextUpdate, HugeAndInvalidValuesAreClamped)
-{
+TEST(StatsContextUpdate, HugeAndInvalidValuesAreClamped) {
     StatsContext s;
     s.updateStats({
         {"", {{"XP", -5.0f}, {"RANK", std::nanf("")}}},
@@ -86,22 +92,18 @@ TEST(StatsContextUpdate, HugeAndInvalidValuesAreClamped)
     EXPECT_LE(s.losses, 0);
 }
 
-TEST(ApplicationContextRandom, HexDigitsAndBytes)
-{
+TEST(ApplicationContextRandom, HexDigitsAndBytes) {
     EXPECT_EQ(ApplicationContext::generate_hex(0), "");
     std::string hex = ApplicationContext::generate_hex(16);
     ASSERT_EQ(hex.size(), 32u);
     EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(hex, ApplicationContext::generate_hex(16));
-    for (int i = 0; i < 200; ++i) {
-        EXPECT_LE(ApplicationContext::random_char(), 255u);
-    }
+    for (int i = 0; i < 200; ++i) { EXPECT_LE(ApplicationContext::random_char(), 255u); }
 }
 
 class ApplicationContextInit : public CoreTest {};
 
-TEST_F(ApplicationContextInit, ResetsTheLoginStateAndKeepsStatistics)
-{
+TEST_F(ApplicationContextInit, ResetsTheLoginStateAndKeepsStatistics) {
     plat::Device::setAppVersion("2.3.4");
     ApplicationContext::Provider = 3;
     ApplicationContext::CurrentUser->DisplayName = "Someone";
@@ -132,8 +134,7 @@ TEST_F(ApplicationContextInit, ResetsTheLoginStateAndKeepsStatistics)
     EXPECT_LE(ApplicationContext::CurrentMusicIndex, 20);
 }
 
-TEST_F(ApplicationContextInit, AppliesStoredPreferencesAndKeepsTheFirstFonts)
-{
+TEST_F(ApplicationContextInit, AppliesStoredPreferencesAndKeepsTheFirstFonts) {
     plat::Device::setLanguageCode("en");
     auto* prefs = UserDataManager::getInstance();
     prefs->saveUserPreference(UserPreference::KEY_THEME_ID, 1);
@@ -160,8 +161,7 @@ TEST_F(ApplicationContextInit, AppliesStoredPreferencesAndKeepsTheFirstFonts)
     EXPECT_EQ(ApplicationContext::CurrentFonts.count("no-such-role"), 0u);
 }
 
-TEST_F(ApplicationContextInit, MalformedFontRolesAreSkipped)
-{
+TEST_F(ApplicationContextInit, MalformedFontRolesAreSkipped) {
     writeAsset("fonts/font-def-xx.json", R"({
         "main": {"font_name": "fonts/DejaVuSans.ttf", "sizes": [1, 2, 3, 4, 5, 6]},
         "title": {"font_name": "fonts/DejaVuSans.ttf", "sizes": [1, 2, 3, 4]},
@@ -178,10 +178,10 @@ TEST_F(ApplicationContextInit, MalformedFontRolesAreSkipped)
     EXPECT_FALSE(ApplicationContext::loadFontDefinitions("missing-language"));
 }
 
-TEST_F(ApplicationContextInit, MissingOrMalformedServerConfigurationIsReported)
-{
+TEST_F(ApplicationContextInit, MissingOrMalformedServerConfigurationIsReported) {
     plat::LogCapture logs;
-    writeAsset("configs/server.json", R"({"api_url": "https://api.example/", "ws_url": 5, "login_password": "s3cret"})");
+    writeAsset(
+        "configs/server.json", R"({"api_url": "https://api.example/", "ws_url": 5, "login_password": "s3cret"})");
     EXPECT_FALSE(ApplicationContext::loadServerConfig());
     EXPECT_EQ(ApplicationContext::OnlineState.loginPassword, "s3cret");
     EXPECT_FALSE(logs.contains("s3cret"));
@@ -195,8 +195,7 @@ TEST_F(ApplicationContextInit, MissingOrMalformedServerConfigurationIsReported)
     EXPECT_TRUE(logs.contains("configs/server.json is not a JSON object"));
 }
 
-TEST(UserRecord, CopiesEveryField)
-{
+TEST(UserRecord, CopiesEveryField) {
     User a;
     EXPECT_FALSE(a.loggedIn);
     EXPECT_FALSE(a.IsReady);

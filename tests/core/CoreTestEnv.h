@@ -19,11 +19,10 @@
 
 class CoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static std::atomic<int> counter{0};
-        dir = std::filesystem::temp_directory_path() /
-              ("zelto-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        dir = std::filesystem::temp_directory_path()
+            / ("zelto-core-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         plat::Device::reset();
@@ -35,8 +34,7 @@ protected:
         pump();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         pump();
         resetContext();
         plat::KeyValueStore::getInstance().close();
@@ -51,8 +49,7 @@ protected:
     static void pump() { plat::Scheduler::getInstance().runQueuedFunctions(); }
 
     // Writes an asset below a folder that is searched before the shipped assets.
-    void writeAsset(const std::string& relative, const std::string& text)
-    {
+    void writeAsset(const std::string& relative, const std::string& text) {
         auto path = dir / "assets" / relative;
         std::filesystem::create_directories(path.parent_path());
         ASSERT_TRUE(plat::Files::getInstance().writeString(path.string(), text));
@@ -63,8 +60,7 @@ protected:
     }
 
     // A fixed clock the test moves.
-    void useClock(int64_t micros)
-    {
+    void useClock(int64_t micros) {
         now = micros;
         plat::Device::setClock([this]() { return now.load(); });
     }

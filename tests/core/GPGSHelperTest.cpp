@@ -8,10 +8,9 @@ namespace {
 
 using testsupport::ScriptedGamesServices;
 
-TEST(GPGSHelper, ActsOnlyWithAnAuthorisedServicesObject)
-{
+TEST(GPGSHelper, ActsOnlyWithAnAuthorisedServicesObject) {
     ApplicationContext::GameServices.reset();
-    GPGSHelper::ShowAchievements();   // no services: nothing, no crash
+    GPGSHelper::ShowAchievements(); // no services: nothing, no crash
     GPGSHelper::ShowAllLeaderboards();
     EXPECT_FALSE(GPGSHelper::IsAuthorized());
 
@@ -30,9 +29,9 @@ TEST(GPGSHelper, ActsOnlyWithAnAuthorisedServicesObject)
     GPGSHelper::UnlockAchievement("a1");
     GPGSHelper::IncrementAchievement("a2", 3);
     GPGSHelper::SubmitHighScore("lb", 100);
-    EXPECT_EQ(services->calls(), (std::vector<std::string>{"ShowAllAchievementsUI", "ShowAllLeaderboardsUI",
-                                                           "ShowLeaderboardUI:lb", "Unlock:a1", "Increment:a2:3",
-                                                           "Submit:lb:100"}));
+    EXPECT_EQ(services->calls(),
+        (std::vector<std::string>{"ShowAllAchievementsUI", "ShowAllLeaderboardsUI", "ShowLeaderboardUI:lb", "Unlock:a1",
+            "Increment:a2:3", "Submit:lb:100"}));
     ApplicationContext::GameServices.reset();
 }
 

@@ -9,8 +9,7 @@ namespace {
 using testsupport::ScopedPlugin;
 using testsupport::ScriptedIapPlugin;
 
-plat::IapProduct product(const std::string& name, double price = 0.99)
-{
+plat::IapProduct product(const std::string& name, double price = 0.99) {
     plat::IapProduct p;
     p.name = name;
     p.id = name + "_id";
@@ -30,8 +29,7 @@ protected:
     IAPManager manager;
 };
 
-TEST_F(IapManagerTest, InitWhilePendingKeepsEveryCallbackAndStartsThePluginOnce)
-{
+TEST_F(IapManagerTest, InitWhilePendingKeepsEveryCallbackAndStartsThePluginOnce) {
     std::vector<std::string> answers;
     manager.init([&](bool ok) { answers.push_back(std::string("first:") + (ok ? "ok" : "no")); });
     manager.init([&](bool ok) { answers.push_back(std::string("second:") + (ok ? "ok" : "no")); });
@@ -56,8 +54,7 @@ TEST_F(IapManagerTest, InitWhilePendingKeepsEveryCallbackAndStartsThePluginOnce)
     EXPECT_EQ(iap->refreshCount(), 2);
 }
 
-TEST_F(IapManagerTest, FailedInitialisationIsNotInitialisedAndCanBeRetried)
-{
+TEST_F(IapManagerTest, FailedInitialisationIsNotInitialisedAndCanBeRetried) {
     int falseAnswers = 0;
     manager.init([&](bool ok) { falseAnswers += ok ? 0 : 1; });
     iap->listener()->onInitialized(false);
@@ -75,8 +72,7 @@ TEST_F(IapManagerTest, FailedInitialisationIsNotInitialisedAndCanBeRetried)
     EXPECT_TRUE(manager.initialized);
 }
 
-TEST_F(IapManagerTest, PurchaseOutcomesReachThePurchaseCallback)
-{
+TEST_F(IapManagerTest, PurchaseOutcomesReachThePurchaseCallback) {
     struct Outcome {
         IapRequestResult result;
         std::string name;
@@ -106,8 +102,7 @@ TEST_F(IapManagerTest, PurchaseOutcomesReachThePurchaseCallback)
     EXPECT_EQ(static_cast<int>(IapRequestResult::Canceled), 3);
 }
 
-TEST_F(IapManagerTest, ProductListFailureKeepsThePreviousList)
-{
+TEST_F(IapManagerTest, ProductListFailureKeepsThePreviousList) {
     std::vector<std::tuple<bool, size_t, std::string>> deliveries;
     manager.productsCallback = [&](bool ok, const std::vector<plat::IapProduct>& list, const std::string& error) {
         deliveries.emplace_back(ok, list.size(), error);
@@ -123,8 +118,7 @@ TEST_F(IapManagerTest, ProductListFailureKeepsThePreviousList)
     EXPECT_EQ(manager.products[1].name, "b");
 }
 
-TEST(IapManagerInstance, IsCreatedOnFirstUseAndKept)
-{
+TEST(IapManagerInstance, IsCreatedOnFirstUseAndKept) {
     IAPManager* first = IAPManager::getInstance();
     EXPECT_EQ(first, IAPManager::_instance);
     EXPECT_EQ(IAPManager::getInstance(), first);

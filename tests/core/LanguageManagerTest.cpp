@@ -7,8 +7,7 @@ namespace {
 
 class LanguageManagerTest : public CoreTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CoreTest::SetUp();
         writeAsset("language/en.json", R"({"btn_ok_label": "OK", "only_en": "English only", "shared": "EN"})");
         writeAsset("language/fr.json", R"({"btn_ok_label": "D'accord", "only_fr": "Seulement FR", "shared": "FR",
@@ -16,10 +15,16 @@ protected:
     }
 };
 
-TEST_F(LanguageManagerTest, FallBackLanguageFollowsTheDevice)
-{
-    struct Case { const char* device; const char* language; } cases[] = {
-        {"ar", "ar"}, {"fr", "fr"}, {"en", "en"}, {"de", "en"}, {"", "en"},
+TEST_F(LanguageManagerTest, FallBackLanguageFollowsTheDevice) {
+    struct Case {
+        const char* device;
+        const char* language;
+    } cases[] = {
+        {"ar", "ar"},
+        {"fr", "fr"},
+        {"en", "en"},
+        {"de", "en"},
+        {"", "en"},
     };
     for (const auto& c : cases) {
         plat::Device::setLanguageCode(c.device);
@@ -27,8 +32,7 @@ TEST_F(LanguageManagerTest, FallBackLanguageFollowsTheDevice)
     }
 }
 
-TEST_F(LanguageManagerTest, UnknownCodeLoadsEnglish)
-{
+TEST_F(LanguageManagerTest, UnknownCodeLoadsEnglish) {
     plat::Device::setLanguageCode("fr");
     LanguageManager m;
     m.setLanguage("de", true);
@@ -37,8 +41,7 @@ TEST_F(LanguageManagerTest, UnknownCodeLoadsEnglish)
     EXPECT_EQ(m.texts.at("btn_ok_label"), "OK");
 }
 
-TEST_F(LanguageManagerTest, SameLanguageWithoutReloadWaitsForTheFirstLookup)
-{
+TEST_F(LanguageManagerTest, SameLanguageWithoutReloadWaitsForTheFirstLookup) {
     plat::Device::setLanguageCode("en");
     LanguageManager m;
     m.setLanguage("en", false);
@@ -48,8 +51,7 @@ TEST_F(LanguageManagerTest, SameLanguageWithoutReloadWaitsForTheFirstLookup)
     EXPECT_FALSE(m.dirty);
 }
 
-TEST_F(LanguageManagerTest, SecondLanguageOnlyAddsMissingKeys)
-{
+TEST_F(LanguageManagerTest, SecondLanguageOnlyAddsMissingKeys) {
     plat::LogCapture logs;
     plat::Device::setLanguageCode("en");
     LanguageManager m;
@@ -63,8 +65,7 @@ TEST_F(LanguageManagerTest, SecondLanguageOnlyAddsMissingKeys)
     EXPECT_TRUE(logs.contains("value of bad is not a text"));
 }
 
-TEST_F(LanguageManagerTest, MissingKeyGivesEmptyTextAndALogLine)
-{
+TEST_F(LanguageManagerTest, MissingKeyGivesEmptyTextAndALogLine) {
     plat::LogCapture logs;
     plat::Device::setLanguageCode("en");
     LanguageManager m;
@@ -73,8 +74,7 @@ TEST_F(LanguageManagerTest, MissingKeyGivesEmptyTextAndALogLine)
     EXPECT_EQ(m.texts.count("no_such_key"), 0u);
 }
 
-TEST_F(LanguageManagerTest, MissingOrBrokenFileLeavesTheTable)
-{
+TEST_F(LanguageManagerTest, MissingOrBrokenFileLeavesTheTable) {
     writeAsset("language/ar.json", "{ not json");
     plat::Device::setLanguageCode("en");
     LanguageManager m;
@@ -85,8 +85,7 @@ TEST_F(LanguageManagerTest, MissingOrBrokenFileLeavesTheTable)
     EXPECT_FALSE(m.dirty);
 }
 
-TEST_F(LanguageManagerTest, ArabicDeviceLoadsShapedTexts)
-{
+TEST_F(LanguageManagerTest, ArabicDeviceLoadsShapedTexts) {
     writeAsset("language/ar.json", R"({"btn_ok_label": "موافق", "two_words": "نعم لا"})");
     plat::Device::setLanguageCode("ar");
     LanguageManager m;
@@ -97,8 +96,9 @@ TEST_F(LanguageManagerTest, ArabicDeviceLoadsShapedTexts)
     // (after alef, which does not join), isolated alef (after waw), final waw, initial meem
     EXPECT_EQ(ok, "\xEF\xBB\x96\xEF\xBB\x93\xEF\xBA\x8D\xEF\xBB\xAE\xEF\xBB\xA3");
     const std::string two = m.getStringForKey("two_words");
-    EXPECT_EQ(two.rfind(ArabicSupport::getInstance()->normalizeText("نعم")), two.size() - 
-              ArabicSupport::getInstance()->normalizeText("نعم").size()) << "the first word ends the line";
+    EXPECT_EQ(two.rfind(ArabicSupport::getInstance()->normalizeText("نعم")),
+        two.size() - ArabicSupport::getInstance()->normalizeText("نعم").size())
+        << "the first word ends the line";
 }
 
 } // namespace

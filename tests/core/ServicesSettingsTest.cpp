@@ -7,8 +7,7 @@ namespace {
 
 using plat::ServicesSettings;
 
-TEST(ServicesSettings, DefaultsOfferTheTwoRewardedUnits)
-{
+TEST(ServicesSettings, DefaultsOfferTheTwoRewardedUnits) {
     ServicesSettings s = ServicesSettings::defaults();
     ASSERT_EQ(s.adUnits.size(), 2u);
     EXPECT_EQ(s.adUnits[0].name, "coin_reward");
@@ -22,8 +21,7 @@ TEST(ServicesSettings, DefaultsOfferTheTwoRewardedUnits)
     EXPECT_FALSE(s.gamesAuthorized);
 }
 
-TEST(ServicesSettings, DeeplyNestedSettingsAreRefused)
-{
+TEST(ServicesSettings, DeeplyNestedSettingsAreRefused) {
     plat::LogCapture logs;
     ServicesSettings s = ServicesSettings::defaults();
     EXPECT_FALSE(ServicesSettings::parse(R"({"ads":)" + std::string(200000, '['), s));
@@ -31,8 +29,7 @@ TEST(ServicesSettings, DeeplyNestedSettingsAreRefused)
     EXPECT_TRUE(logs.contains("services settings: not JSON (nesting deeper than 64"));
 }
 
-TEST(ServicesSettings, ParseReadsEachSectionAndKeepsDefaultsForBadMembers)
-{
+TEST(ServicesSettings, ParseReadsEachSectionAndKeepsDefaultsForBadMembers) {
     plat::LogCapture logs;
     ServicesSettings s = ServicesSettings::defaults();
     ASSERT_TRUE(ServicesSettings::parse(R"({
@@ -43,7 +40,8 @@ TEST(ServicesSettings, ParseReadsEachSectionAndKeepsDefaultsForBadMembers)
                                 "currency_code": "USD", "type": 1}, {"id": "nameless"}]},
         "facebook": {"user": {"id": "fb1", "name": "Test User", "picture_url": "http://127.0.0.1/p.png"}},
         "play_games": {"authorized": true, "player": {"id": "g1", "name": "Player", "avatar_url": "u"}}
-    })", s));
+    })",
+        s));
     ASSERT_EQ(s.adUnits.size(), 1u);
     EXPECT_FALSE(s.adUnits[0].available);
     EXPECT_EQ(s.adUnits[0].amount, 40.0);

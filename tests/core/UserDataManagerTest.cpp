@@ -9,24 +9,20 @@ namespace {
 // A back end whose replies the test releases one by one.
 class ScriptedAccountBackend : public AccountBackend {
 public:
-    void getUserProfile(const std::string& userId, ProfileCallback callback) override
-    {
+    void getUserProfile(const std::string& userId, ProfileCallback callback) override {
         profileRequests.push_back(userId);
         profileReplies.push_back(std::move(callback));
     }
-    void incrementWallet(const WalletChange& change, WalletCallback callback) override
-    {
+    void incrementWallet(const WalletChange& change, WalletCallback callback) override {
         walletRequests.push_back(change);
         walletReplies.push_back(std::move(callback));
     }
-    void replyWallet(bool ok, int status = 200)
-    {
+    void replyWallet(bool ok, int status = 200) {
         auto cb = std::move(walletReplies.front());
         walletReplies.pop_front();
         cb(ok, ok ? "{}" : "", status);
     }
-    void replyProfile(bool ok, AccountProfile profile = {}, int status = 200)
-    {
+    void replyProfile(bool ok, AccountProfile profile = {}, int status = 200) {
         auto cb = std::move(profileReplies.front());
         profileReplies.pop_front();
         cb(ok, std::move(profile), ok ? status : 500);
@@ -40,25 +36,22 @@ public:
 
 class UserDataManagerTest : public CoreTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CoreTest::SetUp();
         auto b = std::make_unique<ScriptedAccountBackend>();
         backend = b.get();
         data.setAccountBackend(std::move(b));
         signIn(2, "alice");
-        useClock((kDay + 3600) * kMicros);   // 01:00 UTC
+        useClock((kDay + 3600) * kMicros); // 01:00 UTC
     }
 
-    static void signIn(int provider, const std::string& id)
-    {
+    static void signIn(int provider, const std::string& id) {
         ApplicationContext::Provider = provider;
         ApplicationContext::CurrentUser = std::make_unique<User>();
         ApplicationContext::CurrentUser->Username = id;
         ApplicationContext::CurrentUser->loggedIn = true;
     }
-    static int stored(const std::string& key, int fallback = -999)
-    {
+    static int stored(const std::string& key, int fallback = -999) {
         return plat::KeyValueStore::getInstance().getInt(key, fallback);
     }
     static int coins() { return ApplicationContext::Wallet.getTotalCoins(); }
@@ -68,29 +61,27 @@ protected:
     ScriptedAccountBackend* backend = nullptr;
 };
 
-TEST_F(UserDataManagerTest, PrefixAndDayStart)
-{
+TEST_F(UserDataManagerTest, PrefixAndDayStart) {
     EXPECT_EQ(data.getPrefix(), "p2_alice_");
     EXPECT_EQ(UserDataManager::getDayStart(), static_cast<double>(kDay));
     useClock(kDay * kMicros - 1);
     EXPECT_EQ(UserDataManager::getDayStart(), static_cast<double>(kDay - 86400));
-    useClock(-1);   // before the epoch the day still starts at a midnight
+    useClock(-1); // before the epoch the day still starts at a midnight
     EXPECT_EQ(UserDataManager::getDayStart(), -86400.0);
 }
 
-TEST_F(UserDataManagerTest, DailyCoinsOncePerUtcDay)
-{
+TEST_F(UserDataManagerTest, DailyCoinsOncePerUtcDay) {
     EXPECT_EQ(data.getTodayCoinsToClaim(), 200);
     EXPECT_EQ(data.getTodayTokensToClaim(), 10);
     EXPECT_TRUE(data.claimDailyCoins());
     EXPECT_EQ(coins(), 200);
     EXPECT_EQ(data.getTodayCoinsToClaim(), 0);
 
-    useClock((kDay + 86399) * kMicros);   // 23:59:59 the same day
+    useClock((kDay + 86399) * kMicros); // 23:59:59 the same day
     EXPECT_FALSE(data.claimDailyCoins());
     EXPECT_EQ(coins(), 200);
 
-    useClock((kDay + 86401) * kMicros);   // one second after midnight
+    useClock((kDay + 86401) * kMicros); // one second after midnight
     EXPECT_EQ(data.getTodayCoinsToClaim(), 200);
     EXPECT_TRUE(data.claimDailyCoins());
     EXPECT_EQ(coins(), 400);
@@ -103,8 +94,7 @@ TEST_F(UserDataManagerTest, DailyCoinsOncePerUtcDay)
     EXPECT_EQ(data.getTodayCoinsToClaim(), 200);
 }
 
-TEST_F(UserDataManagerTest, VideoCountsFollowTheUtcDayAndSurviveARestart)
-{
+TEST_F(UserDataManagerTest, VideoCountsFollowTheUtcDayAndSurviveARestart) {
     data.updateTodayVideosWatched("token", 1);
     data.updateTodayVideosWatched("token", 1);
     EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 2);
@@ -127,8 +117,7 @@ TEST_F(UserDataManagerTest, VideoCountsFollowTheUtcDayAndSurviveARestart)
     EXPECT_EQ(stored("p2_alice_today_videos_token"), 1);
 }
 
-TEST_F(UserDataManagerTest, OfflineChangesAreAppliedAndPending)
-{
+TEST_F(UserDataManagerTest, OfflineChangesAreAppliedAndPending) {
     EXPECT_TRUE(data.updateAmountBy("coin", 50, true, "video"));
     EXPECT_TRUE(data.updateAmountBy("coin", 50, true, "video"));
     EXPECT_EQ(coins(), 100);
@@ -143,8 +132,7 @@ TEST_F(UserDataManagerTest, OfflineChangesAreAppliedAndPending)
     EXPECT_EQ(stored("p2_alice_pending_gem"), 3);
 }
 
-TEST_F(UserDataManagerTest, OnlineChangeIsSentAndAppliedAtOnce)
-{
+TEST_F(UserDataManagerTest, OnlineChangeIsSentAndAppliedAtOnce) {
     ApplicationContext::OnlineState.online = true;
     EXPECT_TRUE(data.updateAmountBy("token", -1, true, "HiLo"));
     EXPECT_EQ(tokens(), 0) << "never negative";
@@ -164,12 +152,11 @@ TEST_F(UserDataManagerTest, OnlineChangeIsSentAndAppliedAtOnce)
     EXPECT_EQ(stored("p2_alice_pending_coin"), 25);
 }
 
-TEST_F(UserDataManagerTest, ReplyIsBookedToTheAccountThatMadeTheChange)
-{
+TEST_F(UserDataManagerTest, ReplyIsBookedToTheAccountThatMadeTheChange) {
     ApplicationContext::OnlineState.online = true;
     data.updateAmountBy("coin", 40, true, "video");
     data.updateAmountBy("coin", 60, true, "video");
-    signIn(3, "bob");   // another login before the replies arrive
+    signIn(3, "bob"); // another login before the replies arrive
     ApplicationContext::Wallet.amounts["coin"] = 7;
     backend->replyWallet(false, 500);
     backend->replyWallet(true);
@@ -179,8 +166,7 @@ TEST_F(UserDataManagerTest, ReplyIsBookedToTheAccountThatMadeTheChange)
     EXPECT_EQ(stored("p2_alice_total_coin"), -999) << "alice's wallet is no longer in memory";
 }
 
-TEST_F(UserDataManagerTest, LocalChangeNeedsALoggedInUser)
-{
+TEST_F(UserDataManagerTest, LocalChangeNeedsALoggedInUser) {
     ApplicationContext::Wallet.amounts["coin"] = 300;
     EXPECT_TRUE(data.updateAmountBy("coin", -100, false, ""));
     EXPECT_EQ(coins(), 200);
@@ -197,13 +183,15 @@ TEST_F(UserDataManagerTest, LocalChangeNeedsALoggedInUser)
     EXPECT_EQ(coins(), 300);
 }
 
-TEST_F(UserDataManagerTest, ProfileLoad)
-{
+TEST_F(UserDataManagerTest, ProfileLoad) {
     int calls = 0;
     bool result = false;
-    auto done = [&](bool ok) { ++calls; result = ok; };
+    auto done = [&](bool ok) {
+        ++calls;
+        result = ok;
+    };
 
-    data.loadCurrentUserData(done);   // offline: never answers
+    data.loadCurrentUserData(done); // offline: never answers
     EXPECT_TRUE(backend->profileRequests.empty());
     pump();
     EXPECT_EQ(calls, 0);
@@ -261,8 +249,7 @@ TEST_F(UserDataManagerTest, ProfileLoad)
     EXPECT_EQ(coins(), 1200);
 }
 
-TEST_F(UserDataManagerTest, WithoutABackEndProfileLoadFailsAndChangesStayPending)
-{
+TEST_F(UserDataManagerTest, WithoutABackEndProfileLoadFailsAndChangesStayPending) {
     UserDataManager bare;
     ApplicationContext::OnlineState.online = true;
     plat::LogCapture logs;
@@ -278,8 +265,7 @@ TEST_F(UserDataManagerTest, WithoutABackEndProfileLoadFailsAndChangesStayPending
 
 class PreferenceTest : public CoreTest {};
 
-TEST_F(PreferenceTest, DefaultsOnFirstRun)
-{
+TEST_F(PreferenceTest, DefaultsOnFirstRun) {
     plat::Device::setLanguageCode("fr");
     auto pref = UserDataManager::getInstance()->loadUserPreference();
     EXPECT_TRUE(pref->musicEnabled);
@@ -297,8 +283,7 @@ TEST_F(PreferenceTest, DefaultsOnFirstRun)
     EXPECT_EQ(UserDataManager::getInstance()->loadUserPreference()->language, "en");
 }
 
-TEST_F(PreferenceTest, SavedValuesByKind)
-{
+TEST_F(PreferenceTest, SavedValuesByKind) {
     auto* m = UserDataManager::getInstance();
     plat::LogCapture logs;
     EXPECT_TRUE(m->saveUserPreference(UserPreference::KEY_SOUNDS_VOLUME, 9));

@@ -5,8 +5,7 @@
 
 #include "net/ApiRecords.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body(reinterpret_cast<const char*>(data), size);
     (void)TokenResponseData::parse(body);
     (void)UserProfileData::parse(body);

@@ -21,14 +21,12 @@ namespace {
 volatile size_t sink = 0;
 
 void touch(const std::string& s) { sink = sink + s.size(); }
-void touch(const User& u)
-{
+void touch(const User& u) {
     touch(u.Username);
     touch(u.DisplayName);
     touch(u.AvatarUrl);
 }
-void touch(const Room& r)
-{
+void touch(const Room& r) {
     touch(r.Id);
     for (const auto& [seat, u] : r.Players) {
         sink = sink + size_t(seat);
@@ -37,52 +35,69 @@ void touch(const Room& r)
 }
 
 // The kinds the client handles itself; everything else goes to the server-message listener.
-bool handledByTheClient(int type)
-{
+bool handledByTheClient(int type) {
     switch (type) {
-    case 2: case 11: case 12: case 21: case 22: case 25: case 27: case 31: case 32: case 34: case 35:
-    case 37: case 38: case 41: case 43: case 45: case 46: case 47: case 48: case 55: case 61:
-        return true;
-    default:
-        return false;
+        case 2:
+        case 11:
+        case 12:
+        case 21:
+        case 22:
+        case 25:
+        case 27:
+        case 31:
+        case 32:
+        case 34:
+        case 35:
+        case 37:
+        case 38:
+        case 41:
+        case 43:
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+        case 55:
+        case 61: return true;
+        default: return false;
     }
 }
 
-void checkPayload(int type, void* payload)
-{
+void checkPayload(int type, void* payload) {
     switch (type) {
-    case 22: case 25:
-        if (!payload) std::abort();
-        for (const User& u : *static_cast<const std::vector<User>*>(payload)) touch(u);
-        return;
-    case 35: case 38: case 61:
-        if (!payload) std::abort();
-        touch(*static_cast<const User*>(payload));
-        return;
-    case 41:
-        if (!payload) std::abort();
-        for (const Room& r : *static_cast<const std::vector<Room>*>(payload)) touch(r);
-        return;
-    case 43:
-        if (!payload) std::abort();
-        touch(*static_cast<const Room*>(payload));
-        return;
-    case 55:
-        if (!payload) std::abort();
-        for (const auto& [k, v] : static_cast<const GenericRequestData*>(payload)->Items) {
-            touch(k);
-            touch(v);
-        }
-        return;
-    default:
-        if (payload) std::abort();
+        case 22:
+        case 25:
+            if (!payload) std::abort();
+            for (const User& u : *static_cast<const std::vector<User>*>(payload)) touch(u);
+            return;
+        case 35:
+        case 38:
+        case 61:
+            if (!payload) std::abort();
+            touch(*static_cast<const User*>(payload));
+            return;
+        case 41:
+            if (!payload) std::abort();
+            for (const Room& r : *static_cast<const std::vector<Room>*>(payload)) touch(r);
+            return;
+        case 43:
+            if (!payload) std::abort();
+            touch(*static_cast<const Room*>(payload));
+            return;
+        case 55:
+            if (!payload) std::abort();
+            for (const auto& [k, v] : static_cast<const GenericRequestData*>(payload)->Items) {
+                touch(k);
+                touch(v);
+            }
+            return;
+        default:
+            if (payload) std::abort();
     }
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool once = [] {
         plat::setLogEcho(false);
         GameServerProxy::showAlert = [](const std::string& text, int) { touch(text); };
@@ -90,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)once;
-    if (size == 0)
-        return 0;
+    if (size == 0) return 0;
     ApplicationContext::CurrentUser = std::make_unique<User>();
     ApplicationContext::CurrentUser->Username = "me";
     ApplicationContext::OnlineState = OnlineContext();
@@ -99,11 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ApplicationContext::Stats = StatsContext();
 
     GameServerProxy client;
-    const int resetAt = data[0] % 8;   // 0: never
+    const int resetAt = data[0] % 8; // 0: never
     int replies = 0;
     auto maybeReset = [&] {
-        if (++replies == resetAt)
-            client.reset();
+        if (++replies == resetAt) client.reset();
     };
     client.lobbyActionDoneCallback = [&](MessageTypes type, const std::string& id, void* payload) {
         touch(id);
@@ -116,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         maybeReset();
     };
     client.serverMessageCallback = [&](WSMessage* message) {
-        if (!message || handledByTheClient(message->MessageType) || !message->Token.empty())
-            std::abort();
+        if (!message || handledByTheClient(message->MessageType) || !message->Token.empty()) std::abort();
         touch(message->Data);
         maybeReset();
     };

@@ -8,31 +8,24 @@
 #include "net/Json.h"
 #include "net/Room.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     try {
         Room r = Room::parseValue(text);
         std::string once = r.Serialize();
-        if (Room::parseValue(once).Serialize() != once)
-            std::abort();
-    } catch (const json::JsonError&) {
-    }
+        if (Room::parseValue(once).Serialize() != once) std::abort();
+    } catch (const json::JsonError&) {}
     json::Document doc;
-    if (!json::parse(text, doc))
-        return 0;
+    if (!json::parse(text, doc)) return 0;
     try {
         Room r = Room::parseValue(static_cast<const json::Value&>(doc));
         r.update(Room());
-    } catch (const json::JsonError&) {
-    }
+    } catch (const json::JsonError&) {}
     try {
         (void)UserJson::parseValue(doc);
-    } catch (const json::JsonError&) {
-    }
+    } catch (const json::JsonError&) {}
     try {
         (void)Lobby::parseValue(doc);
-    } catch (const json::JsonError&) {
-    }
+    } catch (const json::JsonError&) {}
     return 0;
 }

@@ -8,19 +8,15 @@
 
 namespace {
 
-template <class F>
-void guarded(F f)
-{
+template <class F> void guarded(F f) {
     try {
         f();
-    } catch (const json::JsonError&) {
-    }
+    } catch (const json::JsonError&) {}
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     guarded([&] { (void)LoginResponseData::parse(text); });
     guarded([&] { (void)JoinServerResponseData::parse(text); });

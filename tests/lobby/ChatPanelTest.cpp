@@ -16,8 +16,8 @@ using namespace testsupport;
 
 namespace {
 
-ChatMessageData line(const std::string& username, const std::string& displayName, const std::string& message, int type)
-{
+ChatMessageData line(
+    const std::string& username, const std::string& displayName, const std::string& message, int type) {
     ChatMessageData m;
     m.Username = username;
     m.DisplayName = displayName;
@@ -28,8 +28,7 @@ ChatMessageData line(const std::string& username, const std::string& displayName
 
 class ChatPanel : public LobbyPanelTest {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         // Back to the shipped table for the tests that follow.
         LanguageManager& lang = *LanguageManager::getInstance();
         lang.texts.clear();
@@ -38,17 +37,14 @@ protected:
     }
     LobbyChatLayer* make() { return show(LobbyChatLayer::create("", plat::Size(1600, 720))); }
     // A language table of the predefined keys `numbers`.
-    static void predefined(const std::vector<int>& numbers)
-    {
+    static void predefined(const std::vector<int>& numbers) {
         LanguageManager& lang = *LanguageManager::getInstance();
         lang.texts.clear();
         lang.dirty = false;
         lang.texts["label_me"] = "Me";
-        for (int n : numbers)
-            lang.texts["lobby_chat_" + std::to_string(n)] = "text " + std::to_string(n);
+        for (int n : numbers) lang.texts["lobby_chat_" + std::to_string(n)] = "text " + std::to_string(n);
     }
-    std::vector<std::string> rowTexts(LobbyChatLayer* chat)
-    {
+    std::vector<std::string> rowTexts(LobbyChatLayer* chat) {
         std::vector<std::string> out;
         for (auto* row : chat->messageList->getItems()) {
             auto labels = findNodes<plat::Label>(row);
@@ -60,13 +56,13 @@ protected:
 
 } // namespace
 
-TEST_F(ChatPanel, PredefinedTextsRunFromOneUntilTheFirstMissingKey)
-{
+TEST_F(ChatPanel, PredefinedTextsRunFromOneUntilTheFirstMissingKey) {
     struct Case {
         std::vector<int> keys;
         size_t rows;
     };
-    for (const Case& c : {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12}, Case{{1, 2, 3, 4, 6, 7}, 4}, Case{{2, 3}, 0}}) {
+    for (const Case& c :
+        {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12}, Case{{1, 2, 3, 4, 6, 7}, 4}, Case{{2, 3}, 0}}) {
         predefined(c.keys);
         LobbyChatLayer* chat = make();
         EXPECT_EQ(chat->predefinedList->getItems().size(), c.rows);
@@ -80,8 +76,7 @@ TEST_F(ChatPanel, PredefinedTextsRunFromOneUntilTheFirstMissingKey)
     }
 }
 
-TEST_F(ChatPanel, ChoosingAndSendingFollowTheTabShown)
-{
+TEST_F(ChatPanel, ChoosingAndSendingFollowTheTabShown) {
     predefined({1, 2, 3});
     LobbyChatLayer* chat = make();
     // Nothing chosen and an empty field: nothing goes, no cooldown.
@@ -126,8 +121,7 @@ TEST_F(ChatPanel, ChoosingAndSendingFollowTheTabShown)
     EXPECT_EQ(chat->customTextField->getString(), "typed");
 }
 
-TEST_F(ChatPanel, TheFieldTakesAtMostOneHundredFiftyFourCharacters)
-{
+TEST_F(ChatPanel, TheFieldTakesAtMostOneHundredFiftyFourCharacters) {
     LobbyChatLayer* chat = make();
     chat->customTextField->setString(std::string(154, 'a'));
     EXPECT_EQ(chat->customTextField->getStringLength(), 154u);
@@ -137,14 +131,13 @@ TEST_F(ChatPanel, TheFieldTakesAtMostOneHundredFiftyFourCharacters)
     EXPECT_EQ(chat->customTextField->getStringLength(), 154u);
 }
 
-TEST_F(ChatPanel, RowsShowTheSenderAndTheLineAsTheServerSentThem)
-{
+TEST_F(ChatPanel, RowsShowTheSenderAndTheLineAsTheServerSentThem) {
     LobbyChatLayer* chat = make();
     const std::string me = LanguageManager::getInstance()->getStringForKey("label_me");
     chat->showChatMessage(line("me", "Whatever", "lobby_chat_1", 1));
     chat->showChatMessage(line("amel", "Amel", "free %s %n text", 4));
-    chat->showChatMessage(line("amel", "Amel", "smile", 2));          // another kind: no text
-    chat->showChatMessage(line("amel", "Amel", "no_such_key", 1));    // unknown key: no text
+    chat->showChatMessage(line("amel", "Amel", "smile", 2)); // another kind: no text
+    chat->showChatMessage(line("amel", "Amel", "no_such_key", 1)); // unknown key: no text
     chat->showChatMessage(line("long", std::string(300, 'n'), std::string(400, 'm'), 4));
     auto rows = rowTexts(chat);
     ASSERT_EQ(rows.size(), 5u);

@@ -14,27 +14,22 @@ using namespace testsupport;
 
 namespace {
 
-User user(const std::string& name)
-{
+User user(const std::string& name) {
     User u;
     u.Username = name;
     u.DisplayName = "D" + name;
     return u;
 }
 
-std::vector<std::string> rowNames(const plat::ui::ListView* list)
-{
+std::vector<std::string> rowNames(const plat::ui::ListView* list) {
     std::vector<std::string> out;
-    for (auto* item : list->getItems())
-        out.push_back(item->getName());
+    for (auto* item : list->getItems()) out.push_back(item->getName());
     return out;
 }
 
-std::vector<std::string> usernames(const std::vector<User>& users)
-{
+std::vector<std::string> usernames(const std::vector<User>& users) {
     std::vector<std::string> out;
-    for (const auto& u : users)
-        out.push_back(u.Username);
+    for (const auto& u : users) out.push_back(u.Username);
     return out;
 }
 
@@ -46,8 +41,7 @@ protected:
 
 } // namespace
 
-TEST_F(FriendsPanel, WithNothingToShowOnlyTheFramesAndTitlesStand)
-{
+TEST_F(FriendsPanel, WithNothingToShowOnlyTheFramesAndTitlesStand) {
     FriendsLayer* panel = make();
     for (auto* list : {panel->friendsList, panel->sentRequestsList, panel->receivedRequestsList})
         EXPECT_TRUE(list->getItems().empty());
@@ -56,12 +50,10 @@ TEST_F(FriendsPanel, WithNothingToShowOnlyTheFramesAndTitlesStand)
     EXPECT_NE(findLabel(panel, LanguageManager::getInstance()->getStringForKey("online_received_requests")), nullptr);
     // The panels: friends on the left half, sent above received on the right.
     const std::vector<plat::Vec2> at = {{25, 25}, {900, 367.5f}, {900, 25}};
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(panel->getChildren().at(i)->getPosition(), at[i]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(panel->getChildren().at(i)->getPosition(), at[i]);
 }
 
-TEST_F(FriendsPanel, TheFirstFillKeepsListOrderARefreshPutsOnlineFriendsFirst)
-{
+TEST_F(FriendsPanel, TheFirstFillKeepsListOrderARefreshPutsOnlineFriendsFirst) {
     ApplicationContext::OnlineState.friends = {user("a"), user("b"), user("c"), user("d")};
     client().onlineFriendIds = {"c", "a"};
     FriendsLayer* panel = make();
@@ -78,8 +70,7 @@ TEST_F(FriendsPanel, TheFirstFillKeepsListOrderARefreshPutsOnlineFriendsFirst)
     client().onlineFriendIds.clear();
 }
 
-TEST_F(FriendsPanel, AnswersAndCancellationsFindTheirRowAndEntryByName)
-{
+TEST_F(FriendsPanel, AnswersAndCancellationsFindTheirRowAndEntryByName) {
     client().receivedFriendRequests = {user("r1"), user("r2"), user("r3")};
     client().sentFriendRequests = {user("s1"), user("s1"), user("s2")};
     FriendsLayer* panel = make();

@@ -14,8 +14,7 @@ using namespace testsupport;
 
 namespace {
 
-Room named(const std::string& id)
-{
+Room named(const std::string& id) {
     Room r;
     r.Id = id;
     return r;
@@ -23,16 +22,14 @@ Room named(const std::string& id)
 
 class GameSelector : public LobbyPanelTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LobbyPanelTest::SetUp();
         selector = show(OnlineGameSelector::create(plat::Size(1600, 760)));
     }
     MultiChoiceSelector* option(const std::string& key) { return selector->createSelectors.at(key); }
     MultiChoiceSelector* filter(const std::string& key) { return selector->searchSelectors.at(key); }
     // The captions met stepping `n` times with the next arrow, from the current one.
-    static std::vector<std::string> stepNext(MultiChoiceSelector* s, int n)
-    {
+    static std::vector<std::string> stepNext(MultiChoiceSelector* s, int n) {
         std::vector<std::string> seen{s->currentKey};
         for (int i = 0; i < n; ++i) {
             s->next();
@@ -47,12 +44,11 @@ protected:
 
 } // namespace
 
-TEST_F(GameSelector, TheTemplateStartsAsATableOfFourAndWritesWhatIsChosen)
-{
+TEST_F(GameSelector, TheTemplateStartsAsATableOfFourAndWritesWhatIsChosen) {
     EXPECT_EQ(selector->roomTemplate->Serialize(),
-              R"({"Id":"","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":4,"MaxWatchers":0,"Speed":2,)"
-              R"("IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":100,)"
-              R"("GameSettings":{"Level":"2","MinDrop":"61","NbPlayers":"4","Score":"301"}})");
+        R"({"Id":"","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":4,"MaxWatchers":0,"Speed":2,)"
+        R"("IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":100,)"
+        R"("GameSettings":{"Level":"2","MinDrop":"61","NbPlayers":"4","Score":"301"}})");
     EXPECT_TRUE(selector->menuLayer->isVisible());
     EXPECT_FALSE(selector->createView->isVisible());
     EXPECT_FALSE(selector->searchView->isVisible());
@@ -66,8 +62,8 @@ TEST_F(GameSelector, TheTemplateStartsAsATableOfFourAndWritesWhatIsChosen)
     EXPECT_EQ(selector->roomTemplate->GameSettings.at("SafeTurn"), "1");
     option("settings_safe_turn_label")->next();
     EXPECT_EQ(selector->roomTemplate->GameSettings.count("SafeTurn"), 0u);
-    option("settings_round_win_label")->previous();   // -40
-    option("settings_round_win_label")->next();       // 0
+    option("settings_round_win_label")->previous(); // -40
+    option("settings_round_win_label")->next(); // 0
     EXPECT_EQ(selector->roomTemplate->GameSettings.at("RoundWinScore"), "0");
     // The table type has one option: every table is public.
     option("settings_room_type")->next();
@@ -79,31 +75,28 @@ TEST_F(GameSelector, TheTemplateStartsAsATableOfFourAndWritesWhatIsChosen)
     EXPECT_EQ(selector->roomTemplate->Speed, 1);
 }
 
-TEST_F(GameSelector, OptionsRunInTheTextOrderOfTheirKeys)
-{
+TEST_F(GameSelector, OptionsRunInTheTextOrderOfTheirKeys) {
     auto* score = option("settings_game_score_label");
-    while (score->currentKey != "901")
-        score->next();
+    while (score->currentKey != "901") score->next();
     EXPECT_EQ(stepNext(score, 2), (std::vector<std::string>{"901", "1001", "101"}));
     // 1000 coins: the search's cost filter runs any, 100, 1000, 500.
     EXPECT_EQ(stepNext(filter("settings_room_cost"), 4), (std::vector<std::string>{"0", "100", "1000", "500", "0"}));
     EXPECT_EQ(stepNext(option("settings_round_win_label"), 2), (std::vector<std::string>{"0", "-10", "-20"}));
     filter("settings_room_cost")->next();
     EXPECT_EQ(filter("settings_min_drop_label")->options.at("0"),
-              LanguageManager::getInstance()->getStringForKey("settings_any"));
-    EXPECT_EQ(selector->searchFilters, (std::map<std::string, std::string>{{"Cost", "100"}, {"MinDrop", "0"}, {"Score", "0"}}));
+        LanguageManager::getInstance()->getStringForKey("settings_any"));
+    EXPECT_EQ(selector->searchFilters,
+        (std::map<std::string, std::string>{{"Cost", "100"}, {"MinDrop", "0"}, {"Score", "0"}}));
 }
 
-TEST_F(GameSelector, TheRulesTitleNamesTheGame)
-{
-    const std::string expected = LanguageManager::getInstance()->getStringForKey("ZELTO") + " " +
-                                 LanguageManager::getInstance()->getStringForKey("settings_title");
+TEST_F(GameSelector, TheRulesTitleNamesTheGame) {
+    const std::string expected = LanguageManager::getInstance()->getStringForKey("ZELTO") + " "
+        + LanguageManager::getInstance()->getStringForKey("settings_title");
     EXPECT_EQ(expected, "Zelto Game settings");
     EXPECT_NE(findLabel(selector->createView, expected), nullptr);
 }
 
-TEST_F(GameSelector, TheBrowserPagesThroughTheTablesFound)
-{
+TEST_F(GameSelector, TheBrowserPagesThroughTheTablesFound) {
     struct Case {
         size_t count;
         std::string label;
@@ -111,8 +104,7 @@ TEST_F(GameSelector, TheBrowserPagesThroughTheTablesFound)
     };
     for (const Case& c : {Case{3, "1 / 3", true}, Case{1, "1 / 1", false}}) {
         std::vector<Room> rooms;
-        for (size_t i = 0; i < c.count; ++i)
-            rooms.push_back(named("t" + std::to_string(i)));
+        for (size_t i = 0; i < c.count; ++i) rooms.push_back(named("t" + std::to_string(i)));
         selector->showRooms(rooms);
         EXPECT_EQ(selector->pageLabel->getString(), c.label);
         EXPECT_TRUE(selector->pageLabel->isVisible());
@@ -123,7 +115,7 @@ TEST_F(GameSelector, TheBrowserPagesThroughTheTablesFound)
     selector->showRooms({named("a"), named("b"), named("c")});
     selector->showNext();
     selector->showNext();
-    selector->showNext();   // past the end: stays on the last
+    selector->showNext(); // past the end: stays on the last
     EXPECT_EQ(selector->currentRoomIndex, 2);
     EXPECT_EQ(shownItem()->roomId, "c");
     EXPECT_TRUE(selector->prevButton->isVisible());
@@ -151,13 +143,14 @@ TEST_F(GameSelector, TheBrowserPagesThroughTheTablesFound)
     EXPECT_FALSE(selector->searchView->isVisible());
     EXPECT_TRUE(selector->noTablesPanel->isVisible());
     // Back to the menu from either view.
-    tap(app(), findNode<plat::ui::Button>(selector->createView, [](plat::ui::Button* b) { return b->getLocalZOrder() == 100; }));
+    tap(app(), findNode<plat::ui::Button>(selector->createView, [](plat::ui::Button* b) {
+        return b->getLocalZOrder() == 100;
+    }));
     EXPECT_TRUE(selector->menuLayer->isVisible());
     EXPECT_FALSE(selector->createView->isVisible());
 }
 
-TEST_F(GameSelector, LongCaptionsShrinkToTheirSelector)
-{
+TEST_F(GameSelector, LongCaptionsShrinkToTheirSelector) {
     LanguageManager& lang = *LanguageManager::getInstance();
     lang.texts.clear();
     lang.setLanguage("fr", true);
@@ -168,10 +161,9 @@ TEST_F(GameSelector, LongCaptionsShrinkToTheirSelector)
             auto* caption = dynamic_cast<plat::Label*>(s->getChildren().front());
             ASSERT_NE(caption, nullptr) << key;
             EXPECT_LE(caption->getContentSize().width, s->size.width) << key;
-            if (caption->getRenderScale() < 1)
-                ++fitted;
+            if (caption->getRenderScale() < 1) ++fitted;
         }
-    EXPECT_GE(fitted, 1u);   // "Score du gagnant de manche" is wider than its selector
+    EXPECT_GE(fitted, 1u); // "Score du gagnant de manche" is wider than its selector
     lang.texts.clear();
     lang.setLanguage("en", true);
 }

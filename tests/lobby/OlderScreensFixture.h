@@ -11,30 +11,25 @@
 
 class OlderLobbyTest : public LobbyFlow {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LobbyFlow::SetUp();
         scene = runScene();
     }
 
     // Adds the node to the running scene and steps one frame.
-    template <class T>
-    T* show(T* node, int z = 0)
-    {
+    template <class T> T* show(T* node, int z = 0) {
         scene->addChild(node, z);
         app().frames(1);
         return node;
     }
     // A tap at the node's centre, then one frame.
-    void tap(const plat::Node* node)
-    {
+    void tap(const plat::Node* node) {
         testsupport::tap(app(), node);
         app().frames(1);
     }
 
     // Opens the connection with the player's token and waits for the join-server reply.
-    bool connect()
-    {
+    bool connect() {
         bool joined = false;
         client().joinServerCallback = [&](JoinServerResponseData r) { joined = r.IsSuccess; };
         client().init(ApplicationContext::OnlineState.accessToken);

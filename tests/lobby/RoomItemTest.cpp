@@ -15,31 +15,25 @@ using plat::Vec2;
 
 namespace {
 
-bool endsWith(const std::string& s, const std::string& tail)
-{
+bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // The picture a sprite shows: its file, or "placeholder" for a missing one.
-std::string pictureOf(plat::Sprite* s)
-{
-    if (!s)
-        return "none";
-    if (s->isPlaceholder())
-        return "placeholder";
+std::string pictureOf(plat::Sprite* s) {
+    if (!s) return "none";
+    if (s->isPlaceholder()) return "placeholder";
     return s->getTexture() ? s->getTexture()->getPath() : "none";
 }
 
-User user(const std::string& name)
-{
+User user(const std::string& name) {
     User u;
     u.Username = name;
     u.DisplayName = "D" + name;
     return u;
 }
 
-Room table(int seats, std::map<int32_t, User> players = {})
-{
+Room table(int seats, std::map<int32_t, User> players = {}) {
     Room r;
     r.Id = "t-1";
     r.MaxParticipants = seats;
@@ -51,16 +45,14 @@ Room table(int seats, std::map<int32_t, User> players = {})
 class RoomItem : public LobbyPanelTest {
 protected:
     RoomItemLayout* make(const Room& room) { return show(RoomItemLayout::create(room)); }
-    plat::Node* badge(RoomItemLayout* item, const std::string& name)
-    {
+    plat::Node* badge(RoomItemLayout* item, const std::string& name) {
         return item->infoPanel ? item->infoPanel->getChildByName("badges")->getChildByName(name) : nullptr;
     }
 };
 
 } // namespace
 
-TEST_F(RoomItem, SeatsFollowTheTableSizeAndNeverExceedFourSpots)
-{
+TEST_F(RoomItem, SeatsFollowTheTableSizeAndNeverExceedFourSpots) {
     struct Case {
         int32_t seats;
         const char* background;
@@ -68,9 +60,9 @@ TEST_F(RoomItem, SeatsFollowTheTableSizeAndNeverExceedFourSpots)
     };
     const std::vector<Vec2> four = {{310, 55.8f}, {564.2f, 310}, {310, 564.2f}, {55.8f, 310}};
     for (const Case& c : {Case{2, "backgrounds/tawla-2p.png", {{310, 55.8f}, {310, 564.2f}}},
-                          Case{4, "backgrounds/tawla.png", four}, Case{3, "backgrounds/tawla.png", {four[0], four[1], four[2]}},
-                          Case{9, "backgrounds/tawla.png", four}, Case{2000000000, "backgrounds/tawla.png", four},
-                          Case{0, "backgrounds/tawla.png", {}}, Case{-5, "backgrounds/tawla.png", {}}}) {
+             Case{4, "backgrounds/tawla.png", four}, Case{3, "backgrounds/tawla.png", {four[0], four[1], four[2]}},
+             Case{9, "backgrounds/tawla.png", four}, Case{2000000000, "backgrounds/tawla.png", four},
+             Case{0, "backgrounds/tawla.png", {}}, Case{-5, "backgrounds/tawla.png", {}}}) {
         SCOPED_TRACE(c.seats);
         RoomItemLayout* item = make(table(c.seats));
         EXPECT_EQ(item->getContentSize(), plat::Size(620, 620));
@@ -90,8 +82,7 @@ TEST_F(RoomItem, SeatsFollowTheTableSizeAndNeverExceedFourSpots)
     }
 }
 
-TEST_F(RoomItem, OccupiedSeatsShowTheirPlayerAndSeatsWithoutASpotAreSkipped)
-{
+TEST_F(RoomItem, OccupiedSeatsShowTheirPlayerAndSeatsWithoutASpotAreSkipped) {
     RoomItemLayout* item = make(table(4, {{1, user("amel")}, {7, user("ghost")}, {-1, user("neg")}}));
     EXPECT_EQ(item->getName(), "t-1");
     EXPECT_EQ(item->roomId, "t-1");
@@ -112,12 +103,10 @@ TEST_F(RoomItem, OccupiedSeatsShowTheirPlayerAndSeatsWithoutASpotAreSkipped)
         EXPECT_TRUE(item->seatIcons.at(s)->isVisible());
     }
     item->refresh(table(4));
-    for (int s = 0; s < 4; ++s)
-        EXPECT_TRUE(item->joinButtons.at(s)->isVisible());
+    for (int s = 0; s < 4; ++s) EXPECT_TRUE(item->joinButtons.at(s)->isVisible());
 }
 
-TEST_F(RoomItem, TheRulesPanelShowsTheTablesRulesWithItsBadges)
-{
+TEST_F(RoomItem, TheRulesPanelShowsTheTablesRulesWithItsBadges) {
     Room other = table(4);
     other.Game = "other";
     EXPECT_EQ(make(other)->infoPanel, nullptr);
@@ -125,17 +114,16 @@ TEST_F(RoomItem, TheRulesPanelShowsTheTablesRulesWithItsBadges)
     struct Case {
         std::map<std::string, std::string> extra;
         bool shield;
-        std::string roundWin;   // empty: no badge
+        std::string roundWin; // empty: no badge
         float roundWinX, rowWidth;
     };
     for (const Case& c : {Case{{}, false, "", 0, 64}, Case{{{"SafeTurn", "0"}}, true, "", 0, 152},
-                          Case{{{"RoundWinScore", "0"}}, false, "", 0, 64},
-                          Case{{{"SafeTurn", "1"}, {"RoundWinScore", "-20"}}, true, "-20", 172, 240},
-                          Case{{{"RoundWinScore", "-20"}}, false, "-20", 84, 152}}) {
+             Case{{{"RoundWinScore", "0"}}, false, "", 0, 64},
+             Case{{{"SafeTurn", "1"}, {"RoundWinScore", "-20"}}, true, "-20", 172, 240},
+             Case{{{"RoundWinScore", "-20"}}, false, "-20", 84, 152}}) {
         Room r = table(4);
         r.Cost = 250;
-        for (const auto& [k, v] : c.extra)
-            r.GameSettings[k] = v;
+        for (const auto& [k, v] : c.extra) r.GameSettings[k] = v;
         RoomItemLayout* item = make(r);
         ASSERT_NE(item->infoPanel, nullptr);
         EXPECT_EQ(item->infoPanel->getPosition(), Vec2(170, 160));
@@ -147,36 +135,33 @@ TEST_F(RoomItem, TheRulesPanelShowsTheTablesRulesWithItsBadges)
         EXPECT_EQ(badge(item, "shield") != nullptr, c.shield);
         auto* roundWin = static_cast<plat::Label*>(badge(item, "roundWin"));
         EXPECT_EQ(roundWin ? roundWin->getString() : std::string(), c.roundWin);
-        if (roundWin) {
-            EXPECT_EQ(roundWin->getPosition().x, c.roundWinX);
-        }
+        if (roundWin) { EXPECT_EQ(roundWin->getPosition().x, c.roundWinX); }
         item->removeFromParent();
     }
 
     // The speed picture is named after the number; its label gives the turn length.
-    for (auto [speed, seconds] : std::vector<std::pair<int, std::string>>{{1, "100"}, {2, "80"}, {3, "60"}, {0, "60"}, {7, "60"}}) {
+    for (auto [speed, seconds] :
+        std::vector<std::pair<int, std::string>>{{1, "100"}, {2, "80"}, {3, "60"}, {0, "60"}, {7, "60"}}) {
         Room r = table(4);
         r.Speed = speed;
         RoomItemLayout* item = make(r);
         auto* watch = static_cast<plat::Sprite*>(item->infoPanel->getChildByName("speed"));
         const bool known = speed >= 1 && speed <= 3;
         EXPECT_EQ(pictureOf(watch) == "placeholder", !known) << speed;
-        if (known) {
-            EXPECT_TRUE(endsWith(pictureOf(watch), "icons/stopwatch-" + std::to_string(speed) + ".png"));
-        }
+        if (known) { EXPECT_TRUE(endsWith(pictureOf(watch), "icons/stopwatch-" + std::to_string(speed) + ".png")); }
         EXPECT_EQ(findNode<plat::Label>(watch)->getString(), seconds);
         item->removeFromParent();
     }
 }
 
-TEST_F(RoomItem, OnlyANumericLevelNamesAComputerPlayerPicture)
-{
+TEST_F(RoomItem, OnlyANumericLevelNamesAComputerPlayerPicture) {
     struct Case {
         const char* level;
-        const char* shown;   // the picture, "placeholder" for a missing one, "none" for no picture
+        const char* shown; // the picture, "placeholder" for a missing one, "none" for no picture
     };
-    for (const Case& c : {Case{"2", "avatars/bot-2-96.png"}, Case{"7", "placeholder"}, Case{"../../configs/server", "none"},
-                          Case{"", "none"}, Case{"2 ", "none"}, Case{"-1", "none"}, Case{"12345678901234", "none"}}) {
+    for (const Case& c :
+        {Case{"2", "avatars/bot-2-96.png"}, Case{"7", "placeholder"}, Case{"../../configs/server", "none"},
+            Case{"", "none"}, Case{"2 ", "none"}, Case{"-1", "none"}, Case{"12345678901234", "none"}}) {
         SCOPED_TRACE(c.level);
         Room r = table(4);
         r.GameSettings["Level"] = c.level;
@@ -194,8 +179,7 @@ TEST_F(RoomItem, OnlyANumericLevelNamesAComputerPlayerPicture)
     EXPECT_EQ(badge(make(missing), "bot"), nullptr);
 }
 
-TEST_F(RoomItem, ASeatNeedsTheEntryFeeAndEveryPressAsksAgain)
-{
+TEST_F(RoomItem, ASeatNeedsTheEntryFeeAndEveryPressAsksAgain) {
     Room r = table(4);
     r.Cost = 300;
     RoomItemLayout* item = make(r);

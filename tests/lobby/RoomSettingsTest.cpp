@@ -19,28 +19,23 @@ using namespace plat;
 
 class RoomSettings : public LobbyPanelTest {
 protected:
-    RoomSettingsLayer* open(Room* room, bool withCallbacks = true)
-    {
-        RoomSettingsLayer* form = withCallbacks
-                                      ? RoomSettingsLayer::create(
-                                            room, [this](Room* r) { confirmed.push_back(r); }, [this] { ++backs; })
-                                      : RoomSettingsLayer::create(room, nullptr, nullptr);
+    RoomSettingsLayer* open(Room* room, bool withCallbacks = true) {
+        RoomSettingsLayer* form = withCallbacks ? RoomSettingsLayer::create(
+                                      room, [this](Room* r) { confirmed.push_back(r); }, [this] { ++backs; })
+                                                : RoomSettingsLayer::create(room, nullptr, nullptr);
         return form ? show(form) : nullptr;
     }
-    void tap(const Node* node)
-    {
+    void tap(const Node* node) {
         testsupport::tap(app(), node);
         app().frames(1);
     }
-    void tapAt(const Node* node, Vec2 local)
-    {
+    void tapAt(const Node* node, Vec2 local) {
         app().tap(node->convertToWorldSpace(local));
         app().frames(1);
     }
     size_t clicks() { return played("sounds/button-click.wav"); }
     // Taps a selector's arrow: the next option or the previous one.
-    void step(MultiChoiceSelector* s, bool forward)
-    {
+    void step(MultiChoiceSelector* s, bool forward) {
         tapAt(s, Vec2(forward ? s->size.width - 40 : s->size.width * s->labelRatio + 40, s->size.height / 2));
     }
 
@@ -48,8 +43,7 @@ protected:
     int backs = 0;
 };
 
-TEST_F(RoomSettings, TheFormShowsItsTitleThreeSelectorsAtTheirFirstOptionsAndTwoButtons)
-{
+TEST_F(RoomSettings, TheFormShowsItsTitleThreeSelectorsAtTheirFirstOptionsAndTwoButtons) {
     Room room;
     RoomSettingsLayer* form = open(&room);
     ASSERT_NE(form, nullptr);
@@ -99,8 +93,7 @@ TEST_F(RoomSettings, TheFormShowsItsTitleThreeSelectorsAtTheirFirstOptionsAndTwo
     EXPECT_EQ(form->minLevelSelector->getPosition(), Vec2(400, ps.height - 400));
 }
 
-TEST_F(RoomSettings, EachChangeIsWrittenIntoTheRoomAtOnce)
-{
+TEST_F(RoomSettings, EachChangeIsWrittenIntoTheRoomAtOnce) {
     Room room;
     room.Speed = 1;
     RoomSettingsLayer* form = open(&room);
@@ -133,8 +126,7 @@ TEST_F(RoomSettings, EachChangeIsWrittenIntoTheRoomAtOnce)
     EXPECT_TRUE(room.IsOpen);
 }
 
-TEST_F(RoomSettings, NextHandsTheRoomOnUntouchedWhenNothingChangedAndBackLeaves)
-{
+TEST_F(RoomSettings, NextHandsTheRoomOnUntouchedWhenNothingChangedAndBackLeaves) {
     Room room;
     room.IsPrivate = true;
     room.Speed = 3;
@@ -157,8 +149,7 @@ TEST_F(RoomSettings, NextHandsTheRoomOnUntouchedWhenNothingChangedAndBackLeaves)
     EXPECT_EQ(clicks(), before + 2);
 }
 
-TEST_F(RoomSettings, ButtonsWithoutCallbacksOnlyClick)
-{
+TEST_F(RoomSettings, ButtonsWithoutCallbacksOnlyClick) {
     Room room;
     RoomSettingsLayer* form = open(&room, false);
     ASSERT_NE(form, nullptr);
@@ -170,15 +161,14 @@ TEST_F(RoomSettings, ButtonsWithoutCallbacksOnlyClick)
     EXPECT_EQ(backs, 0);
 }
 
-TEST_F(RoomSettings, WithoutARoomChangesDoNothingAndNextPassesNoRoom)
-{
+TEST_F(RoomSettings, WithoutARoomChangesDoNothingAndNextPassesNoRoom) {
     RoomSettingsLayer* form = open(nullptr);
     ASSERT_NE(form, nullptr);
     for (MultiChoiceSelector* s : {form->typeSelector, form->speedSelector, form->costSelector}) {
         step(s, true);
         step(s, false);
     }
-    EXPECT_EQ(form->costSelector->valueLabel->getString(), "100     ");   // the selectors still step
+    EXPECT_EQ(form->costSelector->valueLabel->getString(), "100     "); // the selectors still step
     tap(form->nextButton);
     EXPECT_EQ(confirmed, std::vector<Room*>{nullptr});
 

@@ -13,8 +13,7 @@ using namespace plat;
 
 class Delegate : public MenusTest {};
 
-TEST_F(Delegate, LaunchStartsTheServicesAndRunsTheSplashInTheExistingWindow)
-{
+TEST_F(Delegate, LaunchStartsTheServicesAndRunsTheSplashInTheExistingWindow) {
     restartApp(Size(1280, 720));
     // As in a new process: the ads manager has no listener yet.
     (*ads)->setListener(nullptr);
@@ -48,8 +47,7 @@ TEST_F(Delegate, LaunchStartsTheServicesAndRunsTheSplashInTheExistingWindow)
     EXPECT_EQ((*facebook)->initCount(), fbInits + 1);
 }
 
-TEST_F(Delegate, WithoutAWindowOneNamedZeltoTNIsMade)
-{
+TEST_F(Delegate, WithoutAWindowOneNamedZeltoTNIsMade) {
     std::vector<std::string> made;
     bool open = false;
     AppDelegate delegate;
@@ -80,13 +78,13 @@ TEST_F(Delegate, WithoutAWindowOneNamedZeltoTNIsMade)
     EXPECT_TRUE(log().contains("AppDelegate::startHook"));
 }
 
-TEST_F(Delegate, TheWholeDesignAreaStaysVisibleOnOtherScreens)
-{
+TEST_F(Delegate, TheWholeDesignAreaStaysVisibleOnOtherScreens) {
     struct Case {
         Size frame;
         Rect viewport;
     };
-    for (const Case& c : {Case{Size(2400, 1080), Rect(240, 0, 1920, 1080)}, Case{Size(1600, 1200), Rect(0, 150, 1600, 900)}}) {
+    for (const Case& c :
+        {Case{Size(2400, 1080), Rect(240, 0, 1920, 1080)}, Case{Size(1600, 1200), Rect(0, 150, 1600, 900)}}) {
         restartApp(c.frame);
         AppDelegate delegate;
         delegate.window.hasWindow = [] { return true; };
@@ -97,8 +95,7 @@ TEST_F(Delegate, TheWholeDesignAreaStaysVisibleOnOtherScreens)
     }
 }
 
-TEST_F(Delegate, TheBackgroundStopsTheFrameLoopWithoutResettingAnything)
-{
+TEST_F(Delegate, TheBackgroundStopsTheFrameLoopWithoutResettingAnything) {
     AppDelegate delegate;
     delegate.window.hasWindow = [] { return true; };
     ASSERT_TRUE(delegate.applicationDidFinishLaunching());
@@ -110,7 +107,7 @@ TEST_F(Delegate, TheBackgroundStopsTheFrameLoopWithoutResettingAnything)
 
     delegate.applicationDidEnterBackground();
     EXPECT_FALSE(Director::getInstance().isAnimating());
-    app().advance(20);   // the logo and the title wall would have come and gone
+    app().advance(20); // the logo and the title wall would have come and gone
     EXPECT_EQ(Director::getInstance().getTotalFrames(), frames);
     EXPECT_EQ(splash->tapLabel, nullptr);
 

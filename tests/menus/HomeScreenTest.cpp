@@ -37,7 +37,7 @@ using namespace plat;
 
 namespace {
 
-constexpr int64_t kDay = 1798243200;   // 2026-12-26 00:00:00 UTC
+constexpr int64_t kDay = 1798243200; // 2026-12-26 00:00:00 UTC
 constexpr int64_t kMicros = 1000000;
 
 } // namespace
@@ -46,8 +46,7 @@ class Home : public MenusTest {
 protected:
     // A Facebook player who (unless said) claimed today's coins already, so that the daily
     // popup stays away.
-    void signIn(bool online, const std::string& name = "Amal", bool claimedToday = true)
-    {
+    void signIn(bool online, const std::string& name = "Amal", bool claimedToday = true) {
         ApplicationContext::Provider = 3;
         User& user = *ApplicationContext::CurrentUser;
         user.loggedIn = true;
@@ -59,47 +58,37 @@ protected:
         }
         ApplicationContext::OnlineState.online = online;
     }
-    void signInAsGuest()
-    {
+    void signInAsGuest() {
         ApplicationContext::Provider = 1;
         ApplicationContext::CurrentUser->loggedIn = true;
         ApplicationContext::CurrentUser->Username = "0123456789abcdef0123456789abcdef";
     }
-    void useClock(int64_t seconds)
-    {
+    void useClock(int64_t seconds) {
         clock = seconds * kMicros;
         Device::setClock([this] { return clock; });
     }
     // The main strip's tiles, left to right.
-    std::vector<ItemBox*> tiles(HomeScene* h)
-    {
+    std::vector<ItemBox*> tiles(HomeScene* h) {
         std::vector<ItemBox*> out;
         for (Node* n : h->entriesView->getInnerContainer()->getChildren()) {
-            if (auto* box = dynamic_cast<ItemBox*>(n)) {
-                out.push_back(box);
-            }
+            if (auto* box = dynamic_cast<ItemBox*>(n)) { out.push_back(box); }
         }
         return out;
     }
-    ItemBox* tileTitled(Node* root, const std::string& title)
-    {
+    ItemBox* tileTitled(Node* root, const std::string& title) {
         if (auto* box = dynamic_cast<ItemBox*>(root); box != nullptr && box->titleLabel->getString() == title) {
             return box;
         }
         for (Node* c : root->getChildren()) {
-            if (ItemBox* b = tileTitled(c, title)) {
-                return b;
-            }
+            if (ItemBox* b = tileTitled(c, title)) { return b; }
         }
         return nullptr;
     }
-    void rewardVideo(const std::string& unit, const std::string& currency, double amount)
-    {
+    void rewardVideo(const std::string& unit, const std::string& currency, double amount) {
         (*ads)->listener()->reward(unit, currency, amount);
         app().step();
     }
-    void dismissVideo(const std::string& unit)
-    {
+    void dismissVideo(const std::string& unit) {
         (*ads)->listener()->adViewDidDismissScreen(unit);
         app().frames(3);
     }
@@ -108,8 +97,7 @@ protected:
     int64_t clock = 0;
 };
 
-TEST_F(Home, GuestAndSignedInLayouts)
-{
+TEST_F(Home, GuestAndSignedInLayouts) {
     struct Case {
         bool online;
         size_t tiles;
@@ -147,8 +135,7 @@ TEST_F(Home, GuestAndSignedInLayouts)
     EXPECT_EQ((*analytics)->screens().back(), (std::pair<std::string, std::string>("HomeScene", "zelto")));
 }
 
-TEST_F(Home, StripGapAndExperienceBar)
-{
+TEST_F(Home, StripGapAndExperienceBar) {
     struct Gap {
         float screen;
         int tiles;
@@ -156,35 +143,30 @@ TEST_F(Home, StripGapAndExperienceBar)
         float gap;
     };
     for (const Gap& g : {Gap{1600, 2, 400, 266}, Gap{1600, 3, 400, 100}, Gap{1000, 3, 400, 50}, Gap{1300, 3, 400, 50},
-                         Gap{1600, 2, 320, 320}}) {
+             Gap{1600, 2, 320, 320}}) {
         EXPECT_FLOAT_EQ(HomeScene::entriesGap(g.screen, g.tiles, g.width), g.gap) << g.screen << " " << g.tiles;
     }
     signInAsGuest();
     HomeScene* h = runHome();
     auto hasText = [&](const std::string& t) {
         std::function<bool(Node*)> walk = [&](Node* n) {
-            if (auto* l = dynamic_cast<Label*>(n); l != nullptr && l->getString() == t) {
-                return true;
-            }
+            if (auto* l = dynamic_cast<Label*>(n); l != nullptr && l->getString() == t) { return true; }
             for (Node* c : n->getChildren()) {
-                if (walk(c)) {
-                    return true;
-                }
+                if (walk(c)) { return true; }
             }
             return false;
         };
         return walk(h->header);
     };
-    EXPECT_TRUE(hasText("1"));       // level 1
-    EXPECT_TRUE(hasText("0/300"));   // no experience yet
+    EXPECT_TRUE(hasText("1")); // level 1
+    EXPECT_TRUE(hasText("0/300")); // no experience yet
 }
 
-TEST_F(Home, EveryViewComesToItsRestAndBack)
-{
+TEST_F(Home, EveryViewComesToItsRestAndBack) {
     signIn(true);
     HomeScene* h = runHome();
-    for (HomeView view : {HomeView::OfflineSetup, HomeView::MiniGames, HomeView::Settings, HomeView::Profile,
-                          HomeView::Store}) {
+    for (HomeView view :
+        {HomeView::OfflineSetup, HomeView::MiniGames, HomeView::Settings, HomeView::Profile, HomeView::Store}) {
         SCOPED_TRACE(static_cast<int>(view));
         h->changeHomeView(view);
         EXPECT_TRUE(h->switching);
@@ -212,16 +194,15 @@ TEST_F(Home, EveryViewComesToItsRestAndBack)
     EXPECT_EQ(h->parkedPosition(HomeView::MiniGames), Vec2(1600, 0));
 }
 
-TEST_F(Home, AQuickSecondTapOnTheStoreIsIgnoredUntilTheSwitchSettles)
-{
+TEST_F(Home, AQuickSecondTapOnTheStoreIsIgnoredUntilTheSwitchSettles) {
     signInAsGuest();
     HomeScene* h = runHome();
     tapNode(h->storeButton);
     app().advance(0.2);
     tapNode(h->storeButton);
-    tapNode(h->settingsButton);   // hidden while switching
+    tapNode(h->settingsButton); // hidden while switching
     app().advance(0.85);
-    EXPECT_TRUE(h->switching);   // 1.1 s to settle
+    EXPECT_TRUE(h->switching); // 1.1 s to settle
     app().advance(0.1);
     EXPECT_FALSE(h->switching);
     EXPECT_EQ(h->currentView, HomeView::Store);
@@ -229,8 +210,7 @@ TEST_F(Home, AQuickSecondTapOnTheStoreIsIgnoredUntilTheSwitchSettles)
     EXPECT_EQ(h->settingsLayer->getPosition(), h->parkedPosition(HomeView::Settings));
 }
 
-TEST_F(Home, LeavingTheMiniGamesAsSoonAsTheySettleRestoresEveryPosition)
-{
+TEST_F(Home, LeavingTheMiniGamesAsSoonAsTheySettleRestoresEveryPosition) {
     signIn(true);
     HomeScene* h = runHome();
     ItemBox* mini = tileTitled(h, text("home_mini_games"));
@@ -255,12 +235,11 @@ TEST_F(Home, LeavingTheMiniGamesAsSoonAsTheySettleRestoresEveryPosition)
     EXPECT_FALSE(h->tokenVideoButton->isVisible());
 }
 
-TEST_F(Home, TheDailyPopupComesFourSecondsInOncePerUtcDay)
-{
+TEST_F(Home, TheDailyPopupComesFourSecondsInOncePerUtcDay) {
     useClock(kDay + 10 * 3600);
     signIn(false, "Amal", false);
     runHome();
-    app().advance(2.5);   // 3.8 s since the screen was built
+    app().advance(2.5); // 3.8 s since the screen was built
     EXPECT_FALSE(dailyPopupShown());
     app().advance(0.4);
     ASSERT_TRUE(dailyPopupShown());
@@ -292,8 +271,7 @@ TEST_F(Home, TheDailyPopupComesFourSecondsInOncePerUtcDay)
     EXPECT_FALSE(dailyPopupShown());
 }
 
-TEST_F(Home, ARewardedVideoCreditsAtRewardAndShowsAtDismissal)
-{
+TEST_F(Home, ARewardedVideoCreditsAtRewardAndShowsAtDismissal) {
     signInAsGuest();
     HomeScene* h = runHome();
     EXPECT_EQ(h->coinVideoCount->getString(), "20");
@@ -313,7 +291,7 @@ TEST_F(Home, ARewardedVideoCreditsAtRewardAndShowsAtDismissal)
     rewardVideo("coin_reward", "coin", 25.9);
     EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), 25);
     EXPECT_EQ(ApplicationContext::CurrentUser->coinVideosToday, 1);
-    EXPECT_EQ(h->coinsViewer->total, 0);   // the counter waits for the video to close
+    EXPECT_EQ(h->coinsViewer->total, 0); // the counter waits for the video to close
     app().step();
     EXPECT_EQ(h->coinVideoCount->getString(), "19");
     dismissVideo("coin_reward");
@@ -340,8 +318,7 @@ TEST_F(Home, ARewardedVideoCreditsAtRewardAndShowsAtDismissal)
     EXPECT_EQ((*ads)->shown().size(), 1u);
 }
 
-TEST_F(Home, TheTwentiethVideoOfTheDayUsesTheButtonUpAndTheLimitSurvivesARestart)
-{
+TEST_F(Home, TheTwentiethVideoOfTheDayUsesTheButtonUpAndTheLimitSurvivesARestart) {
     signInAsGuest();
     UserDataManager::getInstance()->updateTodayVideosWatched("coin", 19);
     HomeScene* h = runHome();
@@ -363,8 +340,7 @@ TEST_F(Home, TheTwentiethVideoOfTheDayUsesTheButtonUpAndTheLimitSurvivesARestart
     EXPECT_EQ(h->tokenVideoCount->getString(), "20");
 }
 
-TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited)
-{
+TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited) {
     signInAsGuest();
     HomeScene* h = runHome();
     AdsManager* manager = AdsManager::getInstance();
@@ -391,8 +367,7 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited)
     EXPECT_EQ(HomeScene::creditVideoReward("stars", 10), 0);
 }
 
-TEST_F(Home, TheOnlineTileDependsOnWhoIsPlaying)
-{
+TEST_F(Home, TheOnlineTileDependsOnWhoIsPlaying) {
     // A guest is asked to switch; OK opens the profile view, Cancel stays.
     signInAsGuest();
     HomeScene* h = runHome();
@@ -428,8 +403,7 @@ TEST_F(Home, TheOnlineTileDependsOnWhoIsPlaying)
     EXPECT_EQ(home(), nullptr);
 }
 
-TEST_F(Home, TheMiniGameTilesOpenTheGames)
-{
+TEST_F(Home, TheMiniGameTilesOpenTheGames) {
     struct Case {
         const char* title;
         bool rsp;
@@ -452,8 +426,7 @@ TEST_F(Home, TheMiniGameTilesOpenTheGames)
     }
 }
 
-TEST_F(Home, TheAvatarOpensTheProfileAfterAReload)
-{
+TEST_F(Home, TheAvatarOpensTheProfileAfterAReload) {
     signIn(true);
     rest.on("GET", "userprofile", testsupport::ScriptedRestServer::Reply::with(200, R"({"Wallet":{"coin":40}})"));
     HomeScene* h = runHome();
@@ -473,12 +446,11 @@ TEST_F(Home, TheAvatarOpensTheProfileAfterAReload)
     tapNode(h->avatarButton);
     app().show(Scene::create());
     ASSERT_TRUE(rest.waitForRequests(2));
-    stepUntil([] { return false; }, 0.5);   // the late answer arrives meanwhile
+    stepUntil([] { return false; }, 0.5); // the late answer arrives meanwhile
     EXPECT_EQ(home(), nullptr);
 }
 
-TEST_F(Home, TheHeaderNamesThePlayerInTheirScriptAndTheRateButtonAsksForAReview)
-{
+TEST_F(Home, TheHeaderNamesThePlayerInTheirScriptAndTheRateButtonAsksForAReview) {
     startProcess("ar");
     const std::string name = "أمل";
     signIn(true, name);
@@ -491,8 +463,7 @@ TEST_F(Home, TheHeaderNamesThePlayerInTheirScriptAndTheRateButtonAsksForAReview)
     EXPECT_EQ((*review)->prompts(), std::vector<bool>{true});
 }
 
-TEST_F(Home, TheOfflineGameStartsWithTheDefaultState)
-{
+TEST_F(Home, TheOfflineGameStartsWithTheDefaultState) {
     signInAsGuest();
     HomeScene* h = runHome();
     const ZeltoGameState& state = *h->gameState;
@@ -526,7 +497,7 @@ TEST_F(Home, TheOfflineGameStartsWithTheDefaultState)
     FramePacer pacer(app());
     const Vec2 start = worldCentre(form->startButton);
     app().tap(start);
-    app().tap(start);  // a second Start within the same frame opens nothing more
+    app().tap(start); // a second Start within the same frame opens nothing more
     app().step();
     EXPECT_EQ(shared->cost, ZeltoSettingsLayer::kStartCost);
     EXPECT_EQ(log().count("offline game with 4 players at level 2"), 1u);
@@ -541,8 +512,7 @@ TEST_F(Home, TheOfflineGameStartsWithTheDefaultState)
     ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
 }
 
-TEST_F(Home, TheOfflineStateGoesWithAHomeScreenLeftWithoutAGame)
-{
+TEST_F(Home, TheOfflineStateGoesWithAHomeScreenLeftWithoutAGame) {
     signInAsGuest();
     HomeScene* h = runHome();
     // The state has one owner: it goes with the screen when nothing else holds it.
@@ -552,8 +522,7 @@ TEST_F(Home, TheOfflineStateGoesWithAHomeScreenLeftWithoutAGame)
     EXPECT_TRUE(held.expired());
 }
 
-TEST_F(Home, AnAvatarThatCannotBeReadShowsTheDefaultOne)
-{
+TEST_F(Home, AnAvatarThatCannotBeReadShowsTheDefaultOne) {
     signIn(false);
     ApplicationContext::CurrentUser->avatarFile = tempDir() + "avatars/gone.png";
     HomeScene* h = runHome();
@@ -562,8 +531,7 @@ TEST_F(Home, AnAvatarThatCannotBeReadShowsTheDefaultOne)
     EXPECT_EQ(h->avatarSprite->getContentSize(), Size(100, 100));
 }
 
-TEST_F(Home, TheBetaCounterCountsTheFirstHomeOfEachProcessUpToThree)
-{
+TEST_F(Home, TheBetaCounterCountsTheFirstHomeOfEachProcessUpToThree) {
     for (int process = 1; process <= 5; ++process) {
         startProcess("en");
         runHome();

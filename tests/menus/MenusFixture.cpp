@@ -29,35 +29,34 @@
 using namespace plat;
 using namespace testsupport;
 
-void MenusTest::SetUp()
-{
+void MenusTest::SetUp() {
     HeadlessTest::SetUp();
-    ads = std::make_unique<ScopedPlugin<AdsPlugin, ScriptedAdsPlugin>>(installAdsPlugin, std::make_unique<ScriptedAdsPlugin>());
-    iap = std::make_unique<ScopedPlugin<IapPlugin, ScriptedIapPlugin>>(installIapPlugin, std::make_unique<ScriptedIapPlugin>());
+    ads = std::make_unique<ScopedPlugin<AdsPlugin, ScriptedAdsPlugin>>(
+        installAdsPlugin, std::make_unique<ScriptedAdsPlugin>());
+    iap = std::make_unique<ScopedPlugin<IapPlugin, ScriptedIapPlugin>>(
+        installIapPlugin, std::make_unique<ScriptedIapPlugin>());
     facebook = std::make_unique<ScopedPlugin<FacebookPlugin, ScriptedFacebookPlugin>>(
         installFacebookPlugin, std::make_unique<ScriptedFacebookPlugin>());
-    games = std::make_unique<ScopedPlugin<GamesPlugin, ScriptedGamesPlugin>>(installGamesPlugin,
-                                                                             std::make_unique<ScriptedGamesPlugin>());
+    games = std::make_unique<ScopedPlugin<GamesPlugin, ScriptedGamesPlugin>>(
+        installGamesPlugin, std::make_unique<ScriptedGamesPlugin>());
     analytics = std::make_unique<ScopedPlugin<AnalyticsPlugin, RecordingAnalyticsPlugin>>(
         installAnalyticsPlugin, std::make_unique<RecordingAnalyticsPlugin>());
     review = std::make_unique<ScopedPlugin<StoreReviewPlugin, RecordingStoreReviewPlugin>>(
         installStoreReviewPlugin, std::make_unique<RecordingStoreReviewPlugin>());
-    push = std::make_unique<ScopedPlugin<PushPlugin, RecordingPushPlugin>>(installPushPlugin,
-                                                                         std::make_unique<RecordingPushPlugin>());
+    push = std::make_unique<ScopedPlugin<PushPlugin, RecordingPushPlugin>>(
+        installPushPlugin, std::make_unique<RecordingPushPlugin>());
 
     // The server configuration points at the scripted back end (it is read again before
     // every login).
     const std::string assets = tempDir() + "assets/";
     std::filesystem::create_directories(assets + "configs");
-    ASSERT_TRUE(Files::getInstance().writeString(
-        assets + "configs/server.json",
+    ASSERT_TRUE(Files::getInstance().writeString(assets + "configs/server.json",
         "{\"api_url\": \"" + rest.baseUrl() + "\", \"ws_url\": \"ws://127.0.0.1:1/game?token=\", \"ca_cert\": \"\"}"));
     Files::getInstance().addSearchPath(assets, true);
     startProcess("en");
 }
 
-void MenusTest::TearDown()
-{
+void MenusTest::TearDown() {
     Director::getInstance().reset();
     SceneFactories::clear();
     AdsManager* adsManager = AdsManager::getInstance();
@@ -80,15 +79,10 @@ void MenusTest::TearDown()
     ads.reset();
 }
 
-void MenusTest::startProcess(const std::string& language)
-{
-    if (Director::getInstance().getRunningScene() != nullptr) {
-        restartApp(Size(1600, 900));
-    }
+void MenusTest::startProcess(const std::string& language) {
+    if (Director::getInstance().getRunningScene() != nullptr) { restartApp(Size(1600, 900)); }
     Scheduler::getInstance().discardQueuedFunctions();
-    if (!language.empty()) {
-        KeyValueStore::getInstance().setString(UserPreference::KEY_LANGUAGE_ID, language);
-    }
+    if (!language.empty()) { KeyValueStore::getInstance().setString(UserPreference::KEY_LANGUAGE_ID, language); }
     resetApplicationContext();
     ApplicationContext::BetaDisclaimer = false;
     *LanguageManager::getInstance() = LanguageManager();
@@ -121,101 +115,72 @@ void MenusTest::startProcess(const std::string& language)
     app().step();
 }
 
-bool MenusTest::stepUntil(const std::function<bool()>& pred, double seconds)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+bool MenusTest::stepUntil(const std::function<bool()>& pred, double seconds) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
     for (;;) {
-        if (pred()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= until) {
-            return false;
-        }
+        if (pred()) { return true; }
+        if (std::chrono::steady_clock::now() >= until) { return false; }
         app().step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
-SplashScene* MenusTest::runSplashToTouch()
-{
+SplashScene* MenusTest::runSplashToTouch() {
     app().show(SplashScene::createScene());
     app().advance(11.1);
     return find<SplashScene>();
 }
 
-HomeScene* MenusTest::runHome()
-{
+HomeScene* MenusTest::runHome() {
     app().show(HomeScene::createScene());
     app().advance(1.3);
     return home();
 }
 
-HomeScene* MenusTest::home() const
-{
-    return find<HomeScene>();
-}
+HomeScene* MenusTest::home() const { return find<HomeScene>(); }
 
-Node* MenusTest::runningRoot() const
-{
-    return Director::getInstance().getRunningScene();
-}
+Node* MenusTest::runningRoot() const { return Director::getInstance().getRunningScene(); }
 
-std::vector<Node*> MenusTest::childrenOf(Node* node)
-{
-    return node->getChildren();
-}
+std::vector<Node*> MenusTest::childrenOf(Node* node) { return node->getChildren(); }
 
-std::vector<ui::Button*> MenusTest::buttonsWithPicture(Node* root, const std::string& picture)
-{
+std::vector<ui::Button*> MenusTest::buttonsWithPicture(Node* root, const std::string& picture) {
     std::vector<ui::Button*> out;
     std::function<void(Node*)> walk = [&](Node* n) {
-        if (auto* b = dynamic_cast<ui::Button*>(n); b != nullptr && b->isVisibleInTree() && b->getRendererNormal() != nullptr &&
-                                                    b->getRendererNormal()->getTexture() != nullptr &&
-                                                    b->getRendererNormal()->getTexture()->getPath().find(picture) !=
-                                                        std::string::npos) {
+        if (auto* b = dynamic_cast<ui::Button*>(n); b != nullptr && b->isVisibleInTree()
+            && b->getRendererNormal() != nullptr && b->getRendererNormal()->getTexture() != nullptr
+            && b->getRendererNormal()->getTexture()->getPath().find(picture) != std::string::npos) {
             out.push_back(b);
         }
-        for (Node* c : n->getChildren()) {
-            walk(c);
-        }
+        for (Node* c : n->getChildren()) { walk(c); }
     };
-    if (root != nullptr) {
-        walk(root);
-    }
+    if (root != nullptr) { walk(root); }
     return out;
 }
 
-ui::Button* MenusTest::buttonTitled(Node* root, const std::string& title)
-{
-    if (root == nullptr) {
-        return nullptr;
-    }
+ui::Button* MenusTest::buttonTitled(Node* root, const std::string& title) {
+    if (root == nullptr) { return nullptr; }
     if (auto* b = dynamic_cast<ui::Button*>(root); b != nullptr && b->isVisibleInTree() && b->getTitleText() == title) {
         return b;
     }
     for (Node* c : root->getChildren()) {
-        if (ui::Button* b = buttonTitled(c, title)) {
-            return b;
-        }
+        if (ui::Button* b = buttonTitled(c, title)) { return b; }
     }
     return nullptr;
 }
 
-Vec2 MenusTest::worldCentre(Node* node)
-{
+Vec2 MenusTest::worldCentre(Node* node) {
     const Size s = node->getContentSize();
     return node->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
 }
 
-void MenusTest::tapNode(Node* node)
-{
+void MenusTest::tapNode(Node* node) {
     ASSERT_NE(node, nullptr);
     app().tap(worldCentre(node));
     app().step();
 }
 
-void MenusTest::answerConfirm(bool ok)
-{
+void MenusTest::answerConfirm(bool ok) {
     auto* dialog = find<ConfirmDialog>();
     ASSERT_NE(dialog, nullptr);
     ui::Button* button = buttonTitled(dialog, text(ok ? "btn_ok_label" : "btn_cancel_label"));
@@ -223,28 +188,19 @@ void MenusTest::answerConfirm(bool ok)
     tapNode(button);
 }
 
-std::string MenusTest::text(const std::string& key)
-{
-    return LanguageManager::getInstance()->getStringForKey(key);
-}
+std::string MenusTest::text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-void MenusTest::setStoredProvider(int provider)
-{
+void MenusTest::setStoredProvider(int provider) {
     KeyValueStore::getInstance().setInt("default_auth_provider", provider);
 }
 
-int MenusTest::storedProvider()
-{
-    return KeyValueStore::getInstance().getInt("default_auth_provider", -1);
-}
+int MenusTest::storedProvider() { return KeyValueStore::getInstance().getInt("default_auth_provider", -1); }
 
-int MenusTest::storedInt(const std::string& accountKey)
-{
+int MenusTest::storedInt(const std::string& accountKey) {
     return KeyValueStore::getInstance().getInt(UserDataManager::getInstance()->getPrefix() + accountKey, 0);
 }
 
-IapProduct MenusTest::product(const std::string& name, double price, int type)
-{
+IapProduct MenusTest::product(const std::string& name, double price, int type) {
     IapProduct p;
     p.name = name;
     p.id = "coins_1000";

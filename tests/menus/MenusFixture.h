@@ -24,7 +24,7 @@ class Scene;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 class MenusTest : public HeadlessTest {
 protected:
@@ -43,24 +43,12 @@ protected:
     // A home screen as the running scene, its slides done.
     HomeScene* runHome();
     // The layer of a kind in the running scene (depth first), or null.
-    template <class T>
-    T* find() const
-    {
-        return findIn<T>(runningRoot());
-    }
-    template <class T>
-    static T* findIn(plat::Node* root)
-    {
-        if (root == nullptr) {
-            return nullptr;
-        }
-        if (auto* t = dynamic_cast<T*>(root)) {
-            return t;
-        }
+    template <class T> T* find() const { return findIn<T>(runningRoot()); }
+    template <class T> static T* findIn(plat::Node* root) {
+        if (root == nullptr) { return nullptr; }
+        if (auto* t = dynamic_cast<T*>(root)) { return t; }
         for (plat::Node* child : childrenOf(root)) {
-            if (T* t = findIn<T>(child)) {
-                return t;
-            }
+            if (T* t = findIn<T>(child)) { return t; }
         }
         return nullptr;
     }

@@ -26,23 +26,18 @@ const char* const kFacebookButton = "controls/btn-fb-login.png";
 const char* const kGamesButton = "controls/btn-gpg-login.png";
 const char* const kGuestButton = "controls/btn-guest-login.png";
 
-bool showsPicture(Node* root, const std::string& picture)
-{
-    if (auto* sprite = dynamic_cast<Sprite*>(root);
-        sprite != nullptr && sprite->isVisibleInTree() && sprite->getTexture() != nullptr &&
-        sprite->getTexture()->getPath().find(picture) != std::string::npos) {
+bool showsPicture(Node* root, const std::string& picture) {
+    if (auto* sprite = dynamic_cast<Sprite*>(root); sprite != nullptr && sprite->isVisibleInTree()
+        && sprite->getTexture() != nullptr && sprite->getTexture()->getPath().find(picture) != std::string::npos) {
         return true;
     }
     for (Node* child : root->getChildren()) {
-        if (showsPicture(child, picture)) {
-            return true;
-        }
+        if (showsPicture(child, picture)) { return true; }
     }
     return false;
 }
 
-FacebookUser facebookUser()
-{
+FacebookUser facebookUser() {
     FacebookUser user;
     user.id = "fb-1";
     user.name = "Amal";
@@ -54,11 +49,13 @@ FacebookUser facebookUser()
 class SplashLogin : public MenusTest {
 protected:
     // The first touch on the title wall.
-    void touchTitleWall() { app().tap(Vec2(800, 450)); app().step(); }
+    void touchTitleWall() {
+        app().tap(Vec2(800, 450));
+        app().step();
+    }
 
     // Signs in with the stored Facebook provider up to the token request.
-    void signInWithFacebook()
-    {
+    void signInWithFacebook() {
         setStoredProvider(3);
         storeInits = (*iap)->initCount();
         const int logins = (*facebook)->loginCount();
@@ -69,8 +66,7 @@ protected:
     }
 
     // Answers the store's initialisation once it was asked for.
-    void answerStoreInit(bool ok = true)
-    {
+    void answerStoreInit(bool ok = true) {
         ASSERT_TRUE(stepUntil([&] { return (*iap)->initCount() == storeInits + 1; }));
         (*iap)->listener()->onInitialized(ok);
     }
@@ -80,8 +76,7 @@ protected:
     bool homeShown() { return home() != nullptr; }
 };
 
-TEST_F(SplashLogin, TouchesBeforeTheCaptionDoNothingAndOnlyTheFirstStartsTheLogin)
-{
+TEST_F(SplashLogin, TouchesBeforeTheCaptionDoNothingAndOnlyTheFirstStartsTheLogin) {
     app().show(SplashScene::createScene());
     SplashScene* splash = find<SplashScene>();
     ASSERT_NE(splash, nullptr);
@@ -101,15 +96,14 @@ TEST_F(SplashLogin, TouchesBeforeTheCaptionDoNothingAndOnlyTheFirstStartsTheLogi
     EXPECT_EQ(buttonsWithPicture(splash->loginLayer, kGamesButton).size(), 1u);
     EXPECT_EQ(buttonsWithPicture(splash->loginLayer, kGuestButton).size(), 1u);
 
-    app().tap(Vec2(100, 100));   // beside the buttons
+    app().tap(Vec2(100, 100)); // beside the buttons
     app().step();
     EXPECT_EQ(buttonsWithPicture(splash->loginLayer, kGuestButton).size(), 1u);
     EXPECT_EQ((*facebook)->loginCount(), 0);
     EXPECT_EQ((*analytics)->screens().front(), (std::pair<std::string, std::string>("SplashScene", "zelto")));
 }
 
-TEST_F(SplashLogin, AmbienceFollowsTheEffectsVolumeAndTheTitleTheLanguage)
-{
+TEST_F(SplashLogin, AmbienceFollowsTheEffectsVolumeAndTheTitleTheLanguage) {
     struct Case {
         int soundTenths;
         bool music;
@@ -118,7 +112,7 @@ TEST_F(SplashLogin, AmbienceFollowsTheEffectsVolumeAndTheTitleTheLanguage)
         const char* title;
     };
     for (const Case& c : {Case{5, true, "en", true, "tiloma-title.png"}, Case{0, true, "fr", false, "tiloma-title.png"},
-                          Case{3, false, "ar", true, "tiloma-title-ar.png"}}) {
+             Case{3, false, "ar", true, "tiloma-title-ar.png"}}) {
         SCOPED_TRACE(c.language);
         KeyValueStore::getInstance().setInt(UserPreference::KEY_SOUNDS_VOLUME, c.soundTenths);
         KeyValueStore::getInstance().setBool(UserPreference::KEY_MUSIC_ENABLED, c.music);
@@ -133,8 +127,7 @@ TEST_F(SplashLogin, AmbienceFollowsTheEffectsVolumeAndTheTitleTheLanguage)
     }
 }
 
-TEST_F(SplashLogin, GuestFirstStartThenSecondStartWithoutAsking)
-{
+TEST_F(SplashLogin, GuestFirstStartThenSecondStartWithoutAsking) {
     runSplashToTouch();
     touchTitleWall();
     auto guest = buttonsWithPicture(find<LoginLayer>(), kGuestButton);
@@ -160,14 +153,13 @@ TEST_F(SplashLogin, GuestFirstStartThenSecondStartWithoutAsking)
     EXPECT_EQ((*facebook)->loginCount(), 0);
 }
 
-TEST_F(SplashLogin, AStoredProviderWhoseSignInFailsEndsAsGuest)
-{
+TEST_F(SplashLogin, AStoredProviderWhoseSignInFailsEndsAsGuest) {
     setStoredProvider(3);
     runSplashToTouch();
     touchTitleWall();
     auto* login = find<LoginLayer>();
     EXPECT_NE(login->messageLabel->getString().find("Facebook"), std::string::npos);
-    EXPECT_EQ(storedProvider(), 0);   // until a sign-in completes
+    EXPECT_EQ(storedProvider(), 0); // until a sign-in completes
     (*facebook)->listener()->onLogin(false, "cancelled");
     ASSERT_TRUE(stepUntil([&] { return homeShown(); }));
     EXPECT_TRUE(log().contains("failed login"));
@@ -176,8 +168,7 @@ TEST_F(SplashLogin, AStoredProviderWhoseSignInFailsEndsAsGuest)
     EXPECT_EQ(storedProvider(), 1);
 }
 
-TEST_F(SplashLogin, AnUnknownStoredProviderShowsTheButtons)
-{
+TEST_F(SplashLogin, AnUnknownStoredProviderShowsTheButtons) {
     for (int stored : {4, 99, -3}) {
         SCOPED_TRACE(stored);
         startProcess("en");
@@ -193,8 +184,7 @@ TEST_F(SplashLogin, AnUnknownStoredProviderShowsTheButtons)
     EXPECT_EQ((*facebook)->loginCount(), 0);
 }
 
-TEST_F(SplashLogin, TokenRepliesDecideTheOnlineState)
-{
+TEST_F(SplashLogin, TokenRepliesDecideTheOnlineState) {
     struct Case {
         const char* name;
         int tokenStatus;
@@ -206,21 +196,20 @@ TEST_F(SplashLogin, TokenRepliesDecideTheOnlineState)
     };
     const char* registered = R"({"access_token":"registered-token","token_type":"Bearer"})";
     const char* noToken = R"({"token_type":"Bearer","expires_in":"3600"})";
-    for (const Case& c : {Case{"token 200", 200, ScriptedRestServer::defaultTokenReply(), 0, "", true, "test-access-token"},
-                          Case{"401 then register", 401, "", 200, registered, true, "registered-token"},
-                          Case{"500", 500, "", 0, "", false, ""},
-                          Case{"token 200 without access_token", 200, noToken, 0, "", false, ""},
-                          Case{"register 200 without access_token", 401, "", 200, noToken, false, ""},
-                          Case{"register refused", 401, "", 500, "", false, ""}}) {
+    for (const Case& c :
+        {Case{"token 200", 200, ScriptedRestServer::defaultTokenReply(), 0, "", true, "test-access-token"},
+            Case{"401 then register", 401, "", 200, registered, true, "registered-token"},
+            Case{"500", 500, "", 0, "", false, ""},
+            Case{"token 200 without access_token", 200, noToken, 0, "", false, ""},
+            Case{"register 200 without access_token", 401, "", 200, noToken, false, ""},
+            Case{"register refused", 401, "", 500, "", false, ""}}) {
         SCOPED_TRACE(c.name);
         startProcess("en");
         rest.on("POST", "token", ScriptedRestServer::Reply::with(c.tokenStatus, c.tokenBody));
         rest.on("POST", "register", ScriptedRestServer::Reply::with(c.registerStatus, c.registerBody));
         const std::size_t before = rest.requests().size();
         signInWithFacebook();
-        if (c.online) {
-            answerStoreInit();
-        }
+        if (c.online) { answerStoreInit(); }
         ASSERT_TRUE(stepUntil([&] { return homeShown(); }));
         EXPECT_EQ(ApplicationContext::OnlineState.online, c.online);
         EXPECT_EQ(ApplicationContext::OnlineState.accessToken, c.accessToken);
@@ -252,13 +241,12 @@ TEST_F(SplashLogin, TokenRepliesDecideTheOnlineState)
     }
 }
 
-TEST_F(SplashLogin, ASignedInPlayerWaitsForTheProfileThenTheStoreWhateverTheirAnswers)
-{
+TEST_F(SplashLogin, ASignedInPlayerWaitsForTheProfileThenTheStoreWhateverTheirAnswers) {
     for (int profileStatus : {200, 500}) {
         SCOPED_TRACE(profileStatus);
         startProcess("en");
         rest.on("GET", "userprofile",
-                ScriptedRestServer::Reply::with(profileStatus, R"({"Id":"fb-1","Wallet":{"coin":1234,"token":7}})"));
+            ScriptedRestServer::Reply::with(profileStatus, R"({"Id":"fb-1","Wallet":{"coin":1234,"token":7}})"));
         const std::size_t profiles = rest.requestsTo("userprofile").size();
         signInWithFacebook();
         ASSERT_TRUE(stepUntil([&] { return (*iap)->initCount() == storeInits + 1; }));
@@ -266,15 +254,14 @@ TEST_F(SplashLogin, ASignedInPlayerWaitsForTheProfileThenTheStoreWhateverTheirAn
         EXPECT_EQ(rest.requestsTo("userprofile").size(), profiles + 1);
         EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), profileStatus == 200 ? 1234 : 0);
         app().advance(2);
-        EXPECT_FALSE(homeShown());   // no home before the store answered
+        EXPECT_FALSE(homeShown()); // no home before the store answered
         (*iap)->listener()->onInitialized(false);
         ASSERT_TRUE(stepUntil([&] { return homeShown(); }));
         EXPECT_EQ(audio().currentMusic().find("sounds/atmos.wav"), std::string::npos);
     }
 }
 
-TEST_F(SplashLogin, ASignInAnsweredAfterTheOverlayLeftReachesNothing)
-{
+TEST_F(SplashLogin, ASignInAnsweredAfterTheOverlayLeftReachesNothing) {
     setStoredProvider(3);
     runSplashToTouch();
     touchTitleWall();
@@ -306,8 +293,7 @@ TEST_F(SplashLogin, ASignInAnsweredAfterTheOverlayLeftReachesNothing)
     EXPECT_TRUE(rest.requestsTo("token").empty());
 }
 
-TEST_F(SplashLogin, ATokenAnsweredAfterTheOverlayLeftReachesNothing)
-{
+TEST_F(SplashLogin, ATokenAnsweredAfterTheOverlayLeftReachesNothing) {
     rest.on("POST", "token", [](const ScriptedRestServer::Request&) {
         auto reply = ScriptedRestServer::Reply::with(200, ScriptedRestServer::defaultTokenReply());
         reply.delaySeconds = 0.3;
@@ -316,15 +302,14 @@ TEST_F(SplashLogin, ATokenAnsweredAfterTheOverlayLeftReachesNothing)
     signInWithFacebook();
     ASSERT_TRUE(stepUntil([&] { return !rest.requestsTo("token").empty(); }));
     app().show(Scene::create());
-    stepUntil([] { return false; }, 0.6);   // the answer arrives meanwhile
+    stepUntil([] { return false; }, 0.6); // the answer arrives meanwhile
     EXPECT_FALSE(ApplicationContext::OnlineState.online);
     EXPECT_TRUE(ApplicationContext::OnlineState.accessToken.empty());
     EXPECT_EQ(home(), nullptr);
     EXPECT_TRUE(rest.requestsTo("userprofile").empty());
 }
 
-TEST_F(SplashLogin, LeavingWithdrawsOnlyTheSplashsOwnTasks)
-{
+TEST_F(SplashLogin, LeavingWithdrawsOnlyTheSplashsOwnTasks) {
     app().show(SplashScene::createScene());
     SplashScene* splash = find<SplashScene>();
     int others = 0, own = 0;
@@ -347,8 +332,7 @@ TEST_F(SplashLogin, LeavingWithdrawsOnlyTheSplashsOwnTasks)
     EXPECT_TRUE(log().contains("SplashScene::onExit"));
 }
 
-TEST_F(SplashLogin, StartLoginWhileSignedInAsksForNoProvider)
-{
+TEST_F(SplashLogin, StartLoginWhileSignedInAsksForNoProvider) {
     // Signed in and online: reported at once, nothing shown.
     Scene* scene = runScene();
     auto* overlay = new LoginLayer();

@@ -29,21 +29,18 @@ using namespace plat;
 namespace {
 
 // The tiles of a store, in the order they were added.
-std::vector<Node*> storeTiles(StoreLayer* store)
-{
+std::vector<Node*> storeTiles(StoreLayer* store) {
     Node* inner = store->scrollView->getInnerContainer()->getChildren().front();
     return inner->getChildren();
 }
 
-std::string tileName(Node* tile)
-{
+std::string tileName(Node* tile) {
     // Footer, body, header: the header's label carries the name.
     Node* header = tile->getChildren().back();
     return static_cast<Label*>(header->getChildren().front())->getString();
 }
 
-std::string tilePrice(Node* tile)
-{
+std::string tilePrice(Node* tile) {
     Node* footer = tile->getChildren().front();
     return static_cast<Label*>(footer->getChildren().front())->getString();
 }
@@ -52,18 +49,13 @@ std::string tilePrice(Node* tile)
 
 class Views : public MenusTest {
 protected:
-    template <class T>
-    T* show()
-    {
+    template <class T> T* show() {
         Scene* scene = runScene();
         T* layer = createAutoreleased<T>();
-        if (layer != nullptr) {
-            scene->addChild(layer);
-        }
+        if (layer != nullptr) { scene->addChild(layer); }
         return layer;
     }
-    void signInWithFacebook(bool online)
-    {
+    void signInWithFacebook(bool online) {
         ApplicationContext::Provider = 3;
         ApplicationContext::CurrentUser->loggedIn = true;
         ApplicationContext::CurrentUser->Username = "fb-1";
@@ -77,9 +69,9 @@ protected:
 
 // ---------------------------------------------------------------- store
 
-TEST_F(Views, StoreTilesAreTheNonConsumablesCheapestFirst)
-{
-    (*iap)->setProducts({product("Chest", 4.99), product("Bag", 0.99), product("Refill", 0.49, 0), product("Box", 1.99)});
+TEST_F(Views, StoreTilesAreTheNonConsumablesCheapestFirst) {
+    (*iap)->setProducts(
+        {product("Chest", 4.99), product("Bag", 0.99), product("Refill", 0.49, 0), product("Box", 1.99)});
     StoreLayer* store = show<StoreLayer>();
     ASSERT_NE(store, nullptr);
     auto tiles = storeTiles(store);
@@ -92,23 +84,20 @@ TEST_F(Views, StoreTilesAreTheNonConsumablesCheapestFirst)
         EXPECT_EQ(tileName(tiles[i]), names[i]);
     }
     EXPECT_EQ(tilePrice(tiles[0]), "USD 0.99");
-    EXPECT_EQ(store->scrollView->getInnerContainerSize().width, 1600);   // (3 + 1) x 400
+    EXPECT_EQ(store->scrollView->getInnerContainerSize().width, 1600); // (3 + 1) x 400
     EXPECT_EQ(StoreLayer::priceText(product("Half", 2.5)), "USD 2.50");
 }
 
-TEST_F(Views, BuyingAsksFirstAndReportsOnlyAFailure)
-{
+TEST_F(Views, BuyingAsksFirstAndReportsOnlyAFailure) {
     (*iap)->setProducts({product("Bag", 0.99)});
     StoreLayer* store = show<StoreLayer>();
     IAPManager* manager = IAPManager::getInstance();
-    (*iap)->setListener(manager);   // as the store's initialisation leaves it
+    (*iap)->setListener(manager); // as the store's initialisation leaves it
     Node* tile = storeTiles(store).front();
     ui::Button* picture = nullptr;
     for (Node* n : tile->getChildren()) {
         for (Node* c : n->getChildren()) {
-            if (auto* b = dynamic_cast<ui::Button*>(c)) {
-                picture = b;
-            }
+            if (auto* b = dynamic_cast<ui::Button*>(c)) { picture = b; }
         }
     }
     ASSERT_NE(picture, nullptr);
@@ -153,12 +142,11 @@ TEST_F(Views, BuyingAsksFirstAndReportsOnlyAFailure)
 
 // ---------------------------------------------------------------- settings
 
-TEST_F(Views, EverySettingIsStoredAndAppliedAtOnce)
-{
+TEST_F(Views, EverySettingIsStoredAndAppliedAtOnce) {
     MainSettingsLayer* settings = show<MainSettingsLayer>();
     ASSERT_NE(settings, nullptr);
     KeyValueStore& store = KeyValueStore::getInstance();
-    EXPECT_EQ(soundLevelShown(settings), 1);   // the default 5 tenths
+    EXPECT_EQ(soundLevelShown(settings), 1); // the default 5 tenths
 
     struct Step {
         int level;
@@ -209,14 +197,15 @@ TEST_F(Views, EverySettingIsStoredAndAppliedAtOnce)
     store.setInt(UserPreference::KEY_SOUNDS_VOLUME, 9);
     startProcess("");
     EXPECT_EQ(ApplicationContext::CurrentLanguage, "fr");
-    LanguageManager::getInstance()->setLanguage("fr", true);  // as the splash does at a start
+    LanguageManager::getInstance()->setLanguage("fr", true); // as the splash does at a start
     settings = show<MainSettingsLayer>();
     EXPECT_EQ(soundLevelShown(settings), 3);
     EXPECT_EQ(settings->layoutSelector->currentKey, "2");
     EXPECT_EQ(settings->themeSelector->currentKey, "1");
     EXPECT_EQ(settings->languageSelector->currentKey, "fr");
     // The long French captions end before their selectors' boxes.
-    for (MultiChoiceSelector* selector : {settings->languageSelector, settings->layoutSelector, settings->themeSelector}) {
+    for (MultiChoiceSelector* selector :
+        {settings->languageSelector, settings->layoutSelector, settings->themeSelector}) {
         EXPECT_LE(selector->captionLabel->getBoundingBox().getMaxX(), selector->size.width * selector->labelRatio)
             << selector->label;
     }
@@ -230,8 +219,7 @@ TEST_F(Views, EverySettingIsStoredAndAppliedAtOnce)
 
 // ---------------------------------------------------------------- profile
 
-TEST_F(Views, AGuestSeesOnlyTheSignInButtons)
-{
+TEST_F(Views, AGuestSeesOnlyTheSignInButtons) {
     ApplicationContext::Provider = 1;
     ProfileViewLayer* profile = show<ProfileViewLayer>();
     ASSERT_NE(profile, nullptr);
@@ -244,8 +232,7 @@ TEST_F(Views, AGuestSeesOnlyTheSignInButtons)
     EXPECT_EQ(buttonTitled(profile, text("btn_close_label")), nullptr);
 }
 
-TEST_F(Views, ASignedInPlayersCardAndTheGamesScreens)
-{
+TEST_F(Views, ASignedInPlayersCardAndTheGamesScreens) {
     struct Case {
         int provider;
         bool opensScreens;
@@ -259,8 +246,8 @@ TEST_F(Views, ASignedInPlayersCardAndTheGamesScreens)
         ApplicationContext::Stats.games = 12;
         ApplicationContext::Stats.wins = 7;
         ApplicationContext::Stats.losses = 5;
-        std::unique_ptr<GamesServices> services =
-            (*games)->createServices((*games)->createPlatformConfiguration(), [](GamesAuthOperation, GamesAuthStatus) {});
+        std::unique_ptr<GamesServices> services = (*games)->createServices(
+            (*games)->createPlatformConfiguration(), [](GamesAuthOperation, GamesAuthStatus) {});
         auto* scripted = static_cast<testsupport::ScriptedGamesServices*>(services.get());
         scripted->setAuthorized(true);
         ApplicationContext::GameServices = std::move(services);
@@ -280,15 +267,14 @@ TEST_F(Views, ASignedInPlayersCardAndTheGamesScreens)
         tapNode(achievements[0]);
         tapNode(leaderboards[0]);
         const auto calls = scripted->calls();
-        const bool shown = std::find(calls.begin(), calls.end(), "ShowAllLeaderboardsUI") != calls.end() &&
-                           std::find(calls.begin(), calls.end(), "ShowAllAchievementsUI") != calls.end();
+        const bool shown = std::find(calls.begin(), calls.end(), "ShowAllLeaderboardsUI") != calls.end()
+            && std::find(calls.begin(), calls.end(), "ShowAllAchievementsUI") != calls.end();
         EXPECT_EQ(shown, c.opensScreens);
         ApplicationContext::GameServices.reset();
     }
 }
 
-TEST_F(Views, SwitchingAccountEndsInANewHome)
-{
+TEST_F(Views, SwitchingAccountEndsInANewHome) {
     struct Case {
         const char* name;
         int tokenStatus;
@@ -297,8 +283,9 @@ TEST_F(Views, SwitchingAccountEndsInANewHome)
     for (const Case& c : {Case{"token obtained", 200, true}, Case{"token refused", 500, false}}) {
         SCOPED_TRACE(c.name);
         startProcess("en");
-        rest.on("POST", "token", testsupport::ScriptedRestServer::Reply::with(
-                                     c.tokenStatus, testsupport::ScriptedRestServer::defaultTokenReply()));
+        rest.on("POST", "token",
+            testsupport::ScriptedRestServer::Reply::with(
+                c.tokenStatus, testsupport::ScriptedRestServer::defaultTokenReply()));
         signInWithFacebook(true);
         HomeScene* first = runHome();
         first->changeHomeView(HomeView::Profile);

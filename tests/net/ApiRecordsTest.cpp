@@ -3,8 +3,7 @@
 
 #include "net/ApiRecords.h"
 
-TEST(ApiRecords, RequestsWriteEveryMemberInOrder)
-{
+TEST(ApiRecords, RequestsWriteEveryMemberInOrder) {
     EXPECT_EQ(LoginRequestData().Serialize(), R"({"Username":"","Password":"","ClientMAC":"","Provider":""})");
     LoginRequestData l;
     // Assigned from strings, not literals: GCC 12 at -O2 warns falsely on short literals here.
@@ -24,8 +23,7 @@ TEST(ApiRecords, RequestsWriteEveryMemberInOrder)
     EXPECT_EQ(w.Serialize(), R"({"Username":"u","Currency":"coin","Amount":-25,"Reason":"table"})");
 }
 
-TEST(ApiRecords, TokenReply)
-{
+TEST(ApiRecords, TokenReply) {
     TokenResponseData t = TokenResponseData::parse(
         R"({"access_token":"A","expires_in":"3600","token_type":"Bearer","refresh_token":"R"})");
     EXPECT_EQ(t.access_token, "A");
@@ -40,13 +38,13 @@ TEST(ApiRecords, TokenReply)
     }
 }
 
-TEST(ApiRecords, ProfileReply)
-{
-    UserProfileData p = UserProfileData::parse(R"({"Id":"u1","Wallet":{"coin":500,"token":7,"coin":650,"gem":1.5},)"
-                                               R"("Stats":[{"Stats":{"XP":1200,"RANK":3}},{"Game":"zelto","Stats":{"WIN":2.5,"GAMES":10}},)"
-                                               R"({"Game":"zelto","Stats":{}},{"Game":"other","Stats":null},{"Game":"x"},)"
-                                               R"({"Game":"zelto","Stats":{"QUITS":1,"big":18446744073709551615,"s":"n"}},7],)"
-                                               R"("Friends":[{"Id":"f1","DisplayName":"F","ImageUrl":"http://i"},{"Id":5},"x"]})");
+TEST(ApiRecords, ProfileReply) {
+    UserProfileData p = UserProfileData::parse(
+        R"({"Id":"u1","Wallet":{"coin":500,"token":7,"coin":650,"gem":1.5},)"
+        R"("Stats":[{"Stats":{"XP":1200,"RANK":3}},{"Game":"zelto","Stats":{"WIN":2.5,"GAMES":10}},)"
+        R"({"Game":"zelto","Stats":{}},{"Game":"other","Stats":null},{"Game":"x"},)"
+        R"({"Game":"zelto","Stats":{"QUITS":1,"big":18446744073709551615,"s":"n"}},7],)"
+        R"("Friends":[{"Id":"f1","DisplayName":"F","ImageUrl":"http://i"},{"Id":5},"x"]})");
     EXPECT_EQ(p.Id, "u1");
     EXPECT_EQ(p.Wallet.size(), 2u);
     EXPECT_EQ(p.Wallet.at("coin"), 650);

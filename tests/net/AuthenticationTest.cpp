@@ -24,17 +24,16 @@ using testsupport::ScopedPlugin;
 
 namespace {
 
-testsupport::ScriptedRestServer::Reply reply(int status, std::string body)
-{
+testsupport::ScriptedRestServer::Reply reply(int status, std::string body) {
     return testsupport::ScriptedRestServer::Reply::with(status, std::move(body));
 }
 
 class SignIn : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() / ("zelto-auth-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path()
+            / ("zelto-auth-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         plat::Files::getInstance().setWritablePath(dir.string() + "/");
@@ -48,8 +47,7 @@ protected:
         manager->logoutCallback = [this] { ++logouts; };
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         manager.reset();
         ApplicationContext::GameServices.reset();
         plat::KeyValueStore::getInstance().close();
@@ -68,10 +66,9 @@ protected:
 
 } // namespace
 
-TEST_F(SignIn, GuestKeepsOneIdPerDevice)
-{
+TEST_F(SignIn, GuestKeepsOneIdPerDevice) {
     manager->login(AuthenticationProvider::Guest);
-    EXPECT_EQ(successes, 1);   // before login returns
+    EXPECT_EQ(successes, 1); // before login returns
     std::string id = store().getString("guest_user_id");
     ASSERT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
@@ -89,8 +86,7 @@ TEST_F(SignIn, GuestKeepsOneIdPerDevice)
     EXPECT_EQ(successes, 2);
 }
 
-TEST_F(SignIn, NoneAndGameCenterDoNothing)
-{
+TEST_F(SignIn, NoneAndGameCenterDoNothing) {
     manager->setDefaultAuthProvider(AuthenticationProvider::None);
     manager->login(AuthenticationProvider::None);
     manager->login(AuthenticationProvider::GameCenter);
@@ -100,8 +96,7 @@ TEST_F(SignIn, NoneAndGameCenterDoNothing)
     EXPECT_EQ(manager->getDefaultAuthProvider(), AuthenticationProvider::None);
 }
 
-TEST_F(SignIn, ProviderNames)
-{
+TEST_F(SignIn, ProviderNames) {
     EXPECT_EQ(AuthenticationManager::getProviderName(AuthenticationProvider::None), "Unknown");
     EXPECT_EQ(AuthenticationManager::getProviderName(AuthenticationProvider::Guest), "Guest");
     EXPECT_EQ(AuthenticationManager::getProviderName(AuthenticationProvider::GooglePlay), "GooglePlay");
@@ -111,8 +106,7 @@ TEST_F(SignIn, ProviderNames)
     EXPECT_EQ(AuthenticationManager::getProviderName(-1), "Unknown");
 }
 
-TEST_F(SignIn, FacebookWithCachedAvatarAndFailures)
-{
+TEST_F(SignIn, FacebookWithCachedAvatarAndFailures) {
     ScopedPlugin<plat::FacebookPlugin, testsupport::ScriptedFacebookPlugin> fb(
         plat::installFacebookPlugin, std::make_unique<testsupport::ScriptedFacebookPlugin>());
     ScopedPlugin<plat::GamesPlugin, testsupport::ScriptedGamesPlugin> games(
@@ -144,7 +138,12 @@ TEST_F(SignIn, FacebookWithCachedAvatarAndFailures)
     // The user's information completes the sign-in; the avatar is already cached.
     const std::string cached = FileHelper::avatarCachePath("fb-42");
     std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
-    { std::FILE* f = std::fopen(cached.c_str(), "wb"); ASSERT_NE(f, nullptr); std::fputs("png", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(cached.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("png", f);
+        std::fclose(f);
+    }
     plat::FacebookUser fbUser;
     fbUser.id = "fb-42";
     fbUser.name = "Nour";
@@ -169,29 +168,26 @@ TEST_F(SignIn, FacebookWithCachedAvatarAndFailures)
     EXPECT_EQ(ApplicationContext::Provider, 0);
 }
 
-TEST_F(SignIn, FailedAvatarDownloadStillCompletesWithTheDefaultAvatar)
-{
+TEST_F(SignIn, FailedAvatarDownloadStillCompletesWithTheDefaultAvatar) {
     testsupport::ScriptedRestServer images;
     images.on("GET", "missing.png", reply(404, "no"));
     bool done = false;
     manager->loginSuccessCallback = [&] { done = true; };
     ApplicationContext::CurrentUser->Username = "fb-7";
     manager->downloadAvatar(AuthenticationProvider::Facebook, "fb-7", images.baseUrl() + "missing.png",
-                            [&] { manager->onLoginDone(true, AuthenticationProvider::Facebook); });
+        [&] { manager->onLoginDone(true, AuthenticationProvider::Facebook); });
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(user().avatarFile, "avatars/av-default-96.png");
     EXPECT_FALSE(plat::Files::getInstance().isFileExist(FileHelper::avatarCachePath("fb-7")));
 
     // An empty address too.
     done = false;
-    manager->downloadAvatar(AuthenticationProvider::GooglePlay, "g-1", "",
-                            [&] { done = true; });
+    manager->downloadAvatar(AuthenticationProvider::GooglePlay, "g-1", "", [&] { done = true; });
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(user().avatarFile, "avatars/av-default-96.png");
 }
 
-TEST_F(SignIn, PlayGames)
-{
+TEST_F(SignIn, PlayGames) {
     ScopedPlugin<plat::GamesPlugin, testsupport::ScriptedGamesPlugin> games(
         plat::installGamesPlugin, std::make_unique<testsupport::ScriptedGamesPlugin>());
     testsupport::ScriptedRestServer images;
@@ -203,13 +199,15 @@ TEST_F(SignIn, PlayGames)
     EXPECT_EQ(services->calls(), (std::vector<std::string>{"StartAuthorizationUI"}));
 
     // The SDK reports on its own thread: a refusal ends in the failure callback.
-    std::thread([&] { services->deliverAuth(plat::GamesAuthOperation::SignIn, plat::GamesAuthStatus::ErrorCanceled); }).join();
+    std::thread([&] {
+        services->deliverAuth(plat::GamesAuthOperation::SignIn, plat::GamesAuthStatus::ErrorCanceled);
+    }).join();
     app.advance(0.1);
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(user().loggedIn);
 
     manager->login(AuthenticationProvider::GooglePlay);
-    EXPECT_EQ(games->services().size(), 1u);   // built once
+    EXPECT_EQ(games->services().size(), 1u); // built once
     std::thread([&] { services->deliverAuth(plat::GamesAuthOperation::SignIn, plat::GamesAuthStatus::Valid); }).join();
     app.advance(0.1);
     plat::GamesPlayer player;
@@ -231,7 +229,7 @@ TEST_F(SignIn, PlayGames)
     manager->login(AuthenticationProvider::GooglePlay);
     EXPECT_EQ(services->calls().back(), "SignOut");
     app.advance(0.6);
-    EXPECT_EQ(services->calls().back(), "SignOut");   // still waiting
+    EXPECT_EQ(services->calls().back(), "SignOut"); // still waiting
     services->setAuthorized(false);
     std::thread([&] { services->deliverAuth(plat::GamesAuthOperation::SignOut, plat::GamesAuthStatus::Valid); }).join();
     app.advance(0.6);
@@ -255,8 +253,7 @@ TEST_F(SignIn, PlayGames)
     EXPECT_EQ(failures, 2);
 }
 
-TEST_F(SignIn, PlayGamesStillSignedInAtTheBoundFails)
-{
+TEST_F(SignIn, PlayGamesStillSignedInAtTheBoundFails) {
     ScopedPlugin<plat::GamesPlugin, testsupport::ScriptedGamesPlugin> games(
         plat::installGamesPlugin, std::make_unique<testsupport::ScriptedGamesPlugin>());
     games->setInitiallyAuthorized(true);

@@ -10,37 +10,38 @@
 
 namespace {
 
-std::string env(int type, const std::string& ref, const std::string& data)
-{
+std::string env(int type, const std::string& ref, const std::string& data) {
     return testsupport::ScriptedGameServer::envelope(type, ref, data);
 }
 
 } // namespace
 
-TEST(ListenerSlots, AScreenLeavingEmptiesOnlyTheSlotsThatStillHoldItsHandlers)
-{
+TEST(ListenerSlots, AScreenLeavingEmptiesOnlyTheSlotsThatStillHoldItsHandlers) {
     GameServerProxy p;
     ListenerOwner lobby, table;
     std::vector<std::string> heard;
 
     // The lobby fills three slots; the table, built before the lobby leaves, takes two of them
     // over and fills the failure slot as well.
-    p.lobbyActionDoneCallback.set(lobby, [&](MessageTypes, const std::string&, void*) { heard.push_back("lobby done"); });
+    p.lobbyActionDoneCallback.set(
+        lobby, [&](MessageTypes, const std::string&, void*) { heard.push_back("lobby done"); });
     p.serverMessageCallback.set(lobby, [&](WSMessage*) { heard.push_back("lobby message"); });
     p.connectionStateCallback.set(lobby, [&](ProxyConnectionState) { heard.push_back("lobby state"); });
-    p.lobbyActionDoneCallback.set(table, [&](MessageTypes, const std::string&, void*) { heard.push_back("table done"); });
+    p.lobbyActionDoneCallback.set(
+        table, [&](MessageTypes, const std::string&, void*) { heard.push_back("table done"); });
     p.serverMessageCallback.set(table, [&](WSMessage*) { heard.push_back("table message"); });
-    p.lobbyActionFailedCallback.set(table, [&](MessageTypes, const std::string&, void*) { heard.push_back("table failed"); });
+    p.lobbyActionFailedCallback.set(
+        table, [&](MessageTypes, const std::string&, void*) { heard.push_back("table failed"); });
     EXPECT_TRUE(p.connectionStateCallback.isOwnedBy(lobby));
     EXPECT_FALSE(p.serverMessageCallback.isOwnedBy(lobby));
 
     p.clearListenersOf(lobby);
-    EXPECT_FALSE(p.connectionStateCallback);          // still the lobby's: emptied
+    EXPECT_FALSE(p.connectionStateCallback); // still the lobby's: emptied
     EXPECT_TRUE(p.lobbyActionDoneCallback.isOwnedBy(table));
     EXPECT_TRUE(p.serverMessageCallback.isOwnedBy(table));
     EXPECT_TRUE(p.lobbyActionFailedCallback.isOwnedBy(table));
 
-    p.processMessage(env(99, "t", "x"));              // an unknown kind goes to the message slot
+    p.processMessage(env(99, "t", "x")); // an unknown kind goes to the message slot
     p.processMessage(env(41, "", R"({"IsSuccess":false,"ErrorCode":"E"})"));
     EXPECT_EQ(heard, (std::vector<std::string>{"table message", "table failed"}));
 
@@ -50,8 +51,7 @@ TEST(ListenerSlots, AScreenLeavingEmptiesOnlyTheSlotsThatStillHoldItsHandlers)
     EXPECT_FALSE(p.lobbyActionFailedCallback);
 }
 
-TEST(ListenerSlots, PlainAssignmentHasNoOwnerAndAnEmptyHandlerOwnsNothing)
-{
+TEST(ListenerSlots, PlainAssignmentHasNoOwnerAndAnEmptyHandlerOwnsNothing) {
     GameServerProxy p;
     ListenerOwner screen;
     int calls = 0;

@@ -13,8 +13,7 @@
 
 namespace {
 
-User user(const std::string& name, bool ready = false)
-{
+User user(const std::string& name, bool ready = false) {
     User u;
     u.Username = name;
     u.DisplayName = "D" + name;
@@ -27,33 +26,31 @@ const char* kUserA = R"({"Username":"a","DisplayName":"Da","AvatarUrl":"http://a
 
 } // namespace
 
-TEST(Envelope, WritesAllFourMembersInOrderCompact)
-{
+TEST(Envelope, WritesAllFourMembersInOrderCompact) {
     WSMessage m;
     m.MessageType = 28;
     EXPECT_EQ(m.Serialize(), R"({"MessageType":28,"Token":"","ReferenceId":"","Data":""})");
     EXPECT_EQ(WSMessage().MessageType, 50);
 }
 
-TEST(Envelope, PayloadWithQuotesIsEscapedAndReadBack)
-{
+TEST(Envelope, PayloadWithQuotesIsEscapedAndReadBack) {
     WSMessage m;
     m.MessageType = 51;
     m.Token = "tok";
     m.ReferenceId = "room-1";
     m.Data = R"({"Message":"say \"hi\"","x":"a\\b"})";
     std::string text = m.Serialize();
-    EXPECT_EQ(text, R"({"MessageType":51,"Token":"tok","ReferenceId":"room-1","Data":"{\"Message\":\"say \\\"hi\\\"\",\"x\":\"a\\\\b\"}"})");
+    EXPECT_EQ(text,
+        R"({"MessageType":51,"Token":"tok","ReferenceId":"room-1","Data":"{\"Message\":\"say \\\"hi\\\"\",\"x\":\"a\\\\b\"}"})");
     WSMessage back;
     ASSERT_EQ(WSMessage::read(text, back), WSMessage::ReadResult::Ok);
     EXPECT_EQ(back.MessageType, 51);
     EXPECT_EQ(back.ReferenceId, "room-1");
     EXPECT_EQ(back.Data, m.Data);
-    EXPECT_EQ(back.Token, "");  // the server's Token is never read
+    EXPECT_EQ(back.Token, ""); // the server's Token is never read
 }
 
-TEST(Envelope, ReadingRules)
-{
+TEST(Envelope, ReadingRules) {
     struct Case {
         std::string frame;
         WSMessage::ReadResult result;
@@ -87,8 +84,7 @@ TEST(Envelope, ReadingRules)
     }
 }
 
-TEST(Envelope, DeepNestingIsRejectedNotCrashedOn)
-{
+TEST(Envelope, DeepNestingIsRejectedNotCrashedOn) {
     std::string deep = "{\"MessageType\":1,\"Data\":" + std::string(200000, '[') + std::string(200000, ']') + "}";
     WSMessage m;
     // Well formed but nested far deeper than any message: refused by the reader.
@@ -96,8 +92,7 @@ TEST(Envelope, DeepNestingIsRejectedNotCrashedOn)
     EXPECT_EQ(WSMessage::read(std::string(100000, '['), m), WSMessage::ReadResult::NotJson);
 }
 
-TEST(JoinServerRequest, WritesFourMembersInOrder)
-{
+TEST(JoinServerRequest, WritesFourMembersInOrder) {
     JoinServerRequestData r;
     EXPECT_EQ(r.Serialize(), R"({"Username":"","DisplayName":"","AvatarUrl":"","Game":""})");
     r.Game = "zelto";
@@ -107,15 +102,13 @@ TEST(JoinServerRequest, WritesFourMembersInOrder)
     EXPECT_EQ(r.Serialize(), R"({"Username":"u1","DisplayName":"Ali","AvatarUrl":"http://x/a.png","Game":"zelto"})");
 }
 
-TEST(RoomRecord, DefaultTableWritesTheTwelveKeys)
-{
+TEST(RoomRecord, DefaultTableWritesTheTwelveKeys) {
     EXPECT_EQ(Room().Serialize(),
-              R"({"Id":"","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":4,"MaxWatchers":0,"Speed":1,)"
-              R"("IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":100})");
+        R"({"Id":"","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":4,"MaxWatchers":0,"Speed":1,)"
+        R"("IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":100})");
 }
 
-TEST(RoomRecord, MapsWrittenInAscendingOrder)
-{
+TEST(RoomRecord, MapsWrittenInAscendingOrder) {
     Room r;
     r.Id = "r1";
     r.Seed = 77;
@@ -126,16 +119,16 @@ TEST(RoomRecord, MapsWrittenInAscendingOrder)
     r.Players[1] = user("a", true);
     r.Players[-1] = user("n");
     EXPECT_EQ(r.Serialize(),
-              R"({"Id":"r1","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":4,"MaxWatchers":0,"Speed":1,)"
-              R"("IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":100,"Code":"C9",)"
-              R"("GameSettings":{"Level":"2","Score":"501"},"Players":{"-1":{"Username":"n","DisplayName":"Dn","AvatarUrl":"http://a/n","IsReady":false},)"
-              R"("1":{"Username":"a","DisplayName":"Da","AvatarUrl":"http://a/a","IsReady":true},)"
-              R"("3":{"Username":"c","DisplayName":"Dc","AvatarUrl":"http://a/c","IsReady":false}}})");
+        R"({"Id":"r1","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":4,"MaxWatchers":0,"Speed":1,)"
+        R"("IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":100,"Code":"C9",)"
+        R"("GameSettings":{"Level":"2","Score":"501"},"Players":{"-1":{"Username":"n","DisplayName":"Dn","AvatarUrl":"http://a/n","IsReady":false},)"
+        R"("1":{"Username":"a","DisplayName":"Da","AvatarUrl":"http://a/a","IsReady":true},)"
+        R"("3":{"Username":"c","DisplayName":"Dc","AvatarUrl":"http://a/c","IsReady":false}}})");
 }
 
-TEST(RoomRecord, TextReaderAbsenceRules)
-{
-    Room r = Room::parseValue(std::string(R"({"Id":"r","Game":"zelto","LobbyId":"l","OwnerId":"o","IsOpen":1,"Seed":42})"));
+TEST(RoomRecord, TextReaderAbsenceRules) {
+    Room r =
+        Room::parseValue(std::string(R"({"Id":"r","Game":"zelto","LobbyId":"l","OwnerId":"o","IsOpen":1,"Seed":42})"));
     EXPECT_EQ(r.Cost, 100);
     EXPECT_EQ(r.Speed, 0);
     EXPECT_EQ(r.MaxParticipants, 0);
@@ -162,8 +155,7 @@ TEST(RoomRecord, TextReaderAbsenceRules)
     EXPECT_THROW(Room::parseValue(static_cast<const json::Value&>(doc)), json::JsonError);
 }
 
-TEST(RoomRecord, PlayersAndSettingsReading)
-{
+TEST(RoomRecord, PlayersAndSettingsReading) {
     const std::string head = R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","Players":)";
     EXPECT_TRUE(Room::parseValue(head + "null}").Players.empty());
     EXPECT_TRUE(Room::parseValue(head + "[1,2]}").Players.empty());
@@ -172,31 +164,36 @@ TEST(RoomRecord, PlayersAndSettingsReading)
     EXPECT_EQ(two.Players.at(2).Username, "a");
     EXPECT_EQ(two.Players.at(3).DisplayName, "Da");
     // A seat named twice keeps the later user.
-    Room twice = Room::parseValue(head + R"({"1":)" + kUserA + R"(,"1":{"Username":"z","DisplayName":"","AvatarUrl":"","IsReady":true}}})");
+    Room twice = Room::parseValue(
+        head + R"({"1":)" + kUserA + R"(,"1":{"Username":"z","DisplayName":"","AvatarUrl":"","IsReady":true}}})");
     EXPECT_EQ(twice.Players.at(1).Username, "z");
 
-    for (const std::string& bad : std::vector<std::string>{R"({"x":)" + std::string(kUserA) + "}", R"({"99999999999":)" + std::string(kUserA) + "}",
-                                  R"({"-1":)" + std::string(kUserA) + "}", R"({"1":{"Username":"a"}})", R"({"1":5})"})
+    for (const std::string& bad : std::vector<std::string>{R"({"x":)" + std::string(kUserA) + "}",
+             R"({"99999999999":)" + std::string(kUserA) + "}", R"({"-1":)" + std::string(kUserA) + "}",
+             R"({"1":{"Username":"a"}})", R"({"1":5})"})
         EXPECT_THROW(Room::parseValue(head + bad + "}"), json::JsonError) << bad;
 
-    Room gs = Room::parseValue(std::string(R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","GameSettings":{"B":"1","A":"2","B":"3"}})"));
+    Room gs = Room::parseValue(
+        std::string(R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","GameSettings":{"B":"1","A":"2","B":"3"}})"));
     EXPECT_EQ(gs.GameSettings.size(), 2u);
     EXPECT_EQ(gs.GameSettings.at("B"), "3");
-    EXPECT_THROW(Room::parseValue(std::string(R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","GameSettings":{"A":2}})")), json::JsonError);
+    EXPECT_THROW(
+        Room::parseValue(std::string(R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","GameSettings":{"A":2}})")),
+        json::JsonError);
 }
 
-TEST(RoomRecord, MalformedTextsRaise)
-{
+TEST(RoomRecord, MalformedTextsRaise) {
     for (const char* bad : {"", "nonsense", "[]", "\"room\"", "null", R"({"Game":"g","LobbyId":"l","OwnerId":"o"})",
-                            R"({"Id":5,"Game":"g","LobbyId":"l","OwnerId":"o"})", R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","Cost":"5"})",
-                            R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","Speed":1.5})"})
+             R"({"Id":5,"Game":"g","LobbyId":"l","OwnerId":"o"})",
+             R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","Cost":"5"})",
+             R"({"Id":"r","Game":"g","LobbyId":"l","OwnerId":"o","Speed":1.5})"})
         EXPECT_THROW(Room::parseValue(std::string(bad)), json::JsonError) << bad;
 }
 
-TEST(RoomRecord, ObjectReaderNeedsEveryKeyUpToCost)
-{
-    const std::string full = R"({"Id":"r","Seed":5,"Game":"zelto","LobbyId":"l","OwnerId":"o","MaxParticipants":2,"MaxWatchers":0,)"
-                             R"("Speed":3,"IsPrivate":true,"IsOpen":true,"AllowChat":false,"IsSolo":false,"Cost":500,"Players":{},"GameSettings":null})";
+TEST(RoomRecord, ObjectReaderNeedsEveryKeyUpToCost) {
+    const std::string full =
+        R"({"Id":"r","Seed":5,"Game":"zelto","LobbyId":"l","OwnerId":"o","MaxParticipants":2,"MaxWatchers":0,)"
+        R"("Speed":3,"IsPrivate":true,"IsOpen":true,"AllowChat":false,"IsSolo":false,"Cost":500,"Players":{},"GameSettings":null})";
     json::Document doc;
     ASSERT_TRUE(json::parse(full, doc));
     Room r = Room::parseValue(static_cast<const json::Value&>(doc));
@@ -219,8 +216,7 @@ TEST(RoomRecord, ObjectReaderNeedsEveryKeyUpToCost)
     EXPECT_THROW(Room::parseValue(static_cast<const json::Value&>(doc)), json::JsonError);
 }
 
-TEST(RoomRecord, UpdateMergesAsTheServerExpects)
-{
+TEST(RoomRecord, UpdateMergesAsTheServerExpects) {
     Room mine;
     mine.Id = "old";
     mine.LobbyId = "lobby-1";
@@ -250,10 +246,10 @@ TEST(RoomRecord, UpdateMergesAsTheServerExpects)
     EXPECT_EQ(mine.Players.at(1).Username, "x");
 }
 
-TEST(UserRecord, ReaderSetsFourFieldsOnly)
-{
+TEST(UserRecord, ReaderSetsFourFieldsOnly) {
     json::Document doc;
-    ASSERT_TRUE(json::parse(R"({"Username":"u","DisplayName":"N","AvatarUrl":"","IsReady":true,"loggedIn":true})", doc));
+    ASSERT_TRUE(
+        json::parse(R"({"Username":"u","DisplayName":"N","AvatarUrl":"","IsReady":true,"loggedIn":true})", doc));
     User u = UserJson::parseValue(doc);
     EXPECT_EQ(u.Username, "u");
     EXPECT_EQ(u.DisplayName, "N");
@@ -267,8 +263,7 @@ TEST(UserRecord, ReaderSetsFourFieldsOnly)
     EXPECT_THROW(UserJson::parseValue(doc), json::JsonError);
 }
 
-TEST(LobbyRecord, Reading)
-{
+TEST(LobbyRecord, Reading) {
     json::Document doc;
     ASSERT_TRUE(json::parse(R"({"Id":"l","Name":"Main","MaxParticipants":200,"Other":1})", doc));
     Lobby l = Lobby::parseValue(doc);
@@ -280,8 +275,7 @@ TEST(LobbyRecord, Reading)
     EXPECT_THROW(Lobby::parseValue(doc), json::JsonError);
 }
 
-TEST(ReplyRecords, JoinLobbyReply)
-{
+TEST(ReplyRecords, JoinLobbyReply) {
     JoinLobbyResponseData bare = JoinLobbyResponseData::parse(R"({"IsSuccess":true,"ErrorCode":5})");
     EXPECT_TRUE(bare.IsSuccess);
     EXPECT_TRUE(bare.Participants.empty() && bare.ActiveRooms.empty() && bare.OnlineFriends.empty());
@@ -291,21 +285,23 @@ TEST(ReplyRecords, JoinLobbyReply)
     EXPECT_EQ(bare.ErrorCode, "");
 
     JoinLobbyResponseData r = JoinLobbyResponseData::parse(
-        std::string(R"({"IsSuccess":true,"RefMessage":"m","RoomId":"t1","OnlineUsers":null,"TotalRooms":4,"AvailableRooms":2,)") +
-        R"("Participants":[)" + kUserA + "," + kUserA + R"(],"SentFR":{"x":1},"OnlineFriends":["f1","f2"],)" +
-        R"("ActiveRooms":[{"Id":"r","Seed":0,"Game":"zelto","LobbyId":"l","OwnerId":"o","MaxParticipants":4,"MaxWatchers":0,"Speed":1,)" +
-        R"("IsPrivate":false,"IsOpen":true,"AllowChat":true,"IsSolo":false,"Cost":100}]})");
+        std::string(
+            R"({"IsSuccess":true,"RefMessage":"m","RoomId":"t1","OnlineUsers":null,"TotalRooms":4,"AvailableRooms":2,)")
+        + R"("Participants":[)" + kUserA + "," + kUserA + R"(],"SentFR":{"x":1},"OnlineFriends":["f1","f2"],)"
+        + R"("ActiveRooms":[{"Id":"r","Seed":0,"Game":"zelto","LobbyId":"l","OwnerId":"o","MaxParticipants":4,"MaxWatchers":0,"Speed":1,)"
+        + R"("IsPrivate":false,"IsOpen":true,"AllowChat":true,"IsSolo":false,"Cost":100}]})");
     EXPECT_EQ(r.RefMessage, "m");
     EXPECT_EQ(r.RoomId, "t1");
     EXPECT_EQ(r.OnlineUsers, 0);
     EXPECT_EQ(r.TotalRooms, 4);
-    EXPECT_EQ(r.Participants.size(), 2u);  // duplicates kept
+    EXPECT_EQ(r.Participants.size(), 2u); // duplicates kept
     EXPECT_TRUE(r.SentFR.empty());
     EXPECT_EQ(r.OnlineFriends, (std::vector<std::string>{"f1", "f2"}));
     ASSERT_EQ(r.ActiveRooms.size(), 1u);
     EXPECT_EQ(r.ActiveRooms[0].LobbyId, "l");
 
-    JoinLobbyResponseData f = JoinLobbyResponseData::parse(R"({"IsSuccess":false,"ErrorCode":"FULL","Participants":[1]})");
+    JoinLobbyResponseData f =
+        JoinLobbyResponseData::parse(R"({"IsSuccess":false,"ErrorCode":"FULL","Participants":[1]})");
     EXPECT_EQ(f.ErrorCode, "FULL");
     EXPECT_THROW(JoinLobbyResponseData::parse(R"({"IsSuccess":false})"), json::JsonError);
     EXPECT_THROW(JoinLobbyResponseData::parse(R"({"IsSuccess":true,"OnlineFriends":[1]})"), json::JsonError);
@@ -313,9 +309,9 @@ TEST(ReplyRecords, JoinLobbyReply)
     EXPECT_THROW(JoinLobbyResponseData::parse(R"({"IsSuccess":true,"TotalRooms":"4"})"), json::JsonError);
 }
 
-TEST(ReplyRecords, SuccessFlagIsOnlyTheLiteralTrue)
-{
-    for (const char* s : {R"({"IsSuccess":"true","ErrorCode":"E"})", R"({"IsSuccess":1,"ErrorCode":"E"})", R"({"ErrorCode":"E"})"}) {
+TEST(ReplyRecords, SuccessFlagIsOnlyTheLiteralTrue) {
+    for (const char* s :
+        {R"({"IsSuccess":"true","ErrorCode":"E"})", R"({"IsSuccess":1,"ErrorCode":"E"})", R"({"ErrorCode":"E"})"}) {
         EXPECT_FALSE(AcknowledgmentData::parse(s)->IsSuccess) << s;
         EXPECT_EQ(AcknowledgmentData::parse(s)->ErrorCode, "E");
     }
@@ -324,14 +320,14 @@ TEST(ReplyRecords, SuccessFlagIsOnlyTheLiteralTrue)
     EXPECT_EQ(ack->RefMessage, "room-9");
 }
 
-TEST(ReplyRecords, JoinServerCreateAndJoinRoom)
-{
+TEST(ReplyRecords, JoinServerCreateAndJoinRoom) {
     JoinServerResponseData js = JoinServerResponseData::parse(
         R"({"IsSuccess":false,"RefMessage":"r","ErrorCode":"INVALID_CLIENT_VERSION","Lobbies":[{"Id":"l","Name":"n"}]})");
     EXPECT_EQ(js.RefMessage, "r");
     EXPECT_EQ(js.ErrorCode, "INVALID_CLIENT_VERSION");
     EXPECT_TRUE(js.Lobbies.empty());
-    JoinServerResponseData ok = JoinServerResponseData::parse(R"({"IsSuccess":true,"RefMessage":"","Lobbies":[{"Id":"l","Name":"n","NbParticipants":3}]})");
+    JoinServerResponseData ok = JoinServerResponseData::parse(
+        R"({"IsSuccess":true,"RefMessage":"","Lobbies":[{"Id":"l","Name":"n","NbParticipants":3}]})");
     ASSERT_EQ(ok.Lobbies.size(), 1u);
     EXPECT_EQ(ok.Lobbies[0].NbParticipants, 3);
     EXPECT_THROW(JoinServerResponseData::parse(R"({"IsSuccess":true})"), json::JsonError);
@@ -354,35 +350,35 @@ TEST(ReplyRecords, JoinServerCreateAndJoinRoom)
     EXPECT_EQ(LoginResponseData::parse(R"({"IsSuccess":false,"Error":"no"})").Error, "no");
 }
 
-TEST(ReplyRecords, NotificationsWithAllOptionalKeys)
-{
+TEST(ReplyRecords, NotificationsWithAllOptionalKeys) {
     // Not JSON, truncated, or null: defaults.
     for (const char* t : {"", "{\"ReferenceId\":\"r", "null"}) {
         EXPECT_EQ(UserActionNotificationData::parse(t).ReferenceId, "") << t;
         EXPECT_FALSE(FriendMessageData::parse(t).Descision) << t;
         EXPECT_TRUE(JoinLobbyNotificationData::parse(t).Participants.empty()) << t;
     }
-    for (const char* t : {"[]", "\"x\"", "5"})
-        EXPECT_THROW(UserActionNotificationData::parse(t), json::JsonError) << t;
+    for (const char* t : {"[]", "\"x\"", "5"}) EXPECT_THROW(UserActionNotificationData::parse(t), json::JsonError) << t;
 
-    UserActionNotificationData ua = UserActionNotificationData::parse(std::string(R"({"ReferenceId":"r","Value":"2","User":)") + kUserA + "}");
+    UserActionNotificationData ua =
+        UserActionNotificationData::parse(std::string(R"({"ReferenceId":"r","Value":"2","User":)") + kUserA + "}");
     EXPECT_EQ(ua.Value, "2");
     EXPECT_EQ(ua.User.Username, "a");
     EXPECT_THROW(UserActionNotificationData::parse(R"({"Value":2})"), json::JsonError);
 
-    FriendMessageData fm = FriendMessageData::parse(std::string(R"({"Id":"a","Descision":true,"IsOnline":null,"User":)") + kUserA + "}");
+    FriendMessageData fm =
+        FriendMessageData::parse(std::string(R"({"Id":"a","Descision":true,"IsOnline":null,"User":)") + kUserA + "}");
     EXPECT_TRUE(fm.Descision);
     EXPECT_FALSE(fm.IsOnline);
     EXPECT_EQ(fm.User.DisplayName, "Da");
     EXPECT_FALSE(FriendMessageData::parse(R"({"Id":"a"})").Descision);
 
-    JoinLobbyNotificationData jn = JoinLobbyNotificationData::parse(std::string(R"({"Participants":[)") + kUserA + R"(],"Friends":["a"]})");
+    JoinLobbyNotificationData jn =
+        JoinLobbyNotificationData::parse(std::string(R"({"Participants":[)") + kUserA + R"(],"Friends":["a"]})");
     EXPECT_EQ(jn.Participants.size(), 1u);
     EXPECT_EQ(jn.Friends, (std::vector<std::string>{"a"}));
 }
 
-TEST(GenericRequest, Writing)
-{
+TEST(GenericRequest, Writing) {
     EXPECT_EQ(GenericRequestData().Serialize(), R"({"Value":0})");
     GenericRequestData rejoin;
     rejoin.Id = "room-3";
@@ -396,8 +392,7 @@ TEST(GenericRequest, Writing)
     EXPECT_EQ(GenericRequestData::parse(search.Serialize()).Serialize(), search.Serialize());
 }
 
-TEST(GenericRequest, Reading)
-{
+TEST(GenericRequest, Reading) {
     GenericRequestData s = GenericRequestData::parse(R"({"Id":"l","Value":null,"Items":null})");
     EXPECT_EQ(s.Id, "l");
     EXPECT_EQ(s.Value, 0);
@@ -410,12 +405,11 @@ TEST(GenericRequest, Reading)
     EXPECT_EQ(two.Items.at("k"), "2");
 }
 
-TEST(ChatLine, WritingAndReading)
-{
+TEST(ChatLine, WritingAndReading) {
     EXPECT_EQ(ChatMessageData().Serialize(), R"({"Username":"","DisplayName":"","Message":"","Type":1})");
     ChatMessageData c;
     c.Username = "u";
-    c.DisplayName = "\xd8\xb9\xd9\x84\xd9\x8a";  // Arabic passes through as UTF-8
+    c.DisplayName = "\xd8\xb9\xd9\x84\xd9\x8a"; // Arabic passes through as UTF-8
     c.Message = "line \"quoted\"\n";
     c.Type = 4;
     ChatMessageData back = ChatMessageData::parse(c.Serialize());
@@ -427,8 +421,7 @@ TEST(ChatLine, WritingAndReading)
     EXPECT_THROW(ChatMessageData::parse("null"), json::JsonError);
 }
 
-TEST(JsonHelper, DecimalTexts)
-{
+TEST(JsonHelper, DecimalTexts) {
     EXPECT_EQ(json::parseDecimal(" 2"), 2);
     EXPECT_EQ(json::parseDecimal("+7abc"), 7);
     EXPECT_EQ(json::parseDecimal("-2147483648"), INT32_MIN);
@@ -437,8 +430,7 @@ TEST(JsonHelper, DecimalTexts)
         EXPECT_THROW(json::parseDecimal(bad), json::JsonError) << bad;
 }
 
-TEST(JsonHelper, RedactedCopyHidesTokensAndTruncates)
-{
+TEST(JsonHelper, RedactedCopyHidesTokensAndTruncates) {
     std::string r = json::redacted(R"({"MessageType":2,"Token":"secret-abc","Data":"{\"access_token\":\"xyz\"}"})");
     EXPECT_EQ(r.find("secret"), std::string::npos);
     EXPECT_NE(r.find("MessageType"), std::string::npos);
@@ -471,8 +463,7 @@ TEST(JsonHelper, RedactedCopyHidesTokensAndTruncates)
     EXPECT_EQ(json::redacted(R"({"Name":"Tokens are fine here","N":1})"), R"({"Name":"Tokens are fine here","N":1})");
 }
 
-TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
-{
+TEST(JsonReading, EscapedLoneSurrogatesAreRefused) {
     json::Document doc;
     // Escapes that decode to something that is not UTF-8 are refused like raw invalid bytes.
     for (const char* text : {R"({"Data":"\udcee"})", R"({"Data":"\ud800x"})", R"({"\udcee":1})", R"([["\udfff"]])"}) {
@@ -482,7 +473,9 @@ TEST(JsonReading, EscapedLoneSurrogatesAreRefused)
     ASSERT_TRUE(json::parse(R"({"Data":"\ud83d\ude00 \u00e9"})", doc));
     EXPECT_STREQ(doc["Data"].GetString(), "\xF0\x9F\x98\x80 \xC3\xA9");
     WSMessage m;
-    EXPECT_NE(WSMessage::read(R"({"MessageType":51,"Token":"t","Data":"{\udcee\"Message\""})", m), WSMessage::ReadResult::Ok);
+    EXPECT_NE(
+        WSMessage::read(R"({"MessageType":51,"Token":"t","Data":"{\udcee\"Message\""})", m), WSMessage::ReadResult::Ok);
     // A frame nested far too deep is not JSON to the envelope reader.
-    EXPECT_EQ(WSMessage::read(R"({"MessageType":51,"X":)" + std::string(300000, '['), m), WSMessage::ReadResult::NotJson);
+    EXPECT_EQ(
+        WSMessage::read(R"({"MessageType":51,"X":)" + std::string(300000, '['), m), WSMessage::ReadResult::NotJson);
 }

@@ -16,8 +16,7 @@ using testsupport::ScriptedRestServer;
 
 namespace {
 
-testsupport::ScriptedRestServer::Reply reply(int status, std::string body)
-{
+testsupport::ScriptedRestServer::Reply reply(int status, std::string body) {
     return testsupport::ScriptedRestServer::Reply::with(status, std::move(body));
 }
 
@@ -29,14 +28,12 @@ struct Outcome {
 
 class Rest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ApplicationContext::OnlineState.api_url = server.baseUrl();
         ApplicationContext::OnlineState.ca_cert = server.caFile();
     }
 
-    Outcome token(TilomaApiClient& c, TokenResponseData* out = nullptr)
-    {
+    Outcome token(TilomaApiClient& c, TokenResponseData* out = nullptr) {
         std::optional<Outcome> got;
         LoginRequestData req;
         req.Username = "u1";
@@ -45,27 +42,23 @@ protected:
         req.Provider = "Facebook";
         c.getOnlineTokenAsync(req, [&](bool ok, TokenResponseData t, int status) {
             got = Outcome{ok, status, t.access_token};
-            if (out)
-                *out = t;
+            if (out) *out = t;
         });
         EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }));
         return got.value_or(Outcome{});
     }
 
-    Outcome profile(TilomaApiClient& c, const std::string& id, UserProfileData* out = nullptr)
-    {
+    Outcome profile(TilomaApiClient& c, const std::string& id, UserProfileData* out = nullptr) {
         std::optional<Outcome> got;
         c.getUserProfileAsync(id, [&](bool ok, UserProfileData p, int status) {
             got = Outcome{ok, status, p.Id};
-            if (out)
-                *out = p;
+            if (out) *out = p;
         });
         EXPECT_TRUE(pumpUntil([&] { return got.has_value(); }));
         return got.value_or(Outcome{});
     }
 
-    Outcome wallet(TilomaApiClient& c)
-    {
+    Outcome wallet(TilomaApiClient& c) {
         std::optional<Outcome> got;
         UpdateWalletData w;
         w.Username = "u1";
@@ -81,8 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(Rest, TokenThenAuthorisedCalls)
-{
+TEST_F(Rest, TokenThenAuthorisedCalls) {
     TilomaApiClient c;
     // Before any token: the two standard headers only.
     EXPECT_TRUE(profile(c, "u1").ok);
@@ -117,39 +109,38 @@ TEST_F(Rest, TokenThenAuthorisedCalls)
     // Header order: the two standard headers, then the authorisation.
     std::vector<std::string> names;
     for (const auto& [n, v] : wr.headers)
-        if (n == "Content-Type" || n == "Accept" || n == "Authorization")
-            names.push_back(n);
+        if (n == "Content-Type" || n == "Accept" || n == "Authorization") names.push_back(n);
     EXPECT_EQ(names, (std::vector<std::string>{"Content-Type", "Accept", "Authorization"}));
 }
 
-TEST_F(Rest, RegisterReplacesTheHeldAuthorisation)
-{
+TEST_F(Rest, RegisterReplacesTheHeldAuthorisation) {
     TilomaApiClient c;
-    server.on("POST", "register", reply(200, R"({"access_token":"new","token_type":"T","expires_in":"9","refresh_token":"r"})"));
+    server.on("POST", "register",
+        reply(200, R"({"access_token":"new","token_type":"T","expires_in":"9","refresh_token":"r"})"));
     std::optional<Outcome> got;
     RegisterRequestData r;
     r.Id = "u2";
     r.Provider = "GooglePlay";
     c.registerUserAsync(r, [&](bool ok, TokenResponseData t, int status) {
         got = Outcome{ok, status, t.access_token};
-        EXPECT_TRUE(c.hasAuthorization());   // replaced before the callback runs
+        EXPECT_TRUE(c.hasAuthorization()); // replaced before the callback runs
     });
     ASSERT_TRUE(pumpUntil([&] { return got.has_value(); }));
     EXPECT_EQ(got->body, "new");
-    EXPECT_EQ(server.requestsTo("register").at(0).body, R"({"Id":"u2","DisplayName":"","ImageUrl":"","Provider":"GooglePlay"})");
+    EXPECT_EQ(server.requestsTo("register").at(0).body,
+        R"({"Id":"u2","DisplayName":"","ImageUrl":"","Provider":"GooglePlay"})");
     profile(c, "u2");
     EXPECT_EQ(server.requestsTo("userprofile").at(0).header("Authorization"), "T new");
 }
 
-TEST_F(Rest, FailureStatuses)
-{
+TEST_F(Rest, FailureStatuses) {
     TilomaApiClient c;
     struct Case {
         int status;
         std::string body;
     };
-    for (const Case& k : {Case{401, R"({"error":"unknown"})"}, Case{201, ScriptedRestServer::defaultTokenReply()}, Case{204, ""},
-                          Case{500, "oops"}}) {
+    for (const Case& k : {Case{401, R"({"error":"unknown"})"}, Case{201, ScriptedRestServer::defaultTokenReply()},
+             Case{204, ""}, Case{500, "oops"}}) {
         server.on("POST", "token", reply(k.status, k.body));
         plat::LogCapture log;
         TokenResponseData t;
@@ -160,7 +151,7 @@ TEST_F(Rest, FailureStatuses)
         EXPECT_EQ(t.access_token, "");
         EXPECT_EQ(t.token_type, "");
         EXPECT_TRUE(log.contains("Error " + std::to_string(k.status) + " in request")) << k.status;
-        EXPECT_FALSE(c.hasAuthorization());   // a failed reply never changes it
+        EXPECT_FALSE(c.hasAuthorization()); // a failed reply never changes it
     }
 
     server.on("GET", "userprofile", reply(404, R"({"Id":"x"})"));
@@ -170,7 +161,7 @@ TEST_F(Rest, FailureStatuses)
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.status, 404);
     EXPECT_EQ(p.Id, "");
-    EXPECT_FALSE(log.contains("in request"));   // GET failures are not logged
+    EXPECT_FALSE(log.contains("in request")); // GET failures are not logged
 
     server.on("POST", "wallets/increment", reply(503, "busy"));
     Outcome w = wallet(c);
@@ -179,8 +170,7 @@ TEST_F(Rest, FailureStatuses)
     EXPECT_EQ(w.body, "");
 }
 
-TEST_F(Rest, NoReplyGivesStatusZero)
-{
+TEST_F(Rest, NoReplyGivesStatusZero) {
     TilomaApiClient c;
     ScriptedRestServer::Reply silent;
     silent.noReply = true;
@@ -190,13 +180,13 @@ TEST_F(Rest, NoReplyGivesStatusZero)
     EXPECT_EQ(o.status, 0);
 }
 
-TEST_F(Rest, CoreAccountBackendIsServedByTheClient)
-{
+TEST_F(Rest, CoreAccountBackendIsServedByTheClient) {
     TilomaApiClient::installAccountBackend();
     AccountBackend* backend = UserDataManager::getInstance()->accountBackend();
     ASSERT_NE(backend, nullptr);
     server.on("GET", "userprofile",
-              reply(200, R"({"Id":"u1","Wallet":{"coin":120,"token":3},"Stats":[{"Game":"","Stats":{"XP":50}}],"Friends":[{"Id":"f","DisplayName":"F","ImageUrl":""}]})"));
+        reply(200,
+            R"({"Id":"u1","Wallet":{"coin":120,"token":3},"Stats":[{"Game":"","Stats":{"XP":50}}],"Friends":[{"Id":"f","DisplayName":"F","ImageUrl":""}]})"));
     std::optional<AccountProfile> got;
     backend->getUserProfile("u1", [&](bool ok, AccountProfile p, int status) {
         EXPECT_TRUE(ok);
@@ -217,11 +207,11 @@ TEST_F(Rest, CoreAccountBackendIsServedByTheClient)
     backend->incrementWallet(change, [&](bool, std::string, int s) { status = s; });
     ASSERT_TRUE(pumpUntil([&] { return status.has_value(); }));
     EXPECT_EQ(*status, 200);
-    EXPECT_EQ(server.requestsTo("wallets/increment").at(0).body, R"({"Username":"u1","Currency":"token","Amount":2,"Reason":"reward"})");
+    EXPECT_EQ(server.requestsTo("wallets/increment").at(0).body,
+        R"({"Username":"u1","Currency":"token","Amount":2,"Reason":"reward"})");
 }
 
-TEST_F(Rest, PlainHttpIsRefusedExceptToALoopbackHost)
-{
+TEST_F(Rest, PlainHttpIsRefusedExceptToALoopbackHost) {
     TilomaApiClient c;
     ApplicationContext::OnlineState.api_url = "http://accounts.example.com/";
     plat::LogCapture log;

@@ -19,32 +19,28 @@ namespace {
 
 class FriendNoticeTest : public OverlayTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OverlayTest::SetUp();
         room.Id = "room-1";
         room.Players = {{0, namedUser("me")}, {1, namedUser("bob")}};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ApplicationContext::OnlineState.friends.clear();
         GameServerProxy::getInstance()->receivedFriendRequests.clear();
         OverlayTest::TearDown();
     }
     std::vector<ModalDialog*> notices() { return findNodes<ModalDialog>(scene); }
-    plat::ui::Button* button(const std::string& name)
-    {
+    plat::ui::Button* button(const std::string& name) {
         return findNode<plat::ui::Button>(scene, [&](plat::ui::Button* b) { return b->getName() == name; });
     }
     Room room;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(FriendNoticeTest, ARequestFromASeatedUserShowsForEightSeconds)
-{
+TEST_F(FriendNoticeTest, ARequestFromASeatedUserShowsForEightSeconds) {
     GameServerProxy::getInstance()->receivedFriendRequests = {namedUser("bob")};
-    FriendNotices::onFriendRequest(room, "dan", recorder());   // holds no seat
+    FriendNotices::onFriendRequest(room, "dan", recorder()); // holds no seat
     app().frames(1);
     EXPECT_TRUE(notices().empty());
     FriendNotices::onFriendRequest(room, "bob", recorder());
@@ -66,15 +62,14 @@ TEST_F(FriendNoticeTest, ARequestFromASeatedUserShowsForEightSeconds)
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(FriendNoticeTest, AcceptAndDeclineAnswerAPendingRequestOnceAndCloseTheNotice)
-{
+TEST_F(FriendNoticeTest, AcceptAndDeclineAnswerAPendingRequestOnceAndCloseTheNotice) {
     struct Case {
         const char* button;
         bool pending;
         std::vector<std::string> sent;
     };
     for (const Case& c : {Case{"acceptButton", true, {"46|bob|true"}}, Case{"declineButton", true, {"46|bob|false"}},
-                          Case{"acceptButton", false, {}}}) {
+             Case{"acceptButton", false, {}}}) {
         SCOPED_TRACE(c.button);
         sent.clear();
         GameServerProxy::getInstance()->receivedFriendRequests.clear();
@@ -87,17 +82,14 @@ TEST_F(FriendNoticeTest, AcceptAndDeclineAnswerAPendingRequestOnceAndCloseTheNot
         EXPECT_EQ(sent, c.sent);
         const auto& left = GameServerProxy::getInstance()->receivedFriendRequests;
         EXPECT_EQ(left.size(), c.pending ? 1u : 0u);
-        if (!left.empty()) {
-            EXPECT_EQ(left[0].Username, "cara");
-        }
+        if (!left.empty()) { EXPECT_EQ(left[0].Username, "cara"); }
         app().advance(0.5);
         EXPECT_TRUE(notices().empty());
     }
 }
 
-TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly)
-{
-    FriendNotices::onFriendAnswer("bob");   // declined: not a friend
+TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly) {
+    FriendNotices::onFriendAnswer("bob"); // declined: not a friend
     app().frames(1);
     EXPECT_TRUE(notices().empty());
     ApplicationContext::OnlineState.friends = {namedUser("bob")};
@@ -114,8 +106,7 @@ TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly)
     EXPECT_TRUE(notices().empty());
 }
 
-TEST_F(FriendNoticeTest, InArabicTheNameStandsAfterTheCaptionInReadingOrderAndIsShaped)
-{
+TEST_F(FriendNoticeTest, InArabicTheNameStandsAfterTheCaptionInReadingOrderAndIsShaped) {
     LanguageManager::getInstance()->setLanguage("ar", true);
     User amal = namedUser("amal");
     amal.DisplayName = "أمل";

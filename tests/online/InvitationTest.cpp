@@ -19,20 +19,17 @@ namespace {
 
 class Invitations : public OverlayTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OverlayTest::SetUp();
         ApplicationContext::OnlineState.friends = {namedUser("ann"), namedUser("bob"), namedUser("cara")};
         GameServerProxy::getInstance()->onlineFriendIds = {"bob"};
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ApplicationContext::OnlineState.friends.clear();
         GameServerProxy::getInstance()->onlineFriendIds.clear();
         OverlayTest::TearDown();
     }
-    InvitationLayer* make()
-    {
+    InvitationLayer* make() {
         Room room;
         room.Id = "room-7";
         room.Code = "4711";
@@ -44,15 +41,13 @@ protected:
         app().frames(1);
         return layer;
     }
-    plat::ui::CheckBox* box(InvitationLayer* layer, const std::string& name)
-    {
+    plat::ui::CheckBox* box(InvitationLayer* layer, const std::string& name) {
         for (auto* item : layer->friendsList->getItems())
             if (item->getName() == name) return dynamic_cast<plat::ui::CheckBox*>(item->getChildByName("chk"));
         return nullptr;
     }
     // Ticks or unticks as a tap does.
-    void toggle(InvitationLayer* layer, const std::string& name)
-    {
+    void toggle(InvitationLayer* layer, const std::string& name) {
         plat::ui::CheckBox* b = box(layer, name);
         ASSERT_NE(b, nullptr);
         tap(app(), b);
@@ -60,10 +55,9 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(Invitations, TheInviteButtonOpensThePanelWithTheCodeAndTheFriends)
-{
+TEST_F(Invitations, TheInviteButtonOpensThePanelWithTheCodeAndTheFriends) {
     InvitationLayer* layer = make();
     EXPECT_TRUE(shown(layer->inviteButton));
     EXPECT_FALSE(layer->panel->isVisible());
@@ -83,7 +77,11 @@ TEST_F(Invitations, TheInviteButtonOpensThePanelWithTheCodeAndTheFriends)
     auto fill = [&](const std::string& name) {
         for (auto* item : layer->friendsList->getItems())
             if (item->getName() == name) {
-                auto c = dynamic_cast<plat::DrawNode*>(item->getChildByName("frame"))->getGeometry().triangles().front().color;
+                auto c = dynamic_cast<plat::DrawNode*>(item->getChildByName("frame"))
+                             ->getGeometry()
+                             .triangles()
+                             .front()
+                             .color;
                 return std::make_pair(c.g, c.a);
             }
         return std::make_pair(-1.0f, -1.0f);
@@ -97,16 +95,15 @@ TEST_F(Invitations, TheInviteButtonOpensThePanelWithTheCodeAndTheFriends)
     EXPECT_TRUE(layer->inviteButton->isVisible());
 }
 
-TEST_F(Invitations, TheTickedNamesGoInTickOrderOnceEachAndTheirBoxesGo)
-{
+TEST_F(Invitations, TheTickedNamesGoInTickOrderOnceEachAndTheirBoxesGo) {
     InvitationLayer* layer = make();
     tap(app(), layer->inviteButton);
     app().frames(1);
     toggle(layer, "cara");
     toggle(layer, "ann");
     toggle(layer, "bob");
-    toggle(layer, "bob");   // unticked
-    toggle(layer, "bob");   // ticked again: listed once, last
+    toggle(layer, "bob"); // unticked
+    toggle(layer, "bob"); // ticked again: listed once, last
     EXPECT_EQ(layer->selectedUsers, (std::vector<std::string>{"cara", "ann", "bob"}));
     toggle(layer, "cara");
     EXPECT_EQ(layer->selectedUsers, (std::vector<std::string>{"ann", "bob"}));
@@ -130,8 +127,7 @@ TEST_F(Invitations, TheTickedNamesGoInTickOrderOnceEachAndTheirBoxesGo)
     EXPECT_FALSE(layer->sendButton->isEnabled());
 }
 
-TEST_F(Invitations, NamesAreWrittenAsAJsonArrayWhateverTheyHold)
-{
+TEST_F(Invitations, NamesAreWrittenAsAJsonArrayWhateverTheyHold) {
     ApplicationContext::OnlineState.friends = {namedUser("a\"b"), namedUser("c\\d")};
     InvitationLayer* layer = make();
     layer->onChecked("a\"b", true);
@@ -140,8 +136,7 @@ TEST_F(Invitations, NamesAreWrittenAsAJsonArrayWhateverTheyHold)
     EXPECT_EQ(sent, std::vector<std::string>{R"(43|room-7|["a\"b","c\\d"])"});
 }
 
-TEST_F(Invitations, AUserWithoutFriendsGetsAnEmptyList)
-{
+TEST_F(Invitations, AUserWithoutFriendsGetsAnEmptyList) {
     ApplicationContext::OnlineState.friends.clear();
     InvitationLayer* layer = make();
     EXPECT_TRUE(layer->friendsList->getItems().empty());

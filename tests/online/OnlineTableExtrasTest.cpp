@@ -38,7 +38,7 @@ namespace {
 
 LobbyWorld::Table twoSeats(bool isPrivate = false) {
     LobbyWorld::Table t;
-    t.seed = 10;  // the dealer sits at seat 0: the local player starts
+    t.seed = 10; // the dealer sits at seat 0: the local player starts
     t.speed = 3;
     t.maxParticipants = 2;
     t.ownerId = "me";
@@ -72,9 +72,7 @@ protected:
         ASSERT_NE(open(tableId), nullptr) << log().text();
     }
     void startGame() { ASSERT_TRUE(startWithBob(true)); }
-    plat::Vec2 worldOf(plat::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
+    plat::Vec2 worldOf(plat::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     plat::Vec2 discardPile() {
         const plat::Rect box = table->discardPileHolder->getBoundingBox();
         return table->tableLayer->convertToWorldSpace(plat::Vec2(box.getMidX(), box.getMidY()));
@@ -101,7 +99,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(OnlineExtras, EveryTableGetsTheInputTheChatTheDetailsAndTheInvitations) {
     openWithBob();
@@ -210,8 +208,8 @@ TEST_F(OnlineExtras, AJokerOnARunWithAnAceHasOnePlaceAndOnARunWithoutOneTheChoos
         bool chooses;
     };
     for (const Case& c : {Case{{CardValue::Ace, CardValue::Two, CardValue::Three}, false},
-                          Case{{static_cast<CardValue>(12), static_cast<CardValue>(13), CardValue::Ace}, false},
-                          Case{{CardValue::Four, CardValue::Five, CardValue::Six}, true}}) {
+             Case{{static_cast<CardValue>(12), static_cast<CardValue>(13), CardValue::Ace}, false},
+             Case{{CardValue::Four, CardValue::Five, CardValue::Six}, true}}) {
         std::vector<std::unique_ptr<Card>> cards;
         CardSuit run;
         run.type = CardSuitType::Run;
@@ -270,7 +268,7 @@ TEST_F(OnlineExtras, ChatLinesComeBackFromTheServerAndFreeTextWaitsForTheSwitch)
         }
     ASSERT_TRUE(waitFor([&] { return !dialogs().empty(); }));
     EXPECT_EQ(sentSince(from).at(0),
-              "51|" + tableId + R"(|{"Username":"me","DisplayName":"","Message":"chat_text_5","Type":1})");
+        "51|" + tableId + R"(|{"Username":"me","DisplayName":"","Message":"chat_text_5","Type":1})");
     EXPECT_LT(dialogs().front()->contentNode->getPosition().y, 450);
 }
 
@@ -344,8 +342,8 @@ TEST_F(OnlineExtras, ASeatedUsersFriendRequestIsAnsweredFromTheNotice) {
     server().world().peer("bob").sendFriendRequest("me");
     ASSERT_TRUE(waitFor([&] { return !dialogs().empty(); }));
     EXPECT_EQ(played("sounds/notif-1.wav"), 1u);
-    auto* accept = testsupport::findNode<plat::ui::Button>(
-        plat::Director::getInstance().getRunningScene(), [](plat::ui::Button* b) { return b->getName() == "acceptButton"; });
+    auto* accept = testsupport::findNode<plat::ui::Button>(plat::Director::getInstance().getRunningScene(),
+        [](plat::ui::Button* b) { return b->getName() == "acceptButton"; });
     ASSERT_NE(accept, nullptr);
     advance(0.4);
     const size_t bob0 = server().world().framesTo("bob").size();

@@ -29,7 +29,7 @@ namespace {
 
 LobbyWorld::Table twoSeats(int32_t seed = 10, int speed = 3) {
     LobbyWorld::Table t;
-    t.seed = seed;  // 10: the dealer sits at seat 0, so the local player starts
+    t.seed = seed; // 10: the dealer sits at seat 0, so the local player starts
     t.speed = speed;
     t.maxParticipants = 2;
     t.cost = 100;
@@ -373,4 +373,4 @@ TEST(OnlineTableTurnLengths, BySpeed) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -9,8 +9,7 @@
 #include "tests/support/LobbyFlow.h"
 
 // A user named `name`, shown as "D" + name.
-inline User namedUser(const std::string& name)
-{
+inline User namedUser(const std::string& name) {
     User u;
     u.Username = name;
     u.DisplayName = "D" + name;
@@ -23,8 +22,7 @@ protected:
     std::vector<std::string> sent;
     bool connected = true;
 
-    TableOutlet recorder()
-    {
+    TableOutlet recorder() {
         TableOutlet outlet;
         outlet.send = [this](MessageTypes type, const std::string& ref, const std::string& data) {
             sent.push_back(std::to_string(static_cast<int>(type)) + "|" + ref + "|" + data);

@@ -17,8 +17,7 @@ using namespace testsupport;
 
 namespace {
 
-const char* profileOf(const std::string& id)
-{
+const char* profileOf(const std::string& id) {
     static std::string body;
     body = R"({"Id":")" + id + R"(","Stats":[{"Game":"zelto","Stats":{"GAMES":9,"WIN":4,"QUITS":1}}]})";
     return body.c_str();
@@ -26,8 +25,7 @@ const char* profileOf(const std::string& id)
 
 class PlayerDetails : public OverlayTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OverlayTest::SetUp();
         room.Id = "room-1";
         room.OwnerId = "me";
@@ -39,27 +37,23 @@ protected:
         });
         ApplicationContext::OnlineState.api_url = rest.baseUrl();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ApplicationContext::OnlineState.friends.clear();
         OverlayTest::TearDown();
     }
-    TablePlayerDetails* make()
-    {
+    TablePlayerDetails* make() {
         TablePlayerDetails* card = show(TablePlayerDetails::create());
         card->room = [this] { return &room; };
         card->outlet = recorder();
         return card;
     }
     // Taps the badge of `name` and waits for the card (or for the reply to have come).
-    void open(TablePlayerDetails* card, const std::string& name, size_t requestsBefore)
-    {
+    void open(TablePlayerDetails* card, const std::string& name, size_t requestsBefore) {
         card->onBadgeClicked(name);
         if (rest.requestsTo("userprofile").size() > requestsBefore || !card->profiles.count(name))
             pumpUntil([&] { return card->isVisible(); }, 5);
     }
-    plat::ui::Button* button(TablePlayerDetails* card, const std::string& name)
-    {
+    plat::ui::Button* button(TablePlayerDetails* card, const std::string& name) {
         return dynamic_cast<plat::ui::Button*>(card->buttonsLayer()->getChildByName(name));
     }
 
@@ -67,10 +61,9 @@ protected:
     ScriptedRestServer rest;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace)
-{
+TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace) {
     TablePlayerDetails* card = make();
     EXPECT_FALSE(card->isVisible());
     EXPECT_EQ(card->getContentSize(), plat::Size(600, 400));
@@ -81,8 +74,7 @@ TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace)
     EXPECT_EQ(card->buttonsLayer()->getContentSize(), plat::Size(600, 100));
 }
 
-TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard)
-{
+TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard) {
     TablePlayerDetails* card = make();
     open(card, "bob", 0);
     ASSERT_TRUE(card->isVisible());
@@ -90,7 +82,8 @@ TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard)
     plat::Node* star = details->levelLabel->getParent();
     const plat::Rect box = star->getBoundingBox();
     const plat::Vec2 starLow = details->topPanel->convertToWorldSpace(box.origin);
-    const plat::Vec2 starHigh = details->topPanel->convertToWorldSpace(box.origin + plat::Vec2(box.size.width, box.size.height));
+    const plat::Vec2 starHigh =
+        details->topPanel->convertToWorldSpace(box.origin + plat::Vec2(box.size.width, box.size.height));
     const float statsTop = details->statsPanel->convertToWorldSpace(plat::Vec2(0, 120)).y;
     const plat::Vec2 cardLow = card->convertToWorldSpace(plat::Vec2(0, 0));
     const plat::Vec2 cardHigh = card->convertToWorldSpace(plat::Vec2(600, 400));
@@ -100,8 +93,7 @@ TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard)
     EXPECT_LE(starHigh.y, cardHigh.y);
 }
 
-TEST_F(PlayerDetails, TheProfileIsFetchedOnceAndTheSecondTapOpensTheCardFromTheCache)
-{
+TEST_F(PlayerDetails, TheProfileIsFetchedOnceAndTheSecondTapOpensTheCardFromTheCache) {
     TablePlayerDetails* card = make();
     open(card, "bob", 0);
     ASSERT_TRUE(card->isVisible());
@@ -119,8 +111,7 @@ TEST_F(PlayerDetails, TheProfileIsFetchedOnceAndTheSecondTapOpensTheCardFromTheC
     EXPECT_EQ(rest.requestsTo("userprofile").size(), 1u);
 }
 
-TEST_F(PlayerDetails, NoCardForOneselfForAnUnseatedUserOrAfterAFailedReply)
-{
+TEST_F(PlayerDetails, NoCardForOneselfForAnUnseatedUserOrAfterAFailedReply) {
     TablePlayerDetails* card = make();
     card->onBadgeClicked("me");
     card->onBadgeClicked("dan");
@@ -148,8 +139,7 @@ TEST_F(PlayerDetails, NoCardForOneselfForAnUnseatedUserOrAfterAFailedReply)
     EXPECT_TRUE(log().contains("showPlayerDetails: cara not found in room players"));
 }
 
-TEST_F(PlayerDetails, OfflineATapOnAnUncachedUserDoesNothing)
-{
+TEST_F(PlayerDetails, OfflineATapOnAnUncachedUserDoesNothing) {
     ApplicationContext::OnlineState.online = false;
     TablePlayerDetails* card = make();
     card->onBadgeClicked("bob");
@@ -158,18 +148,17 @@ TEST_F(PlayerDetails, OfflineATapOnAnUncachedUserDoesNothing)
     EXPECT_FALSE(card->isVisible());
 }
 
-TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart)
-{
+TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart) {
     struct Case {
         const char* name;
         bool isFriend, asked, owner, open;
         bool request, requestEnabled, kick;
     };
     for (const Case& c : {Case{"stranger, owner, open", false, false, true, true, true, true, true},
-                          Case{"friend", true, false, true, true, false, false, true},
-                          Case{"already asked", false, true, true, true, true, false, true},
-                          Case{"owner after the start", false, false, true, false, true, true, false},
-                          Case{"not the owner", false, false, false, true, true, true, false}}) {
+             Case{"friend", true, false, true, true, false, false, true},
+             Case{"already asked", false, true, true, true, true, false, true},
+             Case{"owner after the start", false, false, true, false, true, true, false},
+             Case{"not the owner", false, false, false, true, true, true, false}}) {
         SCOPED_TRACE(c.name);
         ApplicationContext::OnlineState.friends.clear();
         if (c.isFriend) ApplicationContext::OnlineState.friends.push_back(namedUser("bob"));
@@ -189,16 +178,13 @@ TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart)
         }
         plat::ui::Button* kick = button(card, "kickOutButton");
         EXPECT_EQ(kick != nullptr, c.kick);
-        if (kick) {
-            EXPECT_EQ(kick->getPosition(), plat::Vec2(150, 45));
-        }
+        if (kick) { EXPECT_EQ(kick->getPosition(), plat::Vec2(150, 45)); }
         card->removeFromParent();
     }
     GameServerProxy::getInstance()->sentFriendRequests.clear();
 }
 
-TEST_F(PlayerDetails, AFriendRequestAndAKickOutAreSentOnlyWhileConnectedAndCloseTheCard)
-{
+TEST_F(PlayerDetails, AFriendRequestAndAKickOutAreSentOnlyWhileConnectedAndCloseTheCard) {
     for (bool online : {true, false}) {
         SCOPED_TRACE(online);
         connected = online;
@@ -230,8 +216,7 @@ TEST_F(PlayerDetails, AFriendRequestAndAKickOutAreSentOnlyWhileConnectedAndClose
     GameServerProxy::getInstance()->sentFriendRequests.clear();
 }
 
-TEST_F(PlayerDetails, AKickOutFromACardLeftOpenAfterTheStartSendsNothing)
-{
+TEST_F(PlayerDetails, AKickOutFromACardLeftOpenAfterTheStartSendsNothing) {
     TablePlayerDetails* card = make();
     card->profiles["bob"];
     card->onBadgeClicked("bob");
@@ -244,8 +229,7 @@ TEST_F(PlayerDetails, AKickOutFromACardLeftOpenAfterTheStartSendsNothing)
     EXPECT_FALSE(card->isVisible());
 }
 
-TEST_F(PlayerDetails, AReplyAfterTheCardIsGoneReachesNothing)
-{
+TEST_F(PlayerDetails, AReplyAfterTheCardIsGoneReachesNothing) {
     rest.on("GET", "userprofile", [](const ScriptedRestServer::Request&) {
         auto reply = ScriptedRestServer::Reply::with(200, profileOf("bob"));
         reply.delaySeconds = 0.2;

@@ -22,35 +22,30 @@ namespace {
 
 class TableChat : public OverlayTest {
 protected:
-    ChatLayer* make(bool customText = true)
-    {
+    ChatLayer* make(bool customText = true) {
         ChatLayer* chat = show(ChatLayer::create(ChatScope::Room, "room-1", customText));
         chat->outlet = recorder();
         return chat;
     }
     std::vector<ModalDialog*> bubbles() { return findNodes<ModalDialog>(scene); }
     // The bubble (the dialog's content) on screen, or null.
-    plat::Node* bubble()
-    {
+    plat::Node* bubble() {
         auto all = bubbles();
         if (all.empty() || all.front()->contentNode->getChildren().empty()) return nullptr;
         return all.front()->contentNode->getChildren().front();
     }
-    plat::ui::Widget* item(ChatLayer* chat, int tab, const std::string& name)
-    {
+    plat::ui::Widget* item(ChatLayer* chat, int tab, const std::string& name) {
         plat::Node* container = chat->selector->tabControl->getTabContainer(tab);
         return findNode<plat::ui::Widget>(container, [&](plat::ui::Widget* w) { return w->getName() == name; });
     }
-    void pick(ChatLayer* chat, int tab, const std::string& name)
-    {
+    void pick(ChatLayer* chat, int tab, const std::string& name) {
         chat->selector->onChatTextItemSelected(item(chat, tab, name));
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(TableChat, ThePickerHasTheTwoEmojiSetsTheTextsAndTheFreeTextWhenAllowed)
-{
+TEST_F(TableChat, ThePickerHasTheTwoEmojiSetsTheTextsAndTheFreeTextWhenAllowed) {
     for (bool custom : {true, false}) {
         SCOPED_TRACE(custom);
         ChatLayer* chat = make(custom);
@@ -68,8 +63,7 @@ TEST_F(TableChat, ThePickerHasTheTwoEmojiSetsTheTextsAndTheFreeTextWhenAllowed)
     }
 }
 
-TEST_F(TableChat, EmojiItemsFollowTheSetsInNameOrderFourARow)
-{
+TEST_F(TableChat, EmojiItemsFollowTheSetsInNameOrderFourARow) {
     ChatLayer* chat = make();
     ChatMessageSelector* picker = chat->selector;
     // The sheets shipped: 32 frames of the emoji set, 24 of the mascot set.
@@ -105,19 +99,18 @@ TEST_F(TableChat, EmojiItemsFollowTheSetsInNameOrderFourARow)
     }
 }
 
-TEST_F(TableChat, APickGoesToTheTableAtOnceAndTheSameItemTwiceInARowSendsOnce)
-{
+TEST_F(TableChat, APickGoesToTheTableAtOnceAndTheSameItemTwiceInARowSendsOnce) {
     ChatLayer* chat = make();
     chat->setUsersPosition({{"me", 0}, {"bob", 1}});
     pick(chat, 2, "chat_text_3");
-    pick(chat, 2, "chat_text_3");   // deselects, sends nothing
+    pick(chat, 2, "chat_text_3"); // deselects, sends nothing
     pick(chat, 2, "chat_text_3");
     pick(chat, 0, chat->selector->emojiSet.begin()->first);
     const std::string emoji = chat->selector->emojiSet.begin()->first;
-    EXPECT_EQ(sent, (std::vector<std::string>{
-                        R"(51|room-1|{"Username":"me","DisplayName":"","Message":"chat_text_3","Type":1})",
-                        R"(51|room-1|{"Username":"me","DisplayName":"","Message":"chat_text_3","Type":1})",
-                        R"(51|room-1|{"Username":"me","DisplayName":"","Message":")" + emoji + R"(","Type":2})"}));
+    EXPECT_EQ(sent,
+        (std::vector<std::string>{R"(51|room-1|{"Username":"me","DisplayName":"","Message":"chat_text_3","Type":1})",
+            R"(51|room-1|{"Username":"me","DisplayName":"","Message":"chat_text_3","Type":1})",
+            R"(51|room-1|{"Username":"me","DisplayName":"","Message":")" + emoji + R"(","Type":2})"}));
     // Sending draws nothing: lines are drawn as the table sends them back.
     EXPECT_TRUE(bubbles().empty());
 
@@ -125,13 +118,14 @@ TEST_F(TableChat, APickGoesToTheTableAtOnceAndTheSameItemTwiceInARowSendsOnce)
     sent.clear();
     chat->selector->customTextField->setString("see you");
     auto* send = findNode<plat::ui::Button>(chat->selector->tabControl->getTabContainer(3),
-                                            [](plat::ui::Button* b) { return b->getName() == "sendButton"; });
+        [](plat::ui::Button* b) { return b->getName() == "sendButton"; });
     ASSERT_NE(send, nullptr);
     chat->selector->tabControl->setSelectTab(3);
     app().frames(1);
     tap(app(), send);
     app().frames(1);
-    EXPECT_EQ(sent, std::vector<std::string>{R"(51|room-1|{"Username":"me","DisplayName":"","Message":"see you","Type":4})"});
+    EXPECT_EQ(
+        sent, std::vector<std::string>{R"(51|room-1|{"Username":"me","DisplayName":"","Message":"see you","Type":4})"});
     EXPECT_EQ(chat->selector->customTextField->getString(), "");
     // An empty field sends nothing.
     tap(app(), send);
@@ -139,8 +133,7 @@ TEST_F(TableChat, APickGoesToTheTableAtOnceAndTheSameItemTwiceInARowSendsOnce)
     EXPECT_EQ(sent.size(), 1u);
 }
 
-TEST_F(TableChat, TheChatButtonWorksFromTwoSeatedUsersAndSlidesThePickerInAndOut)
-{
+TEST_F(TableChat, TheChatButtonWorksFromTwoSeatedUsersAndSlidesThePickerInAndOut) {
     ChatLayer* chat = make();
     EXPECT_FALSE(chat->chatButton->isEnabled());
     chat->setUsersPosition({{"me", 0}});
@@ -153,7 +146,7 @@ TEST_F(TableChat, TheChatButtonWorksFromTwoSeatedUsersAndSlidesThePickerInAndOut
     EXPECT_EQ(picker->getPosition().y, (900 - 497) / 2.0f + 30);
     tap(app(), chat->chatButton);
     app().advance(0.1);
-    EXPECT_TRUE(picker->hidden);   // the flag changes when the slide ends
+    EXPECT_TRUE(picker->hidden); // the flag changes when the slide ends
     app().advance(0.15);
     EXPECT_FALSE(picker->hidden);
     EXPECT_FLOAT_EQ(picker->getPosition().x, w - 570);
@@ -167,8 +160,7 @@ TEST_F(TableChat, TheChatButtonWorksFromTwoSeatedUsersAndSlidesThePickerInAndOut
     EXPECT_FALSE(chat->chatButton->isEnabled());
 }
 
-TEST_F(TableChat, FreeTextStaysFiveSecondsAndEveryOtherLineThree)
-{
+TEST_F(TableChat, FreeTextStaysFiveSecondsAndEveryOtherLineThree) {
     ChatLayer* chat = make();
     chat->setUsersPosition({{"me", 0}, {"bob", 1}});
     struct Case {
@@ -176,9 +168,9 @@ TEST_F(TableChat, FreeTextStaysFiveSecondsAndEveryOtherLineThree)
         std::string message;
         double seconds;
     };
-    for (const Case& c : {Case{ChatMessageType::CustomText, "hello", 5}, Case{ChatMessageType::PredefinedText, "chat_text_2", 3},
-                          Case{ChatMessageType::Placeholder, "", 3},
-                          Case{ChatMessageType::Emoji, chat->selector->emojiSet.begin()->first, 3}}) {
+    for (const Case& c : {Case{ChatMessageType::CustomText, "hello", 5},
+             Case{ChatMessageType::PredefinedText, "chat_text_2", 3}, Case{ChatMessageType::Placeholder, "", 3},
+             Case{ChatMessageType::Emoji, chat->selector->emojiSet.begin()->first, 3}}) {
         SCOPED_TRACE(c.message);
         chat->showChatMessage("bob", "Bob", c.message, c.type);
         app().frames(1);
@@ -190,8 +182,7 @@ TEST_F(TableChat, FreeTextStaysFiveSecondsAndEveryOtherLineThree)
     }
 }
 
-TEST_F(TableChat, BubblesStandByTheSendersSeatAndIndexOneIsOnTopWithTwoUsers)
-{
+TEST_F(TableChat, BubblesStandByTheSendersSeatAndIndexOneIsOnTopWithTwoUsers) {
     ChatLayer* chat = make();
     struct Case {
         std::map<std::string, int> seats;
@@ -201,9 +192,9 @@ TEST_F(TableChat, BubblesStandByTheSendersSeatAndIndexOneIsOnTopWithTwoUsers)
     const std::map<std::string, int> two = {{"me", 0}, {"bob", 1}};
     const std::map<std::string, int> four = {{"me", 0}, {"bob", 1}, {"cara", 2}, {"dan", 3}};
     const std::map<std::string, int> three = {{"me", 0}, {"bob", 1}, {"cara", 2}};
-    for (const Case& c : {Case{two, "me", "bottom"}, Case{two, "bob", "top"}, Case{three, "bob", "right"},
-                          Case{four, "bob", "right"}, Case{four, "cara", "top"}, Case{four, "dan", "left"},
-                          Case{four, "eve", "centre"}}) {
+    for (const Case& c :
+        {Case{two, "me", "bottom"}, Case{two, "bob", "top"}, Case{three, "bob", "right"}, Case{four, "bob", "right"},
+            Case{four, "cara", "top"}, Case{four, "dan", "left"}, Case{four, "eve", "centre"}}) {
         SCOPED_TRACE(c.sender + " " + c.where);
         chat->setUsersPosition(c.seats);
         chat->showChatMessage(c.sender, "", "chat_text_1", ChatMessageType::PredefinedText);
@@ -224,8 +215,7 @@ TEST_F(TableChat, BubblesStandByTheSendersSeatAndIndexOneIsOnTopWithTwoUsers)
     }
 }
 
-TEST_F(TableChat, AShortLineDrawsAPillThreeHundredWideAndAsTallAsTheText)
-{
+TEST_F(TableChat, AShortLineDrawsAPillThreeHundredWideAndAsTallAsTheText) {
     ChatLayer* chat = make();
     chat->showChatMessage("bob", "", "ok", ChatMessageType::CustomText);
     app().frames(1);
@@ -246,8 +236,7 @@ TEST_F(TableChat, AShortLineDrawsAPillThreeHundredWideAndAsTallAsTheText)
     EXPECT_EQ(b->getContentSize(), label->getContentSize() + plat::Size(50, 50));
 }
 
-TEST_F(TableChat, OnlyEmojiOfTheSetAreShownAndOnlyTheMascotSetsNamesMakeSoundPaths)
-{
+TEST_F(TableChat, OnlyEmojiOfTheSetAreShownAndOnlyTheMascotSetsNamesMakeSoundPaths) {
     ChatLayer* chat = make();
     struct Case {
         ChatMessageType type;
@@ -257,13 +246,13 @@ TEST_F(TableChat, OnlyEmojiOfTheSetAreShownAndOnlyTheMascotSetsNamesMakeSoundPat
     };
     const std::string emoji = chat->selector->emojiSet.begin()->first;
     for (const Case& c : {Case{ChatMessageType::Emoji, emoji, true, ""},
-                          Case{ChatMessageType::MascotEmoji, "bodrik_happy", true, "sounds/emoji/bodrik_happy.wav"},
-                          Case{ChatMessageType::Emoji, "emoji_nothing", false, ""},
-                          Case{ChatMessageType::MascotEmoji, "../../configs/server", false, ""},
-                          Case{ChatMessageType::MascotEmoji, "bodrik_happy_1.png", false, ""},
-                          Case{ChatMessageType::MascotEmoji, emoji, false, ""},   // of the other set
-                          Case{static_cast<ChatMessageType>(9), "chat_text_1", false, ""},
-                          Case{static_cast<ChatMessageType>(0), "chat_text_1", false, ""}}) {
+             Case{ChatMessageType::MascotEmoji, "bodrik_happy", true, "sounds/emoji/bodrik_happy.wav"},
+             Case{ChatMessageType::Emoji, "emoji_nothing", false, ""},
+             Case{ChatMessageType::MascotEmoji, "../../configs/server", false, ""},
+             Case{ChatMessageType::MascotEmoji, "bodrik_happy_1.png", false, ""},
+             Case{ChatMessageType::MascotEmoji, emoji, false, ""}, // of the other set
+             Case{static_cast<ChatMessageType>(9), "chat_text_1", false, ""},
+             Case{static_cast<ChatMessageType>(0), "chat_text_1", false, ""}}) {
         SCOPED_TRACE(c.message);
         const size_t effects = audio().effectsPlayed().size();
         chat->showChatMessage("bob", "", c.message, c.type);
@@ -276,8 +265,7 @@ TEST_F(TableChat, OnlyEmojiOfTheSetAreShownAndOnlyTheMascotSetsNamesMakeSoundPat
     }
 }
 
-TEST_F(TableChat, AnEmojiRunsItsFramesSixTimesOneNthOfASecondEach)
-{
+TEST_F(TableChat, AnEmojiRunsItsFramesSixTimesOneNthOfASecondEach) {
     ChatLayer* chat = make();
     const auto& [name, frames] = *chat->selector->emojiSet.begin();
     plat::Node* content = chat->selector->buildChatMessage(ChatMessageType::Emoji, name);
@@ -286,8 +274,7 @@ TEST_F(TableChat, AnEmojiRunsItsFramesSixTimesOneNthOfASecondEach)
     EXPECT_EQ(content->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(TableChat, PeerFreeTextIsCutAtOneHundredFiftyFourCharactersShapedAndNeverAFormat)
-{
+TEST_F(TableChat, PeerFreeTextIsCutAtOneHundredFiftyFourCharactersShapedAndNeverAFormat) {
     ChatLayer* chat = make();
     struct Case {
         std::string message;
@@ -295,8 +282,9 @@ TEST_F(TableChat, PeerFreeTextIsCutAtOneHundredFiftyFourCharactersShapedAndNever
     };
     const std::string arabic = "مرحبا بكم";
     for (const Case& c : {Case{std::string(200, 'a'), std::string(154, 'a')}, Case{"%s%n%d %%", "%s%n%d %%"},
-                          Case{arabic, ArabicSupport::getInstance()->normalizeText(arabic)}}) {
-        auto* label = dynamic_cast<plat::Label*>(chat->selector->buildChatMessage(ChatMessageType::CustomText, c.message));
+             Case{arabic, ArabicSupport::getInstance()->normalizeText(arabic)}}) {
+        auto* label =
+            dynamic_cast<plat::Label*>(chat->selector->buildChatMessage(ChatMessageType::CustomText, c.message));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.shown);
     }

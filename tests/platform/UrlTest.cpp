@@ -28,16 +28,16 @@ TEST(NetUrl, ParsesSchemeHostPortAndTarget) {
 }
 
 TEST(NetUrl, RejectsMalformedUrls) {
-    for (const char* bad : {"", "not a url", "ws://", "http://host:99999/", "ws://a b/",
-                            "https://user:pw@example.com/", "http://exa\nmple.com/"})
+    for (const char* bad : {"", "not a url", "ws://", "http://host:99999/", "ws://a b/", "https://user:pw@example.com/",
+             "http://exa\nmple.com/"})
         EXPECT_FALSE(parseUrl(bad)) << bad;
 }
 
 TEST(NetUrl, LoopbackHosts) {
     for (const char* h : {"localhost", "LOCALHOST", "127.0.0.1", "127.1.2.3", "::1", "[::1]"})
         EXPECT_TRUE(isLoopbackHost(h)) << h;
-    for (const char* h : {"example.com", "127.0.0.1.example.com", "128.0.0.1", "10.0.0.1",
-                          "localhost.example.com", "127.0.0.256", "127.0.0", ""})
+    for (const char* h : {"example.com", "127.0.0.1.example.com", "128.0.0.1", "10.0.0.1", "localhost.example.com",
+             "127.0.0.256", "127.0.0", ""})
         EXPECT_FALSE(isLoopbackHost(h)) << h;
 }
 
@@ -50,8 +50,8 @@ TEST(NetUrl, TransportRules) {
         {"wss://example.com/ws?token=", true, true},
         {"ws://127.0.0.1:9000/ws", true, true},
         {"ws://localhost/ws", true, true},
-        {"ws://example.com/ws", true, false},     // cleartext off the machine
-        {"http://127.0.0.1/ws", true, false},     // wrong scheme family
+        {"ws://example.com/ws", true, false}, // cleartext off the machine
+        {"http://127.0.0.1/ws", true, false}, // wrong scheme family
         {"https://example.com/api/", false, true},
         {"http://127.0.0.1:8080/api/", false, true},
         {"http://example.com/api/", false, false},
@@ -60,8 +60,8 @@ TEST(NetUrl, TransportRules) {
         {"wss://example.com/", false, false},
     };
     for (const auto& c : cases) {
-        std::string why = c.websocket ? checkTransportUrl(c.url, "ws", "wss")
-                                      : checkTransportUrl(c.url, "http", "https");
+        std::string why =
+            c.websocket ? checkTransportUrl(c.url, "ws", "wss") : checkTransportUrl(c.url, "http", "https");
         EXPECT_EQ(why.empty(), c.allowed) << c.url << ": " << why;
         // The refusal never repeats the URL (it may carry a token).
         EXPECT_EQ(why.find("example"), std::string::npos);

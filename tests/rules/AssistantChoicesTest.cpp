@@ -11,15 +11,13 @@
 
 namespace {
 
-std::set<int> modelIds(const CardModelList& list)
-{
+std::set<int> modelIds(const CardModelList& list) {
     std::set<int> out;
     for (const CardModel* m : list) out.insert(m->id);
     return out;
 }
 
-int laidCards(const DropModel& drop)
-{
+int laidCards(const DropModel& drop) {
     int n = 0;
     for (const CardSuitModel* m : drop.newMelds) n += int(m->cards.size());
     for (const auto& e : drop.placements) n += int(e.second.size());
@@ -31,20 +29,17 @@ protected:
     HandCards cards;
     ZeltoPlayer player{2, "CPU2", PlayerType::Computer};
 
-    void give(const std::string& text, bool drawn)
-    {
+    void give(const std::string& text, bool drawn) {
         player.hand = cards.hand(text);
         player.hasDrawn = drawn;
     }
-    std::unique_ptr<DropModel> drop(int minimum)
-    {
-        return ZeltoPlayerAssistant::getDroppingStrategy(&player, ZeltoGameManager::getInstance()->tableMelds,
-                                                         minimum, player.hasDrawn);
+    std::unique_ptr<DropModel> drop(int minimum) {
+        return ZeltoPlayerAssistant::getDroppingStrategy(
+            &player, ZeltoGameManager::getInstance()->tableMelds, minimum, player.hasDrawn);
     }
 };
 
-TEST_F(AssistantChoices, NoLayDownWhileNotAllowed)
-{
+TEST_F(AssistantChoices, NoLayDownWhileNotAllowed) {
     give("10h 10c 10d Vs Qs Ks 2d 3c", true);
     player.canDrop = false;
     player.hasOpened = false;
@@ -53,8 +48,7 @@ TEST_F(AssistantChoices, NoLayDownWhileNotAllowed)
     EXPECT_EQ(d->playerId, 2);
 }
 
-TEST_F(AssistantChoices, FirstLayDownNeedsTheMinimum)
-{
+TEST_F(AssistantChoices, FirstLayDownNeedsTheMinimum) {
     cards.table("3d 4d 5d");
     // Melds worth 60, the 2 of diamonds placeable, two natural cards left after the draw.
     give("10h 10c 10d Vs Qs Ks 2d 3c 9s", true);
@@ -69,15 +63,15 @@ TEST_F(AssistantChoices, FirstLayDownNeedsTheMinimum)
     ASSERT_EQ(reached->newMelds.size(), 2u);
     EXPECT_EQ(reached->newMelds[0]->id, 0);
     EXPECT_EQ(reached->newMelds[1]->id, 1);
-    EXPECT_EQ(modelIds(reached->newMelds[0]->cards), (std::set<int>{HandCards::idOf(10, 'h'), HandCards::idOf(10, 'c'), HandCards::idOf(10, 'd')}));
+    EXPECT_EQ(modelIds(reached->newMelds[0]->cards),
+        (std::set<int>{HandCards::idOf(10, 'h'), HandCards::idOf(10, 'c'), HandCards::idOf(10, 'd')}));
     ASSERT_EQ(reached->placements.size(), 1u);
     EXPECT_EQ(modelIds(reached->placements.begin()->second), (std::set<int>{HandCards::idOf(2, 'd')}));
     EXPECT_EQ(reached->extraCards, 0);
     EXPECT_LT(laidCards(*reached), int(player.hand.size()));
 }
 
-TEST_F(AssistantChoices, WholeHandIgnoresTheMinimum)
-{
+TEST_F(AssistantChoices, WholeHandIgnoresTheMinimum) {
     // After the draw: one natural card and a joker left (level 1 keeps jokers out of melds).
     player.level = BotPlayerLevel::Easy;
     give("2h 3h 4h 5c 5d 5s J 9d", true);
@@ -89,8 +83,7 @@ TEST_F(AssistantChoices, WholeHandIgnoresTheMinimum)
     EXPECT_EQ(int(player.hand.size()) - 1, d->extraCards + laidCards(*d));
 }
 
-TEST_F(AssistantChoices, OpenedPlayerWithoutDropOnlyPlaces)
-{
+TEST_F(AssistantChoices, OpenedPlayerWithoutDropOnlyPlaces) {
     cards.table("5h 6h 7h");
     cards.table("3d 4d 5d");
     give("7s 7c 7d 8h 4h 2d", true);
@@ -108,8 +101,7 @@ TEST_F(AssistantChoices, OpenedPlayerWithoutDropOnlyPlaces)
     EXPECT_TRUE(drop(1)->empty());
 }
 
-TEST_F(AssistantChoices, OpenedPlayerLaysNewMeldsFromOne)
-{
+TEST_F(AssistantChoices, OpenedPlayerLaysNewMeldsFromOne) {
     give("7s 7c 7d Ks 2d", true);
     player.canDrop = true;
     player.hasOpened = true;
@@ -118,8 +110,7 @@ TEST_F(AssistantChoices, OpenedPlayerLaysNewMeldsFromOne)
     EXPECT_EQ(d->newMelds[0]->cards.size(), 3u);
 }
 
-TEST_F(AssistantChoices, TwoCardHands)
-{
+TEST_F(AssistantChoices, TwoCardHands) {
     EXPECT_EQ(ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, cards.hand("J Ks")), HandCards::idOf(13, 's'));
     EXPECT_EQ(ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, cards.hand("Ks J")), HandCards::idOf(13, 's'));
     EXPECT_EQ(ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, cards.hand("Ks 2h")), HandCards::idOf(2, 'h'));
@@ -127,8 +118,7 @@ TEST_F(AssistantChoices, TwoCardHands)
     EXPECT_EQ(ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, {}), -1);
 }
 
-TEST_F(AssistantChoices, DiscardCategories)
-{
+TEST_F(AssistantChoices, DiscardCategories) {
     struct Case {
         const char* hand;
         const char* expected;
@@ -147,8 +137,7 @@ TEST_F(AssistantChoices, DiscardCategories)
     }
 }
 
-TEST_F(AssistantChoices, DiscardsFromTheCheapestMeldWhenNothingElseGoes)
-{
+TEST_F(AssistantChoices, DiscardsFromTheCheapestMeldWhenNothingElseGoes) {
     cards.table("5h 6h 7h");
     // Left over: a joker and the 8 of hearts, which the table takes; the melds: three kings
     // and three twos. A two is thrown.
@@ -157,11 +146,11 @@ TEST_F(AssistantChoices, DiscardsFromTheCheapestMeldWhenNothingElseGoes)
     EXPECT_EQ(cards.byId(id)->cardValue, CardValue::Two);
 }
 
-TEST_F(AssistantChoices, DiscardAlwaysFindsACard)
-{
+TEST_F(AssistantChoices, DiscardAlwaysFindsACard) {
     cards.table("5h 6h 7h");
     // Nothing left over but a joker and a placeable card, and no meld: the natural card.
-    EXPECT_EQ(ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, cards.hand("J 8h J1")), HandCards::idOf(8, 'h'));
+    EXPECT_EQ(
+        ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, cards.hand("J 8h J1")), HandCards::idOf(8, 'h'));
     // Only jokers: the last card.
     EXPECT_EQ(ZeltoPlayerAssistant::getCardToFold(BotPlayerLevel::Hard, cards.hand("J J1 J2")), 107);
     // No solution at all.
@@ -170,4 +159,4 @@ TEST_F(AssistantChoices, DiscardAlwaysFindsACard)
     EXPECT_EQ(id, HandCards::idOf(12, 's'));
 }
 
-}  // namespace
+} // namespace

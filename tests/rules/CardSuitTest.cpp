@@ -9,8 +9,7 @@ namespace {
 
 using rt::CardBox;
 
-void lockWith(CardSuit& m, std::vector<Card*> cards, bool sort = true)
-{
+void lockWith(CardSuit& m, std::vector<Card*> cards, bool sort = true) {
     m.cards = std::move(cards);
     m.lock(sort);
 }
@@ -18,11 +17,10 @@ void lockWith(CardSuit& m, std::vector<Card*> cards, bool sort = true)
 struct Entry {
     int value;
     bool joker;
-    int next;  // 0: no next card
+    int next; // 0: no next card
 };
 
-std::vector<Entry> entries(const CardSuit& m)
-{
+std::vector<Entry> entries(const CardSuit& m) {
     std::vector<Entry> out;
     for (const PlacableCardModel* p : m.placeableCards)
         out.push_back({p->cardValue, p->jokerSlot, p->hasNextCard ? int(p->nextCard.cardValue) : 0});
@@ -30,10 +28,11 @@ std::vector<Entry> entries(const CardSuit& m)
 }
 
 bool operator==(const Entry& a, const Entry& b) { return a.value == b.value && a.joker == b.joker && a.next == b.next; }
-std::ostream& operator<<(std::ostream& os, const Entry& e) { return os << "{" << e.value << "," << e.joker << "," << e.next << "}"; }
+std::ostream& operator<<(std::ostream& os, const Entry& e) {
+    return os << "{" << e.value << "," << e.joker << "," << e.next << "}";
+}
 
-TEST(Melds, StatusByCount)
-{
+TEST(Melds, StatusByCount) {
     CardBox box;
     CardSuit valid, tooMany, tooFew, empty;
     lockWith(valid, {box.make(5, 'h'), box.make(6, 'h'), box.joker()});
@@ -46,12 +45,11 @@ TEST(Melds, StatusByCount)
     EXPECT_EQ(empty.status, CardSuitStatus::Empty);
 }
 
-TEST(Melds, RunsWithJokersAndAces)
-{
+TEST(Melds, RunsWithJokersAndAces) {
     struct Case {
         const char* name;
-        std::vector<std::pair<int, char>> cards;  // value 15 = joker
-        int jokerValue;                           // -1: no joker
+        std::vector<std::pair<int, char>> cards; // value 15 = joker
+        int jokerValue; // -1: no joker
         bool jokerFixed;
         std::vector<Entry> entries;
         std::vector<int> aceValues;
@@ -59,7 +57,8 @@ TEST(Melds, RunsWithJokersAndAces)
     };
     const Case cases[] = {
         {"5h 7h J", {{5, 'h'}, {7, 'h'}, {15, 'h'}}, 6, true, {{6, true, 0}, {4, false, 3}, {8, false, 9}}, {}, 0},
-        {"5h 6h 7h J", {{5, 'h'}, {6, 'h'}, {7, 'h'}, {15, 'h'}}, 8, false, {{8, true, 0}, {4, false, 3}, {9, false, 10}}, {}, 1},
+        {"5h 6h 7h J", {{5, 'h'}, {6, 'h'}, {7, 'h'}, {15, 'h'}}, 8, false,
+            {{8, true, 0}, {4, false, 3}, {9, false, 10}}, {}, 1},
         {"Qs Ks J", {{12, 's'}, {13, 's'}, {15, 'h'}}, 14, false, {{1, true, 0}, {11, false, 10}}, {}, 0},
         {"Ad 2d 3d", {{1, 'd'}, {2, 'd'}, {3, 'd'}}, -1, false, {{4, false, 5}}, {1}, 0},
         {"Qc Kc Ac", {{12, 'c'}, {13, 'c'}, {1, 'c'}}, -1, false, {{11, false, 10}}, {14}, 0},
@@ -70,8 +69,7 @@ TEST(Melds, RunsWithJokersAndAces)
         Card* joker = nullptr;
         for (auto [v, s] : c.cards) {
             Card* card = v == 15 ? box.joker() : box.make(v, s);
-            if (v == 15)
-                joker = card;
+            if (v == 15) joker = card;
             cards.push_back(card);
         }
         CardSuit m;
@@ -87,21 +85,19 @@ TEST(Melds, RunsWithJokersAndAces)
         EXPECT_EQ(m.extraJokers, c.extraJokers) << c.name;
         std::vector<int> aces;
         for (Card* card : m.cards)
-            if (card->cardValue == CardValue::Ace)
-                aces.push_back(card->gameValue);
+            if (card->cardValue == CardValue::Ace) aces.push_back(card->gameValue);
         EXPECT_EQ(aces, c.aceValues) << c.name;
         // Display order of a run: highest game value first.
-        EXPECT_TRUE(std::is_sorted(m.cards.begin(), m.cards.end(), [](Card* a, Card* b) { return a->gameValue > b->gameValue; }))
-            << c.name;
+        EXPECT_TRUE(std::is_sorted(m.cards.begin(), m.cards.end(), [](Card* a, Card* b) {
+            return a->gameValue > b->gameValue;
+        })) << c.name;
     }
 }
 
-TEST(Melds, LongRunsFromTheAceKeepTheAceLow)
-{
+TEST(Melds, LongRunsFromTheAceKeepTheAceLow) {
     CardBox box;
     std::vector<Card*> cards;
-    for (int v = 1; v <= 12; ++v)
-        cards.push_back(box.make(v, 'h'));
+    for (int v = 1; v <= 12; ++v) cards.push_back(box.make(v, 'h'));
     CardSuit twelve;
     lockWith(twelve, cards);
     Card* ace = cards[0];
@@ -122,13 +118,11 @@ TEST(Melds, LongRunsFromTheAceKeepTheAceLow)
     EXPECT_EQ(full.freeJokerSlots(), 0);
 }
 
-TEST(Melds, JokersNeverStandOutsideOneToFourteen)
-{
+TEST(Melds, JokersNeverStandOutsideOneToFourteen) {
     CardBox box;
     CardSuit run;
     std::vector<Card*> cards;
-    for (int v = 2; v <= 13; ++v)
-        cards.push_back(box.make(v, 's'));
+    for (int v = 2; v <= 13; ++v) cards.push_back(box.make(v, 's'));
     lockWith(run, cards);
     run.cardLimit = 14;
     Card* j1 = box.joker(0);
@@ -140,11 +134,10 @@ TEST(Melds, JokersNeverStandOutsideOneToFourteen)
     EXPECT_EQ(std::min(j1->gameValue, j2->gameValue), 1);
     EXPECT_EQ(std::max(j1->gameValue, j2->gameValue), 14);
     EXPECT_TRUE(run.isConsistent());
-    EXPECT_EQ(run.freeJokerSlots(), 0);  // 14 cards: no room for a third joker
+    EXPECT_EQ(run.freeJokerSlots(), 0); // 14 cards: no room for a third joker
 }
 
-TEST(Melds, Groups)
-{
+TEST(Melds, Groups) {
     CardBox box;
     Card* a1 = box.make(1, 'h');
     Card* a2 = box.make(1, 'c');
@@ -186,8 +179,7 @@ TEST(Melds, Groups)
     EXPECT_EQ(mixed.cards[2], h);
 }
 
-TEST(Melds, BuildingCardByCard)
-{
+TEST(Melds, BuildingCardByCard) {
     CardBox box;
     // A group of three takes a joker as fourth card, and nothing after that.
     CardSuit group;
@@ -219,24 +211,22 @@ TEST(Melds, BuildingCardByCard)
         bool accepted;
     };
     const Probe probes[] = {
-        {9, 'h', 0, false, true},   // group in the making
-        {10, 's', 0, false, true},  // run
-        {9, 's', 1, false, false},  // the same card of the other deck
+        {9, 'h', 0, false, true}, // group in the making
+        {10, 's', 0, false, true}, // run
+        {9, 's', 1, false, false}, // the same card of the other deck
         {11, 's', 0, false, false}, // a gap without a joker
-        {11, 's', 0, true, true},   // ... filled by one
+        {11, 's', 0, true, true}, // ... filled by one
     };
     for (const Probe& p : probes) {
         CardBox b;
         CardSuit m;
         m.addCardWithNoValidation(b.make(9, 's'), false);
-        if (p.withJoker)
-            m.addCardWithNoValidation(b.joker(), false);
+        if (p.withJoker) m.addCardWithNoValidation(b.joker(), false);
         EXPECT_EQ(m.isValidToDrop(b.make(p.value, p.suit, p.deck)), p.accepted) << p.value << p.suit << p.withJoker;
     }
 }
 
-TEST(Melds, ReplaceJokerStandingForTheLowAce)
-{
+TEST(Melds, ReplaceJokerStandingForTheLowAce) {
     CardBox box;
     Card* joker = box.joker();
     joker->gameValue = 1;
@@ -254,22 +244,21 @@ TEST(Melds, ReplaceJokerStandingForTheLowAce)
     EXPECT_TRUE(run.jokers.empty());
 }
 
-TEST(Melds, ConsistencyCheckRefusesWhatCountingAccepts)
-{
+TEST(Melds, ConsistencyCheckRefusesWhatCountingAccepts) {
     CardBox box;
-    CardSuit twoSameSuit;  // two nines of spades and a joker: counted Valid, not a meld
+    CardSuit twoSameSuit; // two nines of spades and a joker: counted Valid, not a meld
     lockWith(twoSameSuit, {box.make(9, 's'), box.make(9, 's', 1), box.joker()});
     EXPECT_EQ(twoSameSuit.status, CardSuitStatus::Valid);
     EXPECT_FALSE(twoSameSuit.isConsistent());
 
-    CardSuit gap;  // 3 and 9 of hearts with a joker
+    CardSuit gap; // 3 and 9 of hearts with a joker
     lockWith(gap, {box.make(3, 'h'), box.make(9, 'h'), box.joker()});
     EXPECT_FALSE(gap.isConsistent());
 
-    CardSuit mixedGroup;  // 7h 8c 7d: a group by type but not by values
+    CardSuit mixedGroup; // 7h 8c 7d: a group by type but not by values
     lockWith(mixedGroup, {box.make(7, 'h'), box.make(8, 'c'), box.make(7, 'd')});
     EXPECT_EQ(mixedGroup.type, CardSuitType::Group);
     EXPECT_FALSE(mixedGroup.isConsistent());
 }
 
-}  // namespace
+} // namespace

@@ -10,20 +10,16 @@ namespace {
 
 struct Deck {
     std::vector<std::unique_ptr<Card>> cards;
-    explicit Deck(GameType type)
-    {
-        for (Card* c : Croupier::GetCardDeck(type))
-            cards.emplace_back(c);
+    explicit Deck(GameType type) {
+        for (Card* c : Croupier::GetCardDeck(type)) cards.emplace_back(c);
     }
     Card* at(size_t i) { return cards.at(i).get(); }
 };
 
-TEST(Cards, RummyDeckHasFixedIdsInCreationOrder)
-{
+TEST(Cards, RummyDeckHasFixedIdsInCreationOrder) {
     Deck deck(GameType::Zelto);
     ASSERT_EQ(deck.cards.size(), 108u);
-    for (size_t i = 0; i < deck.cards.size(); ++i)
-        EXPECT_EQ(deck.at(i)->id, int(i) + 1);
+    for (size_t i = 0; i < deck.cards.size(); ++i) EXPECT_EQ(deck.at(i)->id, int(i) + 1);
 
     struct Expect {
         int id;
@@ -62,8 +58,7 @@ TEST(Cards, RummyDeckHasFixedIdsInCreationOrder)
     EXPECT_EQ(jokers, 4);
 }
 
-TEST(Cards, OtherDecks)
-{
+TEST(Cards, OtherDecks) {
     Deck d32(GameType::Deck32);
     ASSERT_EQ(d32.cards.size(), 32u);
     EXPECT_EQ(int(d32.at(0)->cardValue), 7);
@@ -83,12 +78,10 @@ TEST(Cards, OtherDecks)
         EXPECT_EQ(int(rsp.at(i)->cardValue), int(i % 3) + 1);
         EXPECT_EQ(rsp.at(i)->backColor, i < 3 ? CardBackColor::Blue : CardBackColor::Red);
     }
-    for (int type : {0, 3, 4, 7, -1})
-        EXPECT_TRUE(Croupier::GetCardDeck(GameType(type)).empty()) << type;
+    for (int type : {0, 3, 4, 7, -1}) EXPECT_TRUE(Croupier::GetCardDeck(GameType(type)).empty()) << type;
 }
 
-TEST(Cards, CloneCopiesIdentityValueAndTheFixedFlag)
-{
+TEST(Cards, CloneCopiesIdentityValueAndTheFixedFlag) {
     std::unique_ptr<Card> joker(Card::create(CardType::Clubs, CardValue::Joker, CardBackColor::Blue));
     joker->id = 54;
     joker->rank = 3;
@@ -106,11 +99,10 @@ TEST(Cards, CloneCopiesIdentityValueAndTheFixedFlag)
     EXPECT_EQ(copy->originMeldId, 0);
     EXPECT_FALSE(copy->highlighted);
     EXPECT_EQ(copy->backColor, CardBackColor::Blue);
-    EXPECT_FALSE(copy->hasSprite());  // analysis clones never build a sprite
+    EXPECT_FALSE(copy->hasSprite()); // analysis clones never build a sprite
 }
 
-TEST(Cards, BlankCardAndFaces)
-{
+TEST(Cards, BlankCardAndFaces) {
     Card blank;
     EXPECT_EQ(blank.cardType, CardType::Hearts);
     EXPECT_EQ(int(blank.cardValue), 1);
@@ -134,8 +126,7 @@ TEST(Cards, BlankCardAndFaces)
     EXPECT_EQ(blue->currentFrameName(), "back_blue.png");
 }
 
-TEST(Cards, Comparers)
-{
+TEST(Cards, Comparers) {
     rt::CardBox box;
     std::vector<Card*> hand = {box.make(1, 'h'), box.make(13, 's'), box.joker(), box.make(2, 'c')};
     std::sort(hand.begin(), hand.end(), Croupier::CardValueComparerReverse1());
@@ -148,4 +139,4 @@ TEST(Cards, Comparers)
     EXPECT_EQ(rt::ids(hand), (std::vector<int>{1, 6, 52, 53}));
 }
 
-}  // namespace
+} // namespace

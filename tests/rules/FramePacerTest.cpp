@@ -14,8 +14,8 @@
 
 namespace {
 
-const char* const kNames[] = {"GAME_STARTED", "ROUND_STARTED", "ANIMATE_CARD", "EVENT_CARDS_DROPPED",
-                              "PLAYER_OUT",   "ROUND_OVER",    "GAME_OVER",    "REFILL_MAIN_DECK"};
+const char* const kNames[] = {"GAME_STARTED", "ROUND_STARTED", "ANIMATE_CARD", "EVENT_CARDS_DROPPED", "PLAYER_OUT",
+    "ROUND_OVER", "GAME_OVER", "REFILL_MAIN_DECK"};
 
 class FramePacerTest : public HeadlessTest {
 protected:
@@ -27,23 +27,19 @@ protected:
     bool gameOver = false;
 
     // A stand-in for a table that shows nothing and goes on at once.
-    void listen()
-    {
+    void listen() {
         auto& events = plat::Director::getInstance().getEventDispatcher();
         for (const char* name : kNames)
             events.addCustomEventListener(name, [this, name](plat::EventCustom* e) {
                 arrivals.push_back({name, app().elapsed()});
                 auto* ev = static_cast<ZeltoCustomEventData*>(e->getUserData());
-                if (std::string(name) == "GAME_OVER")
-                    gameOver = true;
-                if (ev && ev->callback)
-                    ev->callback();
+                if (std::string(name) == "GAME_OVER") gameOver = true;
+                if (ev && ev->callback) ev->callback();
             });
     }
 };
 
-TEST_F(FramePacerTest, AWholeGameArrivesFrameByFrameWithTheGamesPauses)
-{
+TEST_F(FramePacerTest, AWholeGameArrivesFrameByFrameWithTheGamesPauses) {
     runScene();
     FramePacer pacer(app());
     listen();
@@ -60,13 +56,11 @@ TEST_F(FramePacerTest, AWholeGameArrivesFrameByFrameWithTheGamesPauses)
     EXPECT_TRUE(d->isThreadless());
     {
         auto lock = mgr->lock();
-        for (auto& [id, p] : mgr->players)
-            p->type = PlayerType::Computer;
+        for (auto& [id, p] : mgr->players) p->type = PlayerType::Computer;
     }
     d->processActions(new ZeltoActionData(ZeltoEvent::GameStarted, 0));
-    EXPECT_TRUE(arrivals.empty());  // nothing without frames
-    for (int i = 0; i < 60 * 60 * 30 && !gameOver; ++i)
-        app().frames(1);
+    EXPECT_TRUE(arrivals.empty()); // nothing without frames
+    for (int i = 0; i < 60 * 60 * 30 && !gameOver; ++i) app().frames(1);
     ASSERT_TRUE(gameOver);
 
     auto posted = pacer.posted();
@@ -86,8 +80,7 @@ TEST_F(FramePacerTest, AWholeGameArrivesFrameByFrameWithTheGamesPauses)
     EXPECT_FALSE(d->isRunning());
 }
 
-TEST_F(FramePacerTest, LeavingRestoresTheThreadMode)
-{
+TEST_F(FramePacerTest, LeavingRestoresTheThreadMode) {
     {
         FramePacer pacer(app());
         EXPECT_TRUE(ZeltoEventsDispatcher::getInstance()->isThreadless());
@@ -95,4 +88,4 @@ TEST_F(FramePacerTest, LeavingRestoresTheThreadMode)
     EXPECT_FALSE(ZeltoEventsDispatcher::getInstance()->isThreadless());
 }
 
-}  // namespace
+} // namespace

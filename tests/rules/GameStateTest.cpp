@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(GameState, UpdateAppliesKnownKeysOnly)
-{
+TEST(GameState, UpdateAppliesKnownKeysOnly) {
     ZeltoGameState s;
     s.tafdhil = false;
     s.extra2Jokers = true;
@@ -23,26 +22,34 @@ TEST(GameState, UpdateAppliesKnownKeysOnly)
     EXPECT_EQ(s.nbPlayers, fresh.nbPlayers);
 }
 
-TEST(GameState, IntegerAndFlagTexts)
-{
+TEST(GameState, IntegerAndFlagTexts) {
     struct Case {
         const char* key;
         const char* text;
-        int expected;  // the field afterwards (from 61 / 4 / 2 / 0)
+        int expected; // the field afterwards (from 61 / 4 / 2 / 0)
     };
     const Case ints[] = {
-        {"MinDrop", "abc", 61}, {"MinDrop", " 70 points", 70}, {"MinDrop", "-5", -5}, {"MinDrop", "+80", 80},
-        {"MinDrop", "", 61},    {"MinDrop", "99999999999", 61}, {"NbPlayers", "2", 2}, {"NbPlayers", "3", 3},
-        {"NbPlayers", "5", 4},  {"NbPlayers", "1", 4},          {"NbPlayers", "x", 4}, {"Level", "3", 3},
+        {"MinDrop", "abc", 61},
+        {"MinDrop", " 70 points", 70},
+        {"MinDrop", "-5", -5},
+        {"MinDrop", "+80", 80},
+        {"MinDrop", "", 61},
+        {"MinDrop", "99999999999", 61},
+        {"NbPlayers", "2", 2},
+        {"NbPlayers", "3", 3},
+        {"NbPlayers", "5", 4},
+        {"NbPlayers", "1", 4},
+        {"NbPlayers", "x", 4},
+        {"Level", "3", 3},
         {"RoundWinScore", "-20", -20},
     };
     for (const Case& c : ints) {
         ZeltoGameState s;
         s.update({{c.key, c.text}});
-        int value = std::string(c.key) == "MinDrop"     ? s.minDrop
-                    : std::string(c.key) == "NbPlayers" ? s.nbPlayers
-                    : std::string(c.key) == "Level"     ? s.level
-                                                        : s.roundWinScore;
+        int value = std::string(c.key) == "MinDrop" ? s.minDrop
+            : std::string(c.key) == "NbPlayers"     ? s.nbPlayers
+            : std::string(c.key) == "Level"         ? s.level
+                                                    : s.roundWinScore;
         EXPECT_EQ(value, c.expected) << c.key << " '" << c.text << "'";
     }
     for (const char* text : {"false", "0"}) {
@@ -63,8 +70,7 @@ TEST(GameState, IntegerAndFlagTexts)
     EXPECT_EQ(s.safeTurn, fresh.safeTurn);
 }
 
-TEST(GameState, DefaultsAreThoseOfANewOfflineGame)
-{
+TEST(GameState, DefaultsAreThoseOfANewOfflineGame) {
     ZeltoGameState s;
     EXPECT_EQ(s.seed, 0u);
     EXPECT_EQ(s.level, 2);
@@ -78,8 +84,7 @@ TEST(GameState, DefaultsAreThoseOfANewOfflineGame)
     EXPECT_EQ(s.winnerId, -1);
 }
 
-TEST(GameState, AchievementScore)
-{
+TEST(GameState, AchievementScore) {
     ZeltoGameState s;
     s.localPlayerId = 0;
     s.winnerId = 0;
@@ -92,14 +97,13 @@ TEST(GameState, AchievementScore)
     EXPECT_FALSE(ZeltoAchievementHelper::ACH_WIN_10_ID.empty());
 }
 
-TEST(Players, NewPlayerAndSeats)
-{
+TEST(Players, NewPlayerAndSeats) {
     ZeltoPlayer p(3, "Name", PlayerType::Remote);
     EXPECT_EQ(p.level, BotPlayerLevel::Medium);
     EXPECT_EQ(p.score, 0);
     EXPECT_EQ(p.penaltyTurns, 0);
-    EXPECT_FALSE(p.autoPlay || p.isOut || p.hasOpened || p.hasDrawn || p.canDraw || p.mustOpen || p.canDrop ||
-                 p.openedWithMinimum || p.dumbAutoPlay || p.isOpponent);
+    EXPECT_FALSE(p.autoPlay || p.isOut || p.hasOpened || p.hasDrawn || p.canDraw || p.mustOpen || p.canDrop
+        || p.openedWithMinimum || p.dumbAutoPlay || p.isOpponent);
     EXPECT_EQ(p.seatScale, 1.0f);
     EXPECT_EQ(p.next, nullptr);
     EXPECT_TRUE(p.userName.empty());
@@ -108,8 +112,7 @@ TEST(Players, NewPlayerAndSeats)
 
 class Seating : public rt::GameFixture {};
 
-TEST_F(Seating, TwoAndFourPlayers)
-{
+TEST_F(Seating, TwoAndFourPlayers) {
     state = ZeltoGameState();
     state.nbPlayers = 2;
     mgr->initDeck();
@@ -144,4 +147,4 @@ TEST_F(Seating, TwoAndFourPlayers)
     EXPECT_EQ(state.localPlayerId, 0);
 }
 
-}  // namespace
+} // namespace

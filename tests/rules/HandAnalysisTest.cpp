@@ -15,15 +15,13 @@ namespace {
 
 using Level = BotPlayerLevel;
 
-std::vector<int> ids(const std::vector<Card*>& cards)
-{
+std::vector<int> ids(const std::vector<Card*>& cards) {
     std::vector<int> out;
     for (const Card* c : cards) out.push_back(c->id);
     return out;
 }
 
-std::set<int> idSet(const std::vector<Card*>& cards)
-{
+std::set<int> idSet(const std::vector<Card*>& cards) {
     std::set<int> out;
     for (const Card* c : cards) out.insert(c->id);
     return out;
@@ -37,8 +35,7 @@ protected:
     std::set<int> set(const std::string& text) { return idSet(cards.hand(text)); }
 };
 
-TEST_F(HandAnalysis, JokerMeldsDependOnTheLevel)
-{
+TEST_F(HandAnalysis, JokerMeldsDependOnTheLevel) {
     // A joker and two sevens: a group only from level 2.
     auto groupHand = cards.hand("J 7h 7c 2s 9d");
     auto l1 = ZeltoPlayerAssistant::getBestSolution(Level::Easy, groupHand, false);
@@ -60,13 +57,12 @@ TEST_F(HandAnalysis, JokerMeldsDependOnTheLevel)
     ASSERT_EQ(l3->melds.size(), 1u);
     EXPECT_EQ(idSet(l3->melds[0]), set("J 5h 7h"));
     EXPECT_EQ(l3->points, 18);
-    Card* joker = *std::find_if(l3->melds[0]->cards.begin(), l3->melds[0]->cards.end(),
-                                [](const Card* c) { return c->isJoker(); });
+    Card* joker = *std::find_if(
+        l3->melds[0]->cards.begin(), l3->melds[0]->cards.end(), [](const Card* c) { return c->isJoker(); });
     EXPECT_EQ(joker->gameValue, 6);
 }
 
-TEST_F(HandAnalysis, FourSevensWithAndWithoutDraw)
-{
+TEST_F(HandAnalysis, FourSevensWithAndWithoutDraw) {
     auto hand = cards.hand("7s 7d 7c 7h");
     auto undrawn = ZeltoPlayerAssistant::getBestSolution(Level::Medium, hand, false);
     ASSERT_EQ(undrawn->melds.size(), 1u);
@@ -83,8 +79,7 @@ TEST_F(HandAnalysis, FourSevensWithAndWithoutDraw)
     EXPECT_TRUE(drawn->hasDrawn);
 }
 
-TEST_F(HandAnalysis, LongRunIsSplitIntoExactFit)
-{
+TEST_F(HandAnalysis, LongRunIsSplitIntoExactFit) {
     auto hand = cards.hand("9h 3h 4h 5h 6h 7h 8h");
     auto s = ZeltoPlayerAssistant::getBestSolution(Level::Medium, hand, true);
     ASSERT_EQ(s->melds.size(), 2u);
@@ -94,8 +89,7 @@ TEST_F(HandAnalysis, LongRunIsSplitIntoExactFit)
     EXPECT_EQ(ids(s->remaining), ids(cards.hand("9h")));
 }
 
-TEST_F(HandAnalysis, EqualPointsKeepTheFirstCandidate)
-{
+TEST_F(HandAnalysis, EqualPointsKeepTheFirstCandidate) {
     // The group of jacks and the run queen-king-ace are worth 30 each; one meld only (n = 5):
     // the group comes first among the candidates and stays.
     auto hand = cards.hand("Vh Vc Vd Qs Ks As");
@@ -106,8 +100,7 @@ TEST_F(HandAnalysis, EqualPointsKeepTheFirstCandidate)
     EXPECT_EQ(s->points, 30);
 }
 
-TEST_F(HandAnalysis, EachJokerMeldGetsItsOwnJoker)
-{
+TEST_F(HandAnalysis, EachJokerMeldGetsItsOwnJoker) {
     auto two = ZeltoPlayerAssistant::getBestSolution(Level::Medium, cards.hand("J J1 7h 7c 9h 9c Ks"), false);
     ASSERT_EQ(two->melds.size(), 2u);
     std::set<int> jokerIds;
@@ -134,15 +127,14 @@ TEST_F(HandAnalysis, EachJokerMeldGetsItsOwnJoker)
     EXPECT_EQ(idSet(one->melds[0]), set("J 9h 9c"));
 }
 
-TEST_F(HandAnalysis, AceAndJokerValues)
-{
+TEST_F(HandAnalysis, AceAndJokerValues) {
     struct Case {
         const char* hand;
         int points;
     } cases[] = {
-        {"Ah 2h 3h", 6},       // ace low
-        {"Qc Kc Ac", 30},      // ace high, capped at 10
-        {"Ah Ac Ad", 30},      // group of aces: 14 each, capped
+        {"Ah 2h 3h", 6}, // ace low
+        {"Qc Kc Ac", 30}, // ace high, capped at 10
+        {"Ah Ac Ad", 30}, // group of aces: 14 each, capped
         {"8d 9d 10d Vd Qd", 8 + 9 + 10 + 10 + 10},
     };
     for (const Case& c : cases) {
@@ -156,8 +148,7 @@ TEST_F(HandAnalysis, AceAndJokerValues)
     EXPECT_EQ(s->points, 30);
 }
 
-TEST_F(HandAnalysis, PlacementsOnTableMelds)
-{
+TEST_F(HandAnalysis, PlacementsOnTableMelds) {
     CardSuit* low = cards.table("5h 6h 7h");
     CardSuit* high = cards.table("9h1 10h1 Vh1");
     // Both melds take the 8 of hearts: the first copy goes to the first meld, the second to
@@ -170,8 +161,7 @@ TEST_F(HandAnalysis, PlacementsOnTableMelds)
     EXPECT_EQ(ids(s->remaining), ids(cards.hand("2d Ks")));
 }
 
-TEST_F(HandAnalysis, SecondCopyWithoutAnotherMeldStays)
-{
+TEST_F(HandAnalysis, SecondCopyWithoutAnotherMeldStays) {
     CardSuit* low = cards.table("5h 6h 7h");
     auto s = ZeltoPlayerAssistant::getBestSolution(Level::Medium, cards.hand("8h 8h1 Ks"), false);
     ASSERT_EQ(s->placements.size(), 1u);
@@ -179,8 +169,7 @@ TEST_F(HandAnalysis, SecondCopyWithoutAnotherMeldStays)
     EXPECT_EQ(ids(s->remaining), ids(cards.hand("Ks 8h1")));
 }
 
-TEST_F(HandAnalysis, DrawnPlayerKeepsTheLastPlaceableCard)
-{
+TEST_F(HandAnalysis, DrawnPlayerKeepsTheLastPlaceableCard) {
     CardSuit* run = cards.table("5h 6h 7h");
     auto s = ZeltoPlayerAssistant::getBestSolution(Level::Medium, cards.hand("8h 4h"), true);
     EXPECT_EQ(ids(s->placements[run->id]), ids(cards.hand("4h")));
@@ -191,8 +180,7 @@ TEST_F(HandAnalysis, DrawnPlayerKeepsTheLastPlaceableCard)
     EXPECT_EQ(ids(j->placements[run->id]), ids(cards.hand("4h")));
 }
 
-TEST_F(HandAnalysis, LevelsOutsideOneToThreeOnlyPlace)
-{
+TEST_F(HandAnalysis, LevelsOutsideOneToThreeOnlyPlace) {
     CardSuit* run = cards.table("5h 6h 7h");
     for (int level : {0, 4}) {
         auto s = ZeltoPlayerAssistant::getBestSolution(BotPlayerLevel(level), cards.hand("7s 7d 7c 8h"), false);
@@ -203,15 +191,13 @@ TEST_F(HandAnalysis, LevelsOutsideOneToThreeOnlyPlace)
     }
 }
 
-TEST_F(HandAnalysis, SmallHandsGetNoMelds)
-{
+TEST_F(HandAnalysis, SmallHandsGetNoMelds) {
     EXPECT_TRUE(ZeltoPlayerAssistant::getBestSolution(Level::Hard, cards.hand("7s 7d"), false)->melds.empty());
     EXPECT_TRUE(ZeltoPlayerAssistant::getBestSolution(Level::Hard, cards.hand("7s 7d 7c"), true)->melds.empty());
     EXPECT_EQ(ZeltoPlayerAssistant::getBestSolution(Level::Hard, {}, true)->remaining.size(), 0u);
 }
 
-TEST_F(HandAnalysis, AnalysisLeavesTheHandUntouched)
-{
+TEST_F(HandAnalysis, AnalysisLeavesTheHandUntouched) {
     auto hand = cards.hand("J Qc Kc Ac 7h 7c");
     std::vector<std::pair<int, bool>> before;
     for (Card* c : hand) before.emplace_back(c->gameValue, c->valueFixed);
@@ -225,8 +211,7 @@ TEST_F(HandAnalysis, AnalysisLeavesTheHandUntouched)
     }
 }
 
-TEST_F(HandAnalysis, ModelCarriesTheSolutionById)
-{
+TEST_F(HandAnalysis, ModelCarriesTheSolutionById) {
     CardSuit* run = cards.table("5h 6h 7h");
     auto hand = cards.hand("7s 7d 7c 8h Ks");
     auto model = ZeltoPlayerAssistant::getBestSolutionModel(Level::Medium, hand, false, 61, 0, 500);
@@ -243,7 +228,8 @@ TEST_F(HandAnalysis, ModelCarriesTheSolutionById)
     EXPECT_EQ(model->remaining[0]->cardType, int(CardType::Spades));
 
     // With the discard-pile card appended: analysed as a player who has drawn.
-    auto withExtra = ZeltoPlayerAssistant::getBestSolutionModel(Level::Medium, cards.card(7, 'h'), hand, true, 61, 0, 500);
+    auto withExtra =
+        ZeltoPlayerAssistant::getBestSolutionModel(Level::Medium, cards.card(7, 'h'), hand, true, 61, 0, 500);
     EXPECT_EQ(withExtra->cardCount, 6);
     EXPECT_TRUE(withExtra->hasDrawn);
     ASSERT_EQ(withExtra->melds.size(), 1u);
@@ -260,8 +246,7 @@ TEST_F(HandAnalysis, ModelCarriesTheSolutionById)
 }
 
 // The search never takes a combination of more cards than its target, at any depth.
-TEST_F(HandAnalysis, CombinationNeverExceedsTheTarget)
-{
+TEST_F(HandAnalysis, CombinationNeverExceedsTheTarget) {
     HandSolution owner;
     auto build = [&](const std::string& text) {
         CardSuit* meld = owner.own(std::make_unique<CardSuit>());
@@ -289,8 +274,7 @@ TEST_F(HandAnalysis, CombinationNeverExceedsTheTarget)
 
 // Over many random hands: a player who has drawn always keeps a card, melds are valid and
 // disjoint, every card is accounted for exactly once, and the points add up.
-TEST_F(HandAnalysis, RandomHandsAreConsistent)
-{
+TEST_F(HandAnalysis, RandomHandsAreConsistent) {
     cards.table("5h 6h 7h");
     cards.table("Vs1 Vh1 Vd1");
     std::mt19937 rng(12345);
@@ -323,12 +307,10 @@ TEST_F(HandAnalysis, RandomHandsAreConsistent)
         EXPECT_EQ(points, s->points);
         EXPECT_EQ(jokers, s->remainingJokers);
         EXPECT_EQ(seen, std::multiset<int>(deckIds.begin(), deckIds.begin() + size));
-        EXPECT_TRUE(std::is_sorted(s->remaining.begin(), s->remaining.end(),
-                                   [](const Card* a, const Card* b) { return a->id < b->id; }));
-        if (drawn && size > 0) {
-            EXPECT_FALSE(s->remaining.empty());
-        }
+        EXPECT_TRUE(std::is_sorted(
+            s->remaining.begin(), s->remaining.end(), [](const Card* a, const Card* b) { return a->id < b->id; }));
+        if (drawn && size > 0) { EXPECT_FALSE(s->remaining.empty()); }
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,16 +16,14 @@
 class HandCards {
 public:
     HandCards() : deck_(Croupier::GetCardDeck(GameType::Zelto)) {}
-    ~HandCards()
-    {
+    ~HandCards() {
         ZeltoGameManager::getInstance()->tableMelds = savedTable_;
         for (Card* card : deck_) delete card;
     }
     HandCards(const HandCards&) = delete;
     HandCards& operator=(const HandCards&) = delete;
 
-    static int idOf(int value, char suit, int deckIndex = 0)
-    {
+    static int idOf(int value, char suit, int deckIndex = 0) {
         int s = suit == 'h' ? 0 : suit == 'c' ? 1 : suit == 'd' ? 2 : 3;
         return 54 * deckIndex + 4 * (value - 1) + s + 1;
     }
@@ -35,8 +33,7 @@ public:
     Card* byId(int id) { return deck_.at(size_t(id - 1)); }
 
     // "7h 7c J 9s2": value + suit letter (+ deck digit), "J" / "J1".. for jokers.
-    std::vector<Card*> hand(const std::string& text)
-    {
+    std::vector<Card*> hand(const std::string& text) {
         std::vector<Card*> out;
         size_t i = 0;
         while (i < text.size()) {
@@ -50,8 +47,7 @@ public:
     }
 
     // Lays a meld (fresh clones of the given cards) on the manager's table with the next id.
-    CardSuit* table(const std::string& text)
-    {
+    CardSuit* table(const std::string& text) {
         if (!tableTouched_) {
             savedTable_ = ZeltoGameManager::getInstance()->tableMelds;
             ZeltoGameManager::getInstance()->tableMelds.clear();
@@ -73,18 +69,27 @@ public:
     }
 
 private:
-    Card* parse(const std::string& token)
-    {
+    Card* parse(const std::string& token) {
         if (token[0] == 'J' && (token.size() == 1 || isdigit(static_cast<unsigned char>(token[1]))))
             return joker(token.size() > 1 ? token[1] - '0' : 0);
         size_t k = 0;
         int value = 0;
-        if (token[0] == 'A') { value = 1; k = 1; }
-        else if (token[0] == 'Q') { value = 12; k = 1; }
-        else if (token[0] == 'K') { value = 13; k = 1; }
-        else if (token[0] == 'V') { value = 11; k = 1; }  // valet: the jack
+        if (token[0] == 'A') {
+            value = 1;
+            k = 1;
+        } else if (token[0] == 'Q') {
+            value = 12;
+            k = 1;
+        } else if (token[0] == 'K') {
+            value = 13;
+            k = 1;
+        } else if (token[0] == 'V') {
+            value = 11;
+            k = 1;
+        } // valet: the jack
         else {
-            while (k < token.size() && isdigit(static_cast<unsigned char>(token[k]))) value = value * 10 + (token[k++] - '0');
+            while (k < token.size() && isdigit(static_cast<unsigned char>(token[k])))
+                value = value * 10 + (token[k++] - '0');
         }
         char suit = token[k];
         int deckIndex = k + 1 < token.size() ? token[k + 1] - '0' : 0;

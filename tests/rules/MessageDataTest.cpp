@@ -8,8 +8,7 @@
 
 namespace {
 
-TEST(GameActionRecords, WritesOnlyWhatIsSet)
-{
+TEST(GameActionRecords, WritesOnlyWhatIsSet) {
     ZeltoMessageData empty;
     EXPECT_EQ(empty.Serialize(), R"({"U":""})");
     empty.U = "bob";
@@ -43,10 +42,11 @@ TEST(GameActionRecords, WritesOnlyWhatIsSet)
     vote.EX["B"] = 0;
     vote.EX["a"] = 2;
     m.AS.push_back(vote);
-    EXPECT_EQ(m.Serialize(), R"({"U":"alice","AS":[{"T":10},)"
-                             R"({"T":12,"SS":{"2":[4,5,53],"10":[1,2,3]},"JV":{"53":6},"PC":{"1":[7]}},)"
-                             R"({"T":13,"C":54,"C2":9,"S":2,"JV":{"54":14}},)"
-                             R"({"T":17,"EX":{"B":0,"a":2,"b":1}}]})");
+    EXPECT_EQ(m.Serialize(),
+        R"({"U":"alice","AS":[{"T":10},)"
+        R"({"T":12,"SS":{"2":[4,5,53],"10":[1,2,3]},"JV":{"53":6},"PC":{"1":[7]}},)"
+        R"({"T":13,"C":54,"C2":9,"S":2,"JV":{"54":14}},)"
+        R"({"T":17,"EX":{"B":0,"a":2,"b":1}}]})");
 
     ZeltoMessageData back = ZeltoMessageData::parseValue(m.Serialize());
     EXPECT_EQ(back.U, "alice");
@@ -59,8 +59,7 @@ TEST(GameActionRecords, WritesOnlyWhatIsSet)
     EXPECT_EQ(back.AS[0].C2, 0);
 }
 
-TEST(GameActionRecords, EmptyListsAndCopies)
-{
+TEST(GameActionRecords, EmptyListsAndCopies) {
     ZeltoActionItem item;
     item.T = 12;
     item.SS[4] = {};
@@ -83,8 +82,7 @@ TEST(GameActionRecords, EmptyListsAndCopies)
     EXPECT_EQ(copy.EX.at("x"), 1);
 }
 
-TEST(GameActionRecords, TolerantReading)
-{
+TEST(GameActionRecords, TolerantReading) {
     // Floats are not integers; non-arrays under SS are skipped; duplicate keys keep the last,
     // maps included; an item that is not an object reads as defaults and keeps its place.
     ZeltoMessageData m = ZeltoMessageData::parseValue(
@@ -114,8 +112,7 @@ TEST(GameActionRecords, TolerantReading)
 
 // Nesting far deeper than any record (300,000 brackets fit in one frame) reads as the
 // defaults with a logged reason, without exhausting the stack.
-TEST(GameRecords, DeeplyNestedTextReadsAsDefaults)
-{
+TEST(GameRecords, DeeplyNestedTextReadsAsDefaults) {
     plat::LogCapture logs;
     const std::string deep = std::string(300000, '[');
     const std::string deepInside = R"({"U":"u","AS":[{"SS":{"1":)" + deep + "}]}";
@@ -134,8 +131,7 @@ TEST(GameRecords, DeeplyNestedTextReadsAsDefaults)
     EXPECT_TRUE(logs.contains("game state: not JSON (nesting deeper than 64"));
 }
 
-TEST(GameStateRecords, ServerState)
-{
+TEST(GameStateRecords, ServerState) {
     ServerZeltoGameState s = ServerZeltoGameState::parse(
         R"({"CS":4000000000,"CMD":62,"CLN":3,"CRN":2,"DID":"d","PID":"p","RIO":1,"GIO":true,"T":[5,6],"M":[1,2,3],)"
         R"("P":[{"U":"a","TDC":4,"GO":true,"E":1,"PT":2,"SC":120,"H":[9,10]},3,{"U":"b"}],)"
@@ -176,4 +172,4 @@ TEST(GameStateRecords, ServerState)
     EXPECT_THROW(ServerZeltoGameState::parse(R"({"SS":[{"JV":{"x":1}}]})"), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace

@@ -9,16 +9,14 @@ namespace {
 
 using rt::cid;
 
-ZeltoMessageData message(const std::string& user, std::vector<ZeltoActionItem> items)
-{
+ZeltoMessageData message(const std::string& user, std::vector<ZeltoActionItem> items) {
     ZeltoMessageData m;
     m.U = user;
     m.AS = std::move(items);
     return m;
 }
 
-ZeltoActionItem item(int type, int card = 0, int meld = 0)
-{
+ZeltoActionItem item(int type, int card = 0, int meld = 0) {
     ZeltoActionItem i;
     i.T = type;
     i.C = card;
@@ -26,8 +24,7 @@ ZeltoActionItem item(int type, int card = 0, int meld = 0)
     return i;
 }
 
-ZeltoActionItem vote(std::map<std::string, int> votes)
-{
+ZeltoActionItem vote(std::map<std::string, int> votes) {
     ZeltoActionItem i;
     i.T = ZeltoEvent::Freesh;
     i.EX = std::move(votes);
@@ -39,10 +36,9 @@ protected:
     ZeltoMoveReplayer replayer{"u0"};
     std::vector<std::string> calls;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         GameFixture::SetUp();
-        startRound(4, 1);  // player 1 starts
+        startRound(4, 1); // player 1 starts
         state.offline = false;
         for (auto& [id, p] : mgr->players) {
             p->userName = "u" + std::to_string(id);
@@ -53,33 +49,29 @@ protected:
         l.serverTakesLocalTurn = [this] { calls.push_back("takes"); };
         l.serverMoveReplayed = [this] { calls.push_back("replayed"); };
         l.serverMoveRefused = [this] { calls.push_back("refused"); };
-        l.votes = [this](const std::map<std::string, bool>& v) { calls.push_back("votes " + std::to_string(v.size())); };
+        l.votes = [this](
+                      const std::map<std::string, bool>& v) { calls.push_back("votes " + std::to_string(v.size())); };
         l.dropped = [this](const std::string&) { calls.push_back("dropped"); };
         replayer.setListener(l);
     }
     // Player 1 throws its first card: player 2's turn.
-    void toPlayer(int id)
-    {
+    void toPlayer(int id) {
         while (state.currentPlayerId != id) {
             ZeltoPlayer* p = player(state.currentPlayerId);
-            if (!p->hasDrawn)
-                mgr->buyCard(p->id, CardSource::MainDeck, false);
+            if (!p->hasDrawn) mgr->buyCard(p->id, CardSource::MainDeck, false);
             mgr->throwCard(p->id, p->hand.front()->id, false);
         }
         mgr->events.clear();
     }
-    std::vector<bool> fromServer(ZeltoEvent type)
-    {
+    std::vector<bool> fromServer(ZeltoEvent type) {
         std::vector<bool> out;
         for (const ZeltoCustomEventData& e : mgr->events)
-            if (e.type == type)
-                out.push_back(e.fromServer);
+            if (e.type == type) out.push_back(e.fromServer);
         return out;
     }
 };
 
-TEST_F(Replay, MovesWaitInOrderUntilPlayIsOnAndThePenaltyIsSkipped)
-{
+TEST_F(Replay, MovesWaitInOrderUntilPlayIsOnAndThePenaltyIsSkipped) {
     // The round is over: the next round's moves wait.
     state.roundOver = true;
     const int top = mgr->mainDeck.back()->id;
@@ -87,7 +79,7 @@ TEST_F(Replay, MovesWaitInOrderUntilPlayIsOnAndThePenaltyIsSkipped)
     replayer.receive(message("u2", {item(ZeltoEvent::TakeFromMainDeck)}));
     EXPECT_EQ(replayer.held(), 2u);
     state.roundOver = false;
-    mgr->playing = false;  // dealt, play not yet on
+    mgr->playing = false; // dealt, play not yet on
     replayer.pump();
     EXPECT_EQ(replayer.held(), 2u);
     mgr->playing = true;
@@ -104,8 +96,7 @@ TEST_F(Replay, MovesWaitInOrderUntilPlayIsOnAndThePenaltyIsSkipped)
     EXPECT_EQ(mgr->mainDeck.back()->id, top);
 }
 
-TEST_F(Replay, WhatNeverAppliesIsDroppedNotKept)
-{
+TEST_F(Replay, WhatNeverAppliesIsDroppedNotKept) {
     struct Case {
         const char* what;
         ZeltoMessageData m;
@@ -118,18 +109,19 @@ TEST_F(Replay, WhatNeverAppliesIsDroppedNotKept)
     setHand(2, {u2Card, cid(2, 'd'), cid(3, 'd'), cid(4, 'd'), cid(5, 'c')});
     CardSuit* run = tableMeld(1, {cid(7, 'c'), cid(8, 'c'), cid(9, 'c')});
     ZeltoActionItem empty = item(ZeltoEvent::CardsDropped);
-    empty.SS[1] = {cid(1, 'h'), cid(1, 's'), cid(1, 'd')};  // not in u2's hand
+    empty.SS[1] = {cid(1, 'h'), cid(1, 's'), cid(1, 'd')}; // not in u2's hand
     ZeltoActionItem twice = item(ZeltoEvent::CardsDropped);
     twice.SS[1] = {cid(2, 'd'), cid(3, 'd'), cid(4, 'd'), cid(4, 'd')};
     ZeltoActionItem otherJoker = item(ZeltoEvent::CardPlaced, 53, run->id);
     otherJoker.JV[53] = 10;
     const std::vector<Case> cases = {
         {"a user at no seat", message("stranger", {item(ZeltoEvent::TakeFromMainDeck)}), [] {}},
-        {"out of turn", message("u3", {item(ZeltoEvent::TakeFromMainDeck)}), [&] { EXPECT_EQ(player(3)->hand.size(), 3u); }},
+        {"out of turn", message("u3", {item(ZeltoEvent::TakeFromMainDeck)}),
+            [&] { EXPECT_EQ(player(3)->hand.size(), 3u); }},
         {"an empty lay-down", message("u2", {empty}), [&] { EXPECT_FALSE(player(2)->hasOpened); }},
         {"another's joker", message("u2", {otherJoker}), [&] { EXPECT_EQ(joker->gameValue, 15); }},
         {"a throw before the draw", message("u2", {item(ZeltoEvent::CardThrown, u2Card)}),
-         [&] { EXPECT_EQ(state.currentPlayerId, 2); }},
+            [&] { EXPECT_EQ(state.currentPlayerId, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,12 +146,11 @@ TEST_F(Replay, WhatNeverAppliesIsDroppedNotKept)
     EXPECT_EQ(calls, (std::vector<std::string>{"dropped"}));
 }
 
-TEST_F(Replay, TheServersMovesForTheLocalUserCarryItsFlagUntilTheirDrawOrThrow)
-{
+TEST_F(Replay, TheServersMovesForTheLocalUserCarryItsFlagUntilTheirDrawOrThrow) {
     toPlayer(0);
     const int first = player(0)->hand[0]->id;
-    replayer.receive(message("u0", {item(ZeltoEvent::PlayedByServer), item(ZeltoEvent::TakeFromMainDeck),
-                                    item(ZeltoEvent::CardThrown, first)}));
+    replayer.receive(message("u0",
+        {item(ZeltoEvent::PlayedByServer), item(ZeltoEvent::TakeFromMainDeck), item(ZeltoEvent::CardThrown, first)}));
     // Only the draw is the server's: the throw is the local player's own and goes out.
     EXPECT_EQ(fromServer(ZeltoEvent::TakeFromMainDeck), std::vector<bool>{true});
     EXPECT_EQ(fromServer(ZeltoEvent::CardThrown), std::vector<bool>{false});
@@ -175,15 +166,14 @@ TEST_F(Replay, TheServersMovesForTheLocalUserCarryItsFlagUntilTheirDrawOrThrow)
     EXPECT_EQ(calls, (std::vector<std::string>{"takes", "replayed", "takes", "replayed"}));
 }
 
-TEST_F(Replay, AServerMoveTheLocalUserCrossedIsReported)
-{
+TEST_F(Replay, AServerMoveTheLocalUserCrossedIsReported) {
     toPlayer(0);
-    mgr->buyCard(0, CardSource::MainDeck, false);  // the local draw went first
+    mgr->buyCard(0, CardSource::MainDeck, false); // the local draw went first
     replayer.receive(message("u0", {item(ZeltoEvent::PlayedByServer), item(ZeltoEvent::TakeFromMainDeck)}));
     EXPECT_EQ(calls, (std::vector<std::string>{"takes", "dropped", "refused"}));
     EXPECT_FALSE(replayer.serverPlaysLocal());
     const int thrown = player(0)->hand[0]->id;
-    mgr->throwCard(0, thrown, false);  // and the local throw
+    mgr->throwCard(0, thrown, false); // and the local throw
     calls.clear();
     replayer.receive(message("u0", {item(ZeltoEvent::PlayedByServer), item(ZeltoEvent::CardThrown, thrown)}));
     EXPECT_EQ(calls, (std::vector<std::string>{"takes", "dropped", "refused"}));
@@ -193,8 +183,7 @@ TEST_F(Replay, AServerMoveTheLocalUserCrossedIsReported)
     EXPECT_EQ(calls, (std::vector<std::string>{"dropped"}));
 }
 
-TEST_F(Replay, JokersLaidWithoutAChosenValueStandAsTheirReplaysDo)
-{
+TEST_F(Replay, JokersLaidWithoutAChosenValueStandAsTheirReplaysDo) {
     // The computer player lays its jokers on a run without asking for a value (the meld gives
     // each the first open place, at the top of the run); the other tables lay each with the
     // value its move carries. Every joker must stand for the same value on both, after every
@@ -223,8 +212,7 @@ TEST_F(Replay, JokersLaidWithoutAChosenValueStandAsTheirReplaysDo)
     std::vector<ZeltoActionItem> moves;
     for (const ZeltoCustomEventData& e : mgr->events) {
         ZeltoActionItem move;
-        if (ZeltoEventsDispatcher::buildActionItem(e, move))
-            moves.push_back(move);
+        if (ZeltoEventsDispatcher::buildActionItem(e, move)) moves.push_back(move);
     }
     ASSERT_EQ(moves.size(), jokers.size());
     const std::vector<int> values = {10, 11, 12};
@@ -246,12 +234,10 @@ TEST_F(Replay, JokersLaidWithoutAChosenValueStandAsTheirReplaysDo)
     }
 }
 
-TEST_F(Replay, ARedealNeedsEveryActivePlayersAcceptOnce)
-{
+TEST_F(Replay, ARedealNeedsEveryActivePlayersAcceptOnce) {
     auto redeals = [&] {
         int n = 0;
-        for (const ZeltoCustomEventData& e : mgr->events)
-            n += e.type == ZeltoEvent::Freesh;
+        for (const ZeltoCustomEventData& e : mgr->events) n += e.type == ZeltoEvent::Freesh;
         return n;
     };
     mgr->events.clear();
@@ -275,14 +261,13 @@ TEST_F(Replay, ARedealNeedsEveryActivePlayersAcceptOnce)
     EXPECT_FALSE(ZeltoTableSeats::redealAgreed({{"u0", true}, {"u1", true}}));
 }
 
-TEST(TableSeats, MappingNamesKindsAndStarter)
-{
+TEST(TableSeats, MappingNamesKindsAndStarter) {
     EXPECT_EQ(ZeltoTableSeats::localIndex(2, 1, 4), 1);
     EXPECT_EQ(ZeltoTableSeats::localIndex(0, 1, 4), 3);
-    EXPECT_EQ(ZeltoTableSeats::localIndex(4, 1, 4), -1);  // outside the table: never wrapped
+    EXPECT_EQ(ZeltoTableSeats::localIndex(4, 1, 4), -1); // outside the table: never wrapped
     EXPECT_EQ(ZeltoTableSeats::localIndex(-1, 1, 4), -1);
     EXPECT_EQ(ZeltoTableSeats::roomSeat(3, 1, 4), 0);
-    EXPECT_EQ(ZeltoTableSeats::starterFor(10, 4, 1), 1);  // dealer seat 2
+    EXPECT_EQ(ZeltoTableSeats::starterFor(10, 4, 1), 1); // dealer seat 2
     EXPECT_EQ(ZeltoTableSeats::starterFor(0, 4, 1), -1);
     EXPECT_EQ(ZeltoTableSeats::starterFor(4294967295u, 2, 0), 1);
 
@@ -319,8 +304,7 @@ TEST(TableSeats, MappingNamesKindsAndStarter)
 
 // A table that has not started yet keeps every move relayed before its start and replays them
 // once it deals: it ends up where the game is.
-TEST(ReplayFromTheStart, MovesRelayedBeforeTheStartAreKept)
-{
+TEST(ReplayFromTheStart, MovesRelayedBeforeTheStartAreKept) {
     rt::SteppedEngine game;
     game.startGame(41, 4, true);
     game.runMoves(40);
@@ -335,13 +319,11 @@ TEST(ReplayFromTheStart, MovesRelayedBeforeTheStartAreKept)
         ZeltoGameManager::seedGenerator(41);
         m.initNewGame(&table.state);
         std::map<int32_t, User> seats;
-        for (int s = 0; s < 4; ++s)
-            seats[s].Username = "u" + std::to_string(s);
+        for (int s = 0; s < 4; ++s) seats[s].Username = "u" + std::to_string(s);
         ZeltoTableSeats::applySeats(seats, 2, "u2");
         table.state.starterId = ZeltoTableSeats::starterFor(41, 4, 2);
     });
-    for (const ZeltoMessageData& m : game.relayed)
-        table.in([&] { table.replayer.receive(m); });
+    for (const ZeltoMessageData& m : game.relayed) table.in([&] { table.replayer.receive(m); });
     EXPECT_EQ(table.replayer.held(), game.relayed.size());
     table.in([&] { table.engine.dispatcher().processActions(new ZeltoActionData(ZeltoEvent::GameStarted, 0)); });
     table.runIdle();
@@ -352,4 +334,4 @@ TEST(ReplayFromTheStart, MovesRelayedBeforeTheStartAreKept)
         ASSERT_EQ(table.digests[i].full, game.digests[i].full) << "move " << i;
 }
 
-}  // namespace
+} // namespace

@@ -11,15 +11,13 @@ using rt::cid;
 
 class Moves : public rt::GameFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameFixture::SetUp();
         startRound(4, 1);
     }
     // A lay-down of melds given as card ids (jokers may carry a value in `jokerValues`).
     DropModel drop(int playerId, std::vector<std::vector<int>> melds, std::map<int, std::vector<int>> placements = {},
-                   std::map<int, int> jokerValues = {})
-    {
+        std::map<int, int> jokerValues = {}) {
         DropModel d;
         d.playerId = playerId;
         int index = 0;
@@ -29,30 +27,31 @@ protected:
                 Card* c = card(id);
                 auto jv = jokerValues.find(id);
                 int value = jv != jokerValues.end() ? jv->second : c->gameValue;
-                m->cards.push_back(new CardModel(id, int(c->cardValue), int(c->cardType), value, jv != jokerValues.end()));
+                m->cards.push_back(
+                    new CardModel(id, int(c->cardValue), int(c->cardType), value, jv != jokerValues.end()));
             }
             d.newMelds.push_back(m);
         }
         for (auto& [meldId, list] : placements)
             for (int id : list) {
                 Card* c = card(id);
-                d.placements[meldId].push_back(new CardModel(id, int(c->cardValue), int(c->cardType), c->gameValue, false));
+                d.placements[meldId].push_back(
+                    new CardModel(id, int(c->cardValue), int(c->cardType), c->gameValue, false));
             }
         return d;
     }
     bool inHand(int playerId, int cardId) { return player(playerId)->findInHand(cardId) >= 0; }
 };
 
-TEST_F(Moves, OpeningMinimumRisesWithEveryLayDownThatReachesIt)
-{
+TEST_F(Moves, OpeningMinimumRisesWithEveryLayDownThatReachesIt) {
     // 60 points with cards to spare: refused, nothing changes.
-    setHand(1, {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'), cid(2, 'd'), cid(5, 'h'),
-                cid(9, 'd')});
+    setHand(1,
+        {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'), cid(2, 'd'), cid(5, 'h'),
+            cid(9, 'd')});
     turnOf(1, true);
     DropModel sixty = drop(1, {{cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}, {cid(12, 'h'), cid(12, 'c'), cid(12, 'd')}});
     std::vector<int> ranks;
-    for (Card* c : player(1)->hand)
-        ranks.push_back(c->rank);
+    for (Card* c : player(1)->hand) ranks.push_back(c->rank);
     EXPECT_FALSE(mgr->dropCardSuits(&sixty));
     EXPECT_EQ(player(1)->hand.size(), 9u);
     EXPECT_TRUE(mgr->tableMelds.empty());
@@ -66,9 +65,11 @@ TEST_F(Moves, OpeningMinimumRisesWithEveryLayDownThatReachesIt)
     }
 
     // 61: accepted, the minimum becomes 62.
-    setHand(1, {cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c'), cid(8, 'd'), cid(8, 'h'), cid(8, 's'), cid(2, 'd'),
-                cid(5, 'h'), cid(9, 'd')});
-    DropModel sixtyOne = drop(1, {{cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c')}, {cid(8, 'd'), cid(8, 'h'), cid(8, 's')}});
+    setHand(1,
+        {cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c'), cid(8, 'd'), cid(8, 'h'), cid(8, 's'), cid(2, 'd'),
+            cid(5, 'h'), cid(9, 'd')});
+    DropModel sixtyOne =
+        drop(1, {{cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c')}, {cid(8, 'd'), cid(8, 'h'), cid(8, 's')}});
     ASSERT_TRUE(mgr->dropCardSuits(&sixtyOne));
     EXPECT_EQ(state.currentMinimum, 62);
     EXPECT_TRUE(player(1)->hasOpened);
@@ -81,34 +82,38 @@ TEST_F(Moves, OpeningMinimumRisesWithEveryLayDownThatReachesIt)
     ASSERT_EQ(eventTypes(), (std::vector<int>{12}));
     const ZeltoCustomEventData& ev = mgr->events.front();
     ASSERT_NE(ev.dropModel, nullptr);
-    EXPECT_NE(ev.dropModel, &sixtyOne);  // the event keeps its own record
+    EXPECT_NE(ev.dropModel, &sixtyOne); // the event keeps its own record
     ASSERT_EQ(ev.dropModel->newMelds.size(), 2u);
     EXPECT_EQ(ev.dropModel->newMelds[1]->id, 2);
     // It names the cards in the mover's order; the table meld is sorted for display.
     std::vector<int> recorded;
-    for (const CardModel* c : ev.dropModel->newMelds[0]->cards)
-        recorded.push_back(c->id);
+    for (const CardModel* c : ev.dropModel->newMelds[0]->cards) recorded.push_back(c->id);
     EXPECT_EQ(recorded, (std::vector<int>{cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c')}));
     EXPECT_EQ(mgr->tableMelds[0]->cards.front()->id, cid(11, 'c'));
     mgr->events.clear();
 
     // The next player's 61 is now too little.
-    setHand(2, {cid(8, 'c', 1), cid(9, 'c', 1), cid(10, 'c', 1), cid(11, 'c', 1), cid(8, 'd', 1), cid(8, 'h', 1), cid(8, 's', 1),
-                cid(2, 'h'), cid(5, 'c')});
+    setHand(2,
+        {cid(8, 'c', 1), cid(9, 'c', 1), cid(10, 'c', 1), cid(11, 'c', 1), cid(8, 'd', 1), cid(8, 'h', 1),
+            cid(8, 's', 1), cid(2, 'h'), cid(5, 'c')});
     turnOf(2, true);
-    DropModel again = drop(2, {{cid(8, 'c', 1), cid(9, 'c', 1), cid(10, 'c', 1), cid(11, 'c', 1)}, {cid(8, 'd', 1), cid(8, 'h', 1), cid(8, 's', 1)}});
+    DropModel again = drop(2,
+        {{cid(8, 'c', 1), cid(9, 'c', 1), cid(10, 'c', 1), cid(11, 'c', 1)},
+            {cid(8, 'd', 1), cid(8, 'h', 1), cid(8, 's', 1)}});
     EXPECT_FALSE(mgr->dropCardSuits(&again));
 
     // A later lay-down of 70 by a player who has opened raises it to 71.
-    setHand(1, {cid(10, 'd'), cid(11, 'd'), cid(12, 'd'), cid(13, 'd'), cid(10, 'h'), cid(10, 's'), cid(10, 'c'), cid(2, 'd')});
+    setHand(1,
+        {cid(10, 'd'), cid(11, 'd'), cid(12, 'd'), cid(13, 'd'), cid(10, 'h'), cid(10, 's'), cid(10, 'c'),
+            cid(2, 'd')});
     turnOf(1, true);
-    DropModel seventy = drop(1, {{cid(10, 'd'), cid(11, 'd'), cid(12, 'd'), cid(13, 'd')}, {cid(10, 'h'), cid(10, 's'), cid(10, 'c')}});
+    DropModel seventy =
+        drop(1, {{cid(10, 'd'), cid(11, 'd'), cid(12, 'd'), cid(13, 'd')}, {cid(10, 'h'), cid(10, 's'), cid(10, 'c')}});
     ASSERT_TRUE(mgr->dropCardSuits(&seventy));
     EXPECT_EQ(state.currentMinimum, 71);
 }
 
-TEST_F(Moves, WholeHandOpensBelowTheMinimumAndFreedJokersLeaveThePlay)
-{
+TEST_F(Moves, WholeHandOpensBelowTheMinimumAndFreedJokersLeaveThePlay) {
     // Player 2 has a group of sevens with a joker on the table.
     CardSuit* sevens = tableMeld(2, {cid(7, 'h'), cid(7, 'c'), cid(7, 'd'), cid(15, 'h')});
     Card* joker = card(cid(15, 'h'));
@@ -126,25 +131,25 @@ TEST_F(Moves, WholeHandOpensBelowTheMinimumAndFreedJokersLeaveThePlay)
     EXPECT_EQ(mgr->events[1].secondCard, joker);
     EXPECT_EQ(joker->gameValue, 15);
     EXPECT_FALSE(joker->valueFixed);
-    for (auto& [id, p] : mgr->players)
-        EXPECT_LT(p->findInHand(joker->id), 0);
+    for (auto& [id, p] : mgr->players) EXPECT_LT(p->findInHand(joker->id), 0);
     EXPECT_FALSE(sevens->contains(joker));
     // The event's record lists the placement that was made.
     ASSERT_EQ(mgr->events[0].dropModel->placements.count(sevens->id), 1u);
     EXPECT_EQ(mgr->events[0].dropModel->placements.at(sevens->id).size(), 1u);
 }
 
-TEST_F(Moves, InvalidMeldsStayInHandUnchanged)
-{
-    setHand(1, {cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c'), cid(8, 'd'), cid(8, 'h'), cid(8, 's'), cid(2, 'd'),
-                cid(5, 'h'), cid(9, 'd'), cid(4, 's')});
+TEST_F(Moves, InvalidMeldsStayInHandUnchanged) {
+    setHand(1,
+        {cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c'), cid(8, 'd'), cid(8, 'h'), cid(8, 's'), cid(2, 'd'),
+            cid(5, 'h'), cid(9, 'd'), cid(4, 's')});
     turnOf(1, true);
-    DropModel d = drop(1, {{cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c')}, {cid(2, 'd'), cid(5, 'h'), cid(9, 'd')},
-                           {cid(8, 'd'), cid(8, 'h'), cid(8, 's')}});
+    DropModel d = drop(1,
+        {{cid(8, 'c'), cid(9, 'c'), cid(10, 'c'), cid(11, 'c')}, {cid(2, 'd'), cid(5, 'h'), cid(9, 'd')},
+            {cid(8, 'd'), cid(8, 'h'), cid(8, 's')}});
     ASSERT_TRUE(mgr->dropCardSuits(&d));
     EXPECT_EQ(mgr->tableMelds.size(), 2u);
     EXPECT_EQ(d.newMelds[0]->id, 1);
-    EXPECT_EQ(d.newMelds[1]->id, 1);  // the refused meld keeps its index
+    EXPECT_EQ(d.newMelds[1]->id, 1); // the refused meld keeps its index
     EXPECT_EQ(d.newMelds[2]->id, 2);
     EXPECT_EQ(state.currentMinimum, 62);
     for (int id : {cid(2, 'd'), cid(5, 'h'), cid(9, 'd')}) {
@@ -155,32 +160,31 @@ TEST_F(Moves, InvalidMeldsStayInHandUnchanged)
     EXPECT_EQ(mgr->events.front().dropModel->newMelds.size(), 2u);
 }
 
-TEST_F(Moves, CheckedLayDownUsesEachCardOnceAndOnlyJokerAndAceValues)
-{
-    setHand(1, {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(13, 's'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'), cid(5, 'h'),
-                cid(6, 'h'), cid(15, 'c'), cid(2, 's')});
+TEST_F(Moves, CheckedLayDownUsesEachCardOnceAndOnlyJokerAndAceValues) {
+    setHand(1,
+        {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(13, 's'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'), cid(5, 'h'),
+            cid(6, 'h'), cid(15, 'c'), cid(2, 's')});
     turnOf(1, true);
     // The second meld names two kings already used by the first: only the king of spades is
     // left for it, too few for a meld.
-    DropModel d = drop(1, {{cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}, {cid(13, 'h'), cid(13, 's'), cid(13, 'c')},
-                           {cid(12, 'h'), cid(12, 'c'), cid(12, 'd')}, {cid(5, 'h'), cid(6, 'h'), cid(15, 'c')}});
-    d.newMelds[3]->cards[0]->gameValue = 9;   // a natural's value from the model is ignored
-    d.newMelds[3]->cards[2]->gameValue = 4;   // the joker stands for 4 as asked
+    DropModel d = drop(1,
+        {{cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}, {cid(13, 'h'), cid(13, 's'), cid(13, 'c')},
+            {cid(12, 'h'), cid(12, 'c'), cid(12, 'd')}, {cid(5, 'h'), cid(6, 'h'), cid(15, 'c')}});
+    d.newMelds[3]->cards[0]->gameValue = 9; // a natural's value from the model is ignored
+    d.newMelds[3]->cards[2]->gameValue = 4; // the joker stands for 4 as asked
     d.newMelds[3]->cards[2]->valueFixed = true;
     ASSERT_TRUE(mgr->dropCardSuits(&d));
     ASSERT_EQ(mgr->tableMelds.size(), 3u);
     std::set<Card*> onTable;
     for (CardSuit* m : mgr->tableMelds)
-        for (Card* c : m->cards)
-            EXPECT_TRUE(onTable.insert(c).second) << "card on two melds: " << c->id;
+        for (Card* c : m->cards) EXPECT_TRUE(onTable.insert(c).second) << "card on two melds: " << c->id;
     EXPECT_TRUE(inHand(1, cid(13, 's')));
     EXPECT_EQ(card(cid(5, 'h'))->gameValue, 5);
     EXPECT_EQ(card(cid(15, 'c'))->gameValue, 4);
     EXPECT_TRUE(mgr->tableMelds[2]->isConsistent());
 }
 
-TEST_F(Moves, RefusedLayDownLeavesJokersAsTheyWere)
-{
+TEST_F(Moves, RefusedLayDownLeavesJokersAsTheyWere) {
     setHand(1, {cid(5, 'h'), cid(6, 'h'), cid(15, 'c'), cid(2, 's'), cid(3, 'd'), cid(9, 'c')});
     turnOf(1, true);
     DropModel d = drop(1, {{cid(5, 'h'), cid(6, 'h'), cid(15, 'c')}}, {}, {{cid(15, 'c'), 7}});
@@ -197,8 +201,7 @@ TEST_F(Moves, RefusedLayDownLeavesJokersAsTheyWere)
     EXPECT_FALSE(player(1)->hasOpened);
 }
 
-TEST_F(Moves, PenaltyForTakingTheDiscardWithoutLayingDown)
-{
+TEST_F(Moves, PenaltyForTakingTheDiscardWithoutLayingDown) {
     mgr->startPlaying(1);
     ASSERT_TRUE(player(1)->hasDrawn);
     Card* thrown = player(1)->hand.back();
@@ -214,15 +217,14 @@ TEST_F(Moves, PenaltyForTakingTheDiscardWithoutLayingDown)
     EXPECT_EQ(eventTypes(), (std::vector<int>{15, 11, 15}));
 }
 
-TEST_F(Moves, DrawsOnlyInTurnAndFromAPileWithCards)
-{
-    mgr->buyCard(2, CardSource::MainDeck, false);  // not player 2's turn
+TEST_F(Moves, DrawsOnlyInTurnAndFromAPileWithCards) {
+    mgr->buyCard(2, CardSource::MainDeck, false); // not player 2's turn
     EXPECT_TRUE(mgr->events.empty());
     mgr->startPlaying(1);
     mgr->throwCard(1, player(1)->hand.back()->id, false);
     mgr->events.clear();
     mgr->trash.clear();
-    mgr->buyCard(2, CardSource::TrashDeck, false);  // empty pile
+    mgr->buyCard(2, CardSource::TrashDeck, false); // empty pile
     EXPECT_TRUE(mgr->events.empty());
     EXPECT_TRUE(player(2)->canDraw);
     size_t main = mgr->mainDeck.size();
@@ -238,8 +240,7 @@ TEST_F(Moves, DrawsOnlyInTurnAndFromAPileWithCards)
 
 class SafeTurn : public Moves, public ::testing::WithParamInterface<CardSource> {};
 
-TEST_P(SafeTurn, NobodyLaysDownBeforeTheStartersSecondDraw)
-{
+TEST_P(SafeTurn, NobodyLaysDownBeforeTheStartersSecondDraw) {
     state.safeTurn = true;
     state.round = -1;
     mgr->startNewRound();
@@ -266,8 +267,7 @@ TEST_P(SafeTurn, NobodyLaysDownBeforeTheStartersSecondDraw)
 
 INSTANTIATE_TEST_SUITE_P(BothPiles, SafeTurn, ::testing::Values(CardSource::MainDeck, CardSource::TrashDeck));
 
-TEST_F(Moves, NaturalTakesAJokersPlaceAndTheJokerGoesToTheHand)
-{
+TEST_F(Moves, NaturalTakesAJokersPlaceAndTheJokerGoesToTheHand) {
     CardSuit* sevens = tableMeld(2, {cid(7, 'h'), cid(7, 'c'), cid(7, 'd'), cid(15, 'h')});
     setHand(1, {cid(7, 's'), cid(3, 'c'), cid(4, 'd')});
     turnOf(1, true);
@@ -286,8 +286,7 @@ TEST_F(Moves, NaturalTakesAJokersPlaceAndTheJokerGoesToTheHand)
     EXPECT_EQ(player(1)->cardsOnTable, 0);
 }
 
-TEST_F(Moves, JokerValuesOnARun)
-{
+TEST_F(Moves, JokerValuesOnARun) {
     struct Case {
         int asked;
         int value;
@@ -311,8 +310,7 @@ TEST_F(Moves, JokerValuesOnARun)
     }
 }
 
-TEST_F(Moves, PlacementChecks)
-{
+TEST_F(Moves, PlacementChecks) {
     CardSuit* run = tableMeld(2, {cid(6, 'h'), cid(7, 'h'), cid(8, 'h')});
     setHand(1, {cid(9, 'h'), cid(10, 'h'), cid(2, 'c'), cid(4, 'h')});
     turnOf(1, true);
@@ -353,8 +351,7 @@ TEST_F(Moves, PlacementChecks)
     EXPECT_EQ(player(1)->cardsOnTable, 2);
 }
 
-TEST_F(Moves, DiscardRefillsAnEmptyMainDeck)
-{
+TEST_F(Moves, DiscardRefillsAnEmptyMainDeck) {
     mgr->startPlaying(1);
     // 29 cards on the discard pile and an empty main deck.
     std::vector<Card*> pile(mgr->mainDeck.begin(), mgr->mainDeck.begin() + 29);
@@ -368,14 +365,13 @@ TEST_F(Moves, DiscardRefillsAnEmptyMainDeck)
     EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15}));
     std::vector<int> refilled = rt::ids(mgr->mainDeck);
     std::vector<int> original = rt::ids(pile);
-    EXPECT_NE(refilled, original);  // shuffled
+    EXPECT_NE(refilled, original); // shuffled
     std::sort(refilled.begin(), refilled.end());
     std::sort(original.begin(), original.end());
     EXPECT_EQ(refilled, original);
 }
 
-TEST_F(Moves, NothingToRefillWithEndsTheRoundAsARedeal)
-{
+TEST_F(Moves, NothingToRefillWithEndsTheRoundAsARedeal) {
     mgr->startPlaying(1);
     mgr->mainDeck.clear();
     mgr->trash.clear();
@@ -388,8 +384,7 @@ TEST_F(Moves, NothingToRefillWithEndsTheRoundAsARedeal)
 
 // Empties the main deck into the discard pile, then the player throws a card: the deck is
 // refilled from the pile.
-static void throwOnEmptyDeck(ZeltoGameManager* mgr, ZeltoPlayer* p)
-{
+static void throwOnEmptyDeck(ZeltoGameManager* mgr, ZeltoPlayer* p) {
     mgr->trash.insert(mgr->trash.end(), mgr->mainDeck.begin(), mgr->mainDeck.end());
     mgr->mainDeck.clear();
     Card* c = mgr->trash.back();
@@ -399,8 +394,7 @@ static void throwOnEmptyDeck(ZeltoGameManager* mgr, ZeltoPlayer* p)
     mgr->throwCard(p->id, p->hand.front()->id, false);
 }
 
-TEST_F(Moves, ThreePassesOfTheDeckWithoutACardLaidEndTheRoundOffline)
-{
+TEST_F(Moves, ThreePassesOfTheDeckWithoutACardLaidEndTheRoundOffline) {
     for (bool offline : {true, false}) {
         SCOPED_TRACE(offline ? "offline" : "online");
         startRound(2);
@@ -422,8 +416,7 @@ TEST_F(Moves, ThreePassesOfTheDeckWithoutACardLaidEndTheRoundOffline)
     }
 }
 
-TEST_F(Moves, ACardLaidOnTheTableRestartsTheCountOfPasses)
-{
+TEST_F(Moves, ACardLaidOnTheTableRestartsTheCountOfPasses) {
     startRound(2);
     state.offline = true;
     mgr->startPlaying(1);
@@ -441,8 +434,7 @@ TEST_F(Moves, ACardLaidOnTheTableRestartsTheCountOfPasses)
     EXPECT_EQ(eventTypes(), (std::vector<int>{16, 15, 17}));
 }
 
-TEST_F(Moves, DiscardOfACardNotInHandOnlyLogs)
-{
+TEST_F(Moves, DiscardOfACardNotInHandOnlyLogs) {
     plat::LogCapture log;
     player(1)->userName = "alice";
     size_t before = player(1)->hand.size();
@@ -452,4 +444,4 @@ TEST_F(Moves, DiscardOfACardNotInHandOnlyLogs)
     EXPECT_TRUE(log.contains("not found in player hand alice"));
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,7 @@ namespace rt {
 // An engine whose posted tasks and continuations wait in a queue until step() runs them.
 class SteppedEngine {
 public:
-    SteppedEngine() : hooks_(std::make_shared<Hooks>(this))
-    {
+    SteppedEngine() : hooks_(std::make_shared<Hooks>(this)) {
         ZeltoEngine::Scope s(engine);
         engine.dispatcher().setEngineHooks(hooks_);
         engine.dispatcher().setMessageSender([](const std::string&) {});
@@ -33,30 +32,24 @@ public:
             digests.push_back(ZeltoStateHash::compute(seatOffset));
         });
     }
-    virtual ~SteppedEngine()
-    {
+    virtual ~SteppedEngine() {
         ZeltoEngine::Scope s(engine);
         engine.manager().setMoveObserver(nullptr);
         engine.dispatcher().setEngineHooks(nullptr);
         tasks_.clear();
         continuations_.clear();
     }
-    template <class Fn>
-    auto in(Fn&& fn)
-    {
+    template <class Fn> auto in(Fn&& fn) {
         ZeltoEngine::Scope s(engine);
         return fn();
     }
     // Runs the next task: the events the dispatcher posted first, then the continuations the
     // table would call once they are shown; false when there is nothing left to do.
-    bool step()
-    {
+    bool step() {
         ZeltoEngine::Scope s(engine);
-        if (tasks_.empty() && continuations_.empty())
-            engine.dispatcher().runPassesNow();
+        if (tasks_.empty() && continuations_.empty()) engine.dispatcher().runPassesNow();
         std::deque<std::function<void()>>& from = tasks_.empty() ? continuations_ : tasks_;
-        if (from.empty())
-            return false;
+        if (from.empty()) return false;
         auto task = std::move(from.front());
         from.pop_front();
         task();
@@ -64,8 +57,7 @@ public:
         return true;
     }
     // Shows every queued event (its move goes out to the other tables) without moving on.
-    void showQueued()
-    {
+    void showQueued() {
         ZeltoEngine::Scope s(engine);
         engine.dispatcher().runPassesNow();
         while (!tasks_.empty()) {
@@ -75,25 +67,19 @@ public:
         }
     }
     // Steps until `count` more moves were made, the game is over or nothing is left to do.
-    void runMoves(size_t count)
-    {
+    void runMoves(size_t count) {
         const size_t until = moves.size() + count;
-        while (moves.size() < until && !over() && step()) {
-        }
+        while (moves.size() < until && !over() && step()) {}
     }
-    void runIdle()
-    {
-        while (step()) {
-        }
+    void runIdle() {
+        while (step()) {}
     }
-    bool over()
-    {
+    bool over() {
         return in([&] { return engine.manager().state && engine.manager().state->gameOver; });
     }
     // A new game of `players` seats named u0, u1, ...; computer players or seats driven by the
     // server; started (the start action applied).
-    void startGame(uint32_t seed, int players, bool computers)
-    {
+    void startGame(uint32_t seed, int players, bool computers) {
         state = ZeltoGameState();
         state.nbPlayers = players;
         state.seed = seed;
@@ -129,32 +115,24 @@ private:
     public:
         explicit Hooks(SteppedEngine* owner) : owner_(owner) {}
         void runOnEngineThread(std::function<void()> task) override { owner_->tasks_.push_back(std::move(task)); }
-        void dispatchCustomEvent(const std::string& name, ZeltoCustomEventData* payload) override
-        {
+        void dispatchCustomEvent(const std::string& name, ZeltoCustomEventData* payload) override {
             owner_->customEvents.push_back(name);
-            if (!payload)
-                return;
+            if (!payload) return;
             owner_->relay(*payload);
-            if (payload->callback)
-                owner_->continuations_.push_back(payload->callback);
+            if (payload->callback) owner_->continuations_.push_back(payload->callback);
         }
 
     private:
         SteppedEngine* owner_;
     };
-    void relay(const ZeltoCustomEventData& ev)
-    {
-        if (!ev.player || ev.type < ZeltoEvent::TakeFromMainDeck || ev.type > ZeltoEvent::CardThrown)
-            return;
+    void relay(const ZeltoCustomEventData& ev) {
+        if (!ev.player || ev.type < ZeltoEvent::TakeFromMainDeck || ev.type > ZeltoEvent::CardThrown) return;
         ZeltoActionItem item;
-        if (!ZeltoEventsDispatcher::buildActionItem(ev, item))
-            return;
+        if (!ZeltoEventsDispatcher::buildActionItem(ev, item)) return;
         // The placements of a lay-down travel with it.
-        if (item.T == ZeltoEvent::CardPlaced && placedWithLayDown_.erase(item.C))
-            return;
+        if (item.T == ZeltoEvent::CardPlaced && placedWithLayDown_.erase(item.C)) return;
         if (item.T == ZeltoEvent::CardsDropped)
-            for (const auto& [meld, ids] : item.PC)
-                placedWithLayDown_.insert(ids.begin(), ids.end());
+            for (const auto& [meld, ids] : item.PC) placedWithLayDown_.insert(ids.begin(), ids.end());
         ZeltoMessageData m;
         m.U = ev.player->userName;
         m.AS.push_back(item);
@@ -170,14 +148,12 @@ private:
 // after every task.
 class ReplayingTable : public SteppedEngine {
 public:
-    explicit ReplayingTable(std::string localUsername = "") : replayer(std::move(localUsername))
-    {
+    explicit ReplayingTable(std::string localUsername = "") : replayer(std::move(localUsername)) {
         ZeltoMoveReplayer::Listener l;
         l.dropped = [this](const std::string& why) { dropped.push_back(why); };
         replayer.setListener(l);
     }
-    void receive(const ZeltoMessageData& m)
-    {
+    void receive(const ZeltoMessageData& m) {
         in([&] { replayer.receive(m); });
         runIdle();
     }
@@ -188,4 +164,4 @@ protected:
     void afterTask() override { replayer.pump(); }
 };
 
-}  // namespace rt
+} // namespace rt

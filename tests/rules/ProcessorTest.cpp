@@ -15,40 +15,35 @@ protected:
     std::unique_ptr<GameDriver> driver;
     ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();
 
-    void SetUp() override
-    {
+    void SetUp() override {
         GameFixture::SetUp();
         driver = std::make_unique<GameDriver>(GameDriver::Mode::Inline);
         driver->setAutoContinue(false);
         startRound(4, 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         driver.reset();
         GameFixture::TearDown();
     }
     void act(ZeltoEvent type, int playerId) { dispatcher->processActions(new ZeltoActionData(type, playerId)); }
     // Ends player 1's first play phase with a discard so that player 2 may draw.
-    void toPlayerTwo()
-    {
+    void toPlayerTwo() {
         mgr->startPlaying(1);
         mgr->throwCard(1, player(1)->hand.back()->id, false);
     }
-    std::vector<std::string> names()
-    {
+    std::vector<std::string> names() {
         driver->pump();
         return driver->seenNames();
     }
 };
 
-TEST_F(Processor, HumanDrawPhaseWaitsForTheTouch)
-{
+TEST_F(Processor, HumanDrawPhaseWaitsForTheTouch) {
     player(2)->type = PlayerType::Human;
     toPlayerTwo();
     driver->pump();
     driver->clearSeen();
     act(ZeltoEvent::TakeTurn, 2);
-    EXPECT_TRUE(names().empty());  // offline: nothing
+    EXPECT_TRUE(names().empty()); // offline: nothing
 
     state.offline = false;
     act(ZeltoEvent::TakeTurn, 2);
@@ -67,8 +62,7 @@ TEST_F(Processor, HumanDrawPhaseWaitsForTheTouch)
     EXPECT_EQ(names(), (std::vector<std::string>{"START_TIMER_THROW"}));
 }
 
-TEST_F(Processor, PenalisedTurnIsSkippedAfterTheNextPlayersTurnBegins)
-{
+TEST_F(Processor, PenalisedTurnIsSkippedAfterTheNextPlayersTurnBegins) {
     state.offline = false;
     player(2)->type = PlayerType::Human;
     player(3)->type = PlayerType::Human;
@@ -84,22 +78,21 @@ TEST_F(Processor, PenalisedTurnIsSkippedAfterTheNextPlayersTurnBegins)
     EXPECT_FALSE(player(2)->canDraw);
 }
 
-TEST_F(Processor, ComputerDrawsFromTheMainDeckWhenTheDiscardCannotHelp)
-{
+TEST_F(Processor, ComputerDrawsFromTheMainDeckWhenTheDiscardCannotHelp) {
     struct Case {
         const char* name;
         size_t handSize;
         bool emptyTrash;
         bool safe;
     };
-    const Case cases[] = {{"two cards", 2, false, false}, {"empty discard pile", 14, true, false}, {"safe turn", 14, false, true}};
+    const Case cases[] = {
+        {"two cards", 2, false, false}, {"empty discard pile", 14, true, false}, {"safe turn", 14, false, true}};
     for (const Case& c : cases) {
         startRound(4, 1);
         toPlayerTwo();
         ZeltoPlayer* p = player(2);
         p->hand.resize(c.handSize);
-        if (c.emptyTrash)
-            mgr->trash.clear();
+        if (c.emptyTrash) mgr->trash.clear();
         state.dropAllowed = !c.safe;
         Card* top = mgr->mainDeck.back();
         mgr->events.clear();
@@ -109,15 +102,13 @@ TEST_F(Processor, ComputerDrawsFromTheMainDeckWhenTheDiscardCannotHelp)
     }
 }
 
-TEST_F(Processor, LayDownActionsOfComputersAreIgnored)
-{
+TEST_F(Processor, LayDownActionsOfComputersAreIgnored) {
     setHand(1, {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(2, 's')});
     turnOf(1, true);
     auto* drop = new DropModel();
     drop->playerId = 1;
     auto* meld = new CardSuitModel(0);
-    for (int id : {cid(13, 'h'), cid(13, 'c'), cid(13, 'd')})
-        meld->cards.push_back(rt::model(card(id)));
+    for (int id : {cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}) meld->cards.push_back(rt::model(card(id)));
     drop->newMelds.push_back(meld);
     auto* action = new ZeltoActionData(ZeltoEvent::CardsDropped, 1);
     action->drop = drop;
@@ -127,16 +118,14 @@ TEST_F(Processor, LayDownActionsOfComputersAreIgnored)
     EXPECT_EQ(player(1)->hand.size(), 4u);
 }
 
-TEST_F(Processor, HumanLastCardIsThrownAtOnce)
-{
+TEST_F(Processor, HumanLastCardIsThrownAtOnce) {
     player(1)->type = PlayerType::Human;
     setHand(1, {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(2, 's')});
     turnOf(1, true);
     DropModel drop;
     drop.playerId = 1;
     auto* meld = new CardSuitModel(0);
-    for (int id : {cid(13, 'h'), cid(13, 'c'), cid(13, 'd')})
-        meld->cards.push_back(rt::model(card(id)));
+    for (int id : {cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}) meld->cards.push_back(rt::model(card(id)));
     drop.newMelds.push_back(meld);
     auto* action = new ZeltoActionData(ZeltoEvent::CardsDropped, 1);
     action->drop = &drop;
@@ -148,8 +137,7 @@ TEST_F(Processor, HumanLastCardIsThrownAtOnce)
     EXPECT_EQ(eventTypes(), (std::vector<int>{12, 15, 5}));
 }
 
-TEST_F(Processor, SimpleAutoPlayEndsAfterItsLastTurn)
-{
+TEST_F(Processor, SimpleAutoPlayEndsAfterItsLastTurn) {
     state.offline = false;
     player(2)->type = PlayerType::Human;
     player(2)->autoPlay = true;
@@ -166,14 +154,13 @@ TEST_F(Processor, SimpleAutoPlayEndsAfterItsLastTurn)
     EXPECT_FALSE(player(2)->dumbAutoPlay);
     EXPECT_EQ(player(2)->dumbTurnsLeft, 0);
     act(ZeltoEvent::ThrowTurn, 2);
-    EXPECT_EQ(eventTypes(), (std::vector<int>{10}));  // the play phase is the player's own
+    EXPECT_EQ(eventTypes(), (std::vector<int>{10})); // the play phase is the player's own
     std::vector<std::string> seen = names();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "AUTO_PLAY_OFF"), 1);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "START_TIMER_THROW"), 1);
 }
 
-TEST_F(Processor, SimpleAutoPlayThrowsACardNoMeldTakes)
-{
+TEST_F(Processor, SimpleAutoPlayThrowsACardNoMeldTakes) {
     player(2)->type = PlayerType::Human;
     player(2)->autoPlay = true;
     player(2)->dumbAutoPlay = true;
@@ -191,8 +178,7 @@ TEST_F(Processor, SimpleAutoPlayThrowsACardNoMeldTakes)
         EXPECT_FALSE(mgr->events[0].card->isJoker());
 }
 
-TEST_F(Processor, MultipleActionsRunInOrderForOnePlayer)
-{
+TEST_F(Processor, MultipleActionsRunInOrderForOnePlayer) {
     player(3)->type = PlayerType::Human;
     player(3)->hasOpened = true;
     CardSuit* run = tableMeld(2, {cid(6, 'h'), cid(7, 'h'), cid(8, 'h')});
@@ -202,7 +188,7 @@ TEST_F(Processor, MultipleActionsRunInOrderForOnePlayer)
     CardModel ten(cid(10, 'h'), 10, int(CardType::Hearts), 10, false);
     CardSuitModel target(run->id);
     auto* a = new ZeltoActionData(ZeltoEvent::CardPlaced, 0);
-    a->card = &ten;  // fits only after the nine
+    a->card = &ten; // fits only after the nine
     a->meld = &target;
     auto* b = new ZeltoActionData(ZeltoEvent::CardPlaced, 0);
     b->card = &nine;
@@ -212,15 +198,14 @@ TEST_F(Processor, MultipleActionsRunInOrderForOnePlayer)
     EXPECT_EQ(rt::ids(player(3)->hand), (std::vector<int>{cid(2, 'c')}));
 }
 
-TEST_F(Processor, OnlineMovesOfTheLocalPlayerAreSent)
-{
+TEST_F(Processor, OnlineMovesOfTheLocalPlayerAreSent) {
     state.offline = false;
     ZeltoPlayer* me = player(2);
     me->type = PlayerType::Human;
     me->userName = "me";
     toPlayerTwo();
     driver->pump();
-    EXPECT_TRUE(driver->sent().empty());  // player 1 is a computer
+    EXPECT_TRUE(driver->sent().empty()); // player 1 is a computer
 
     act(ZeltoEvent::TakeFromMainDeck, 2);
     driver->pump();
@@ -234,8 +219,7 @@ TEST_F(Processor, OnlineMovesOfTheLocalPlayerAreSent)
     DropModel drop;
     drop.playerId = 2;
     auto* m = new CardSuitModel(0);
-    for (int id : {cid(13, 'h'), cid(13, 'c'), cid(15, 'c')})
-        m->cards.push_back(rt::model(card(id)));
+    for (int id : {cid(13, 'h'), cid(13, 'c'), cid(15, 'c')}) m->cards.push_back(rt::model(card(id)));
     drop.newMelds.push_back(m);
     state.currentMinimum = 20;
     auto* lay = new ZeltoActionData(ZeltoEvent::CardsDropped, 2);
@@ -272,12 +256,10 @@ TEST_F(Processor, OnlineMovesOfTheLocalPlayerAreSent)
     EXPECT_EQ(driver->sent().size(), 4u);
 }
 
-TEST_F(Processor, ContinuationsOfAStoppedGameDoNothing)
-{
+TEST_F(Processor, ContinuationsOfAStoppedGameDoNothing) {
     std::function<void()> next;
     driver->setListener([&](const std::string&, const ZeltoCustomEventData* ev) {
-        if (ev && ev->type == ZeltoEvent::CardThrown)
-            next = ev->callback;
+        if (ev && ev->type == ZeltoEvent::CardThrown) next = ev->callback;
     });
     toPlayerTwo();
     driver->pump();
@@ -297,11 +279,10 @@ TEST_F(Processor, ContinuationsOfAStoppedGameDoNothing)
 }
 
 // Whole games, single-threaded: every game ends and every card stays accounted for.
-TEST(WholeGames, ComputersPlayToTheEnd)
-{
+TEST(WholeGames, ComputersPlayToTheEnd) {
     for (uint32_t seed : {1u, 2u, 3u}) {
         for (int players : {2, 4}) {
-            ZeltoGameState state;  // outlives the driver, which stops the game
+            ZeltoGameState state; // outlives the driver, which stops the game
             GameDriver driver(GameDriver::Mode::Inline);
             state.seed = seed;
             state.nbPlayers = players;
@@ -310,33 +291,26 @@ TEST(WholeGames, ComputersPlayToTheEnd)
             int checks = 0;
             bool lost = false;
             driver.setListener([&](const std::string&, const ZeltoCustomEventData* ev) {
-                if (!ev || lost)
-                    return;
+                if (!ev || lost) return;
                 std::set<int> seen;
                 size_t placed = mgr->trash.size() + mgr->mainDeck.size();
-                for (Card* c : mgr->trash)
-                    seen.insert(c->id);
-                for (Card* c : mgr->mainDeck)
-                    seen.insert(c->id);
+                for (Card* c : mgr->trash) seen.insert(c->id);
+                for (Card* c : mgr->mainDeck) seen.insert(c->id);
                 for (auto& [id, p] : mgr->players) {
                     placed += p->hand.size();
-                    for (Card* c : p->hand)
-                        seen.insert(c->id);
+                    for (Card* c : p->hand) seen.insert(c->id);
                 }
                 for (CardSuit* m : mgr->tableMelds) {
                     placed += m->cards.size();
-                    for (Card* c : m->cards)
-                        seen.insert(c->id);
+                    for (Card* c : m->cards) seen.insert(c->id);
                 }
-                if (placed == 0)
-                    return;  // the finished game's table was cleared
+                if (placed == 0) return; // the finished game's table was cleared
                 if (seen.size() != placed) {
-                    lost = true;  // a card in two places
+                    lost = true; // a card in two places
                     return;
                 }
                 for (Card* c : mgr->deck)
-                    if (!seen.count(c->id) && !c->isJoker())
-                        lost = true;  // only jokers may leave the play
+                    if (!seen.count(c->id) && !c->isJoker()) lost = true; // only jokers may leave the play
                 ++checks;
             });
             driver.startGame(state);
@@ -350,4 +324,4 @@ TEST(WholeGames, ComputersPlayToTheEnd)
     }
 }
 
-}  // namespace
+} // namespace

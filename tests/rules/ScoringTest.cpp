@@ -8,22 +8,19 @@ using rt::cid;
 
 class Scoring : public rt::GameFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameFixture::SetUp();
         startRound(4, 1);
     }
     // Player `thrower` discards its last card; the others keep what the test gave them.
-    void lastDiscard(int thrower)
-    {
+    void lastDiscard(int thrower) {
         setHand(thrower, {cid(4, 's', 1)});
         turnOf(thrower, true);
         mgr->throwCard(thrower, cid(4, 's', 1), false);
     }
 };
 
-TEST_F(Scoring, PointsLeftInHand)
-{
+TEST_F(Scoring, PointsLeftInHand) {
     EXPECT_EQ(ZeltoGameManager::handCardPoints(card(cid(2, 'h'))), 2);
     EXPECT_EQ(ZeltoGameManager::handCardPoints(card(cid(9, 'h'))), 9);
     EXPECT_EQ(ZeltoGameManager::handCardPoints(card(cid(10, 'h'))), 10);
@@ -35,7 +32,7 @@ TEST_F(Scoring, PointsLeftInHand)
     player(0)->hasOpened = true;
     setHand(2, {cid(1, 'd'), cid(10, 'd')});
     player(2)->hasOpened = true;
-    setHand(3, {cid(3, 'd')});  // never laid down: 100 whatever it holds
+    setHand(3, {cid(3, 'd')}); // never laid down: 100 whatever it holds
     state.roundWinScore = 25;
     lastDiscard(1);
     EXPECT_EQ(player(0)->score, 29);
@@ -48,17 +45,16 @@ TEST_F(Scoring, PointsLeftInHand)
     EXPECT_EQ(mgr->events.back().player, player(1));
 }
 
-TEST_F(Scoring, ScoreLimitPutsPlayersOut)
-{
+TEST_F(Scoring, ScoreLimitPutsPlayersOut) {
     state.score = 301;
     setHand(0, {cid(2, 'c'), cid(9, 'c')});
     player(0)->hasOpened = true;
-    player(0)->score = 290;  // 301: out
+    player(0)->score = 290; // 301: out
     setHand(2, {cid(2, 'd'), cid(9, 'd')});
     player(2)->hasOpened = true;
-    player(2)->score = 289;  // 300: stays
+    player(2)->score = 289; // 300: stays
     state.roundWinScore = 400;
-    player(1)->score = 0;    // the winner of the round is never put out by the round-win score
+    player(1)->score = 0; // the winner of the round is never put out by the round-win score
     state.offline = false;
     lastDiscard(1);
     EXPECT_TRUE(player(0)->isOut);
@@ -69,8 +65,7 @@ TEST_F(Scoring, ScoreLimitPutsPlayersOut)
     EXPECT_EQ(player(3)->next, player(1));
 }
 
-TEST_F(Scoring, GameEndsWhenOnePlayerIsLeft)
-{
+TEST_F(Scoring, GameEndsWhenOnePlayerIsLeft) {
     state.offline = false;
     state.score = 100;
     player(3)->score = 150;
@@ -80,7 +75,7 @@ TEST_F(Scoring, GameEndsWhenOnePlayerIsLeft)
     player(2)->hasOpened = false;
     lastDiscard(1);
     EXPECT_TRUE(player(2)->isOut);
-    EXPECT_TRUE(player(0)->isOut);  // 100 for not laying down reaches the limit too
+    EXPECT_TRUE(player(0)->isOut); // 100 for not laying down reaches the limit too
     EXPECT_TRUE(state.gameOver);
     EXPECT_EQ(state.winnerId, 1);
     EXPECT_EQ(eventTypes(), (std::vector<int>{8, 8, 15, 2}));
@@ -97,8 +92,7 @@ TEST_F(Scoring, GameEndsWhenOnePlayerIsLeft)
     EXPECT_EQ(mgr->getWinnerPlayer(), player(1));
 }
 
-TEST_F(Scoring, TwoOfFourOutEndsOnlyTheRound)
-{
+TEST_F(Scoring, TwoOfFourOutEndsOnlyTheRound) {
     state.offline = false;
     state.score = 100;
     player(3)->score = 150;
@@ -106,18 +100,17 @@ TEST_F(Scoring, TwoOfFourOutEndsOnlyTheRound)
     mgr->events.clear();
     player(0)->hasOpened = true;
     setHand(0, {cid(2, 'c')});
-    lastDiscard(1);  // player 2 never laid down: 100, out
+    lastDiscard(1); // player 2 never laid down: 100, out
     EXPECT_TRUE(player(2)->isOut);
     EXPECT_FALSE(player(0)->isOut);
     EXPECT_FALSE(state.gameOver);
     EXPECT_EQ(eventTypes(), (std::vector<int>{8, 15, 5}));
 }
 
-TEST_F(Scoring, OfflineGameEndsWhenTheLocalPlayerIsOut)
-{
+TEST_F(Scoring, OfflineGameEndsWhenTheLocalPlayerIsOut) {
     state.offline = true;
     state.score = 100;
-    lastDiscard(1);  // nobody laid down: 0, 2 and 3 all reach 100
+    lastDiscard(1); // nobody laid down: 0, 2 and 3 all reach 100
     EXPECT_TRUE(state.gameOver);
 
     startRound(4, 1);
@@ -127,15 +120,14 @@ TEST_F(Scoring, OfflineGameEndsWhenTheLocalPlayerIsOut)
     player(3)->hasOpened = true;
     setHand(2, {cid(2, 'c')});
     setHand(3, {cid(2, 'd')});
-    lastDiscard(1);  // only the local player 0 goes out
+    lastDiscard(1); // only the local player 0 goes out
     EXPECT_TRUE(player(0)->isOut);
     EXPECT_TRUE(state.gameOver);
     EXPECT_EQ(state.winnerId, 1);
     EXPECT_EQ(eventTypes(), (std::vector<int>{8, 15, 2}));
 }
 
-TEST_F(Scoring, SetPlayerOutOnlyOnceAndOnlyAtTheLimit)
-{
+TEST_F(Scoring, SetPlayerOutOnlyOnceAndOnlyAtTheLimit) {
     state.score = 100;
     player(2)->score = 99;
     mgr->setPlayerOut(2);
@@ -150,8 +142,7 @@ TEST_F(Scoring, SetPlayerOutOnlyOnceAndOnlyAtTheLimit)
     EXPECT_EQ(player(3)->previous, player(1));
 }
 
-TEST_F(Scoring, RedealQueuesOnlyItsEvent)
-{
+TEST_F(Scoring, RedealQueuesOnlyItsEvent) {
     player(2)->score = 40;
     int starter = state.starterId;
     EXPECT_TRUE(mgr->freeshRound());
@@ -165,8 +156,7 @@ TEST_F(Scoring, RedealQueuesOnlyItsEvent)
     EXPECT_FALSE(state.redeal);
 }
 
-TEST_F(Scoring, StopCurrentGameResetsTheManager)
-{
+TEST_F(Scoring, StopCurrentGameResetsTheManager) {
     mgr->startPlaying(1);
     int round = state.round;
     uint64_t generation = mgr->getGeneration();
@@ -186,4 +176,4 @@ TEST_F(Scoring, StopCurrentGameResetsTheManager)
     EXPECT_GT(arena->size(), 0u);
 }
 
-}  // namespace
+} // namespace

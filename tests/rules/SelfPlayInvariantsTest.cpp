@@ -13,8 +13,7 @@
 
 namespace {
 
-SelfPlaySettings randomSettings(std::mt19937& rng)
-{
+SelfPlaySettings randomSettings(std::mt19937& rng) {
     static const int minDrops[] = {0, 31, 51, 61, 71, 101};
     static const int scores[] = {51, 101, 201, 301, 501};
     SelfPlaySettings s;
@@ -27,8 +26,7 @@ SelfPlaySettings randomSettings(std::mt19937& rng)
     return s;
 }
 
-std::string describe(const SelfPlayStats& stats)
-{
+std::string describe(const SelfPlayStats& stats) {
     std::string out;
     for (const std::string& v : stats.violations) out += v + "\n";
     return out;
@@ -40,8 +38,7 @@ constexpr int kGamesPerSlice = 200;
 
 class SelfPlayInvariants : public ::testing::TestWithParam<int> {};
 
-TEST_P(SelfPlayInvariants, RandomSettings)
-{
+TEST_P(SelfPlayInvariants, RandomSettings) {
     SelfPlay play(GameDriver::Mode::Inline);
     play.setCheckInvariants(true);
     play.setTimeDecisions(false);
@@ -63,8 +60,7 @@ TEST_P(SelfPlayInvariants, RandomSettings)
 
 INSTANTIATE_TEST_SUITE_P(ManyGames, SelfPlayInvariants, ::testing::Range(0, kSlices));
 
-std::string traceOf(GameDriver::Mode mode, uint32_t seed, int games, const SelfPlaySettings& s)
-{
+std::string traceOf(GameDriver::Mode mode, uint32_t seed, int games, const SelfPlaySettings& s) {
     std::ostringstream out;
     SelfPlay play(mode);
     play.setTrace(&out);
@@ -72,8 +68,7 @@ std::string traceOf(GameDriver::Mode mode, uint32_t seed, int games, const SelfP
     return out.str();
 }
 
-TEST(SelfPlayTrace, SameSeedSameTrace)
-{
+TEST(SelfPlayTrace, SameSeedSameTrace) {
     SelfPlaySettings s;
     s.players = 4;
     s.level = BotPlayerLevel::Hard;
@@ -81,7 +76,9 @@ TEST(SelfPlayTrace, SameSeedSameTrace)
     std::string second = traceOf(GameDriver::Mode::Inline, 7, 5, s);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second);
-    EXPECT_EQ(first.rfind("{\"ev\":\"GAME_STARTED\",\"type\":1,\"player\":0}\n{\"ev\":\"deal\",\"game\":0,\"round\":0,", 0), 0u);
+    EXPECT_EQ(
+        first.rfind("{\"ev\":\"GAME_STARTED\",\"type\":1,\"player\":0}\n{\"ev\":\"deal\",\"game\":0,\"round\":0,", 0),
+        0u);
     EXPECT_NE(first.find("\"ev\":\"GAME_OVER\""), std::string::npos);
     EXPECT_NE(first, traceOf(GameDriver::Mode::Inline, 8, 5, s));
 }
@@ -89,8 +86,7 @@ TEST(SelfPlayTrace, SameSeedSameTrace)
 // Traces recorded with zelto-selfplay: the computer players' choices, the deals and every
 // event must stay byte for byte what they were (a deliberate change of the rules records them
 // again with the tool's --trace).
-TEST(SelfPlayTrace, RecordedTracesStayTheSame)
-{
+TEST(SelfPlayTrace, RecordedTracesStayTheSame) {
     struct Case {
         const char* file;
         uint32_t seed;
@@ -115,15 +111,13 @@ TEST(SelfPlayTrace, RecordedTracesStayTheSame)
         s.score = c.score;
         s.safeTurn = c.safeTurn;
         const std::string trace = traceOf(GameDriver::Mode::Inline, c.seed, c.games, s);
-        EXPECT_TRUE(trace == recorded) << c.file << ": first difference at byte "
-                                       << std::mismatch(trace.begin(), trace.end(), recorded.begin(), recorded.end())
-                                                  .first -
-                                              trace.begin();
+        EXPECT_TRUE(trace == recorded)
+            << c.file << ": first difference at byte "
+            << std::mismatch(trace.begin(), trace.end(), recorded.begin(), recorded.end()).first - trace.begin();
     }
 }
 
-TEST(SelfPlayTrace, DealLineMatchesTheSeededDeal)
-{
+TEST(SelfPlayTrace, DealLineMatchesTheSeededDeal) {
     // Seed 1, four players: player 1 starts with 99, 88, 44, 28, 6 and the main deck's top is 14.
     std::ostringstream out;
     SelfPlay play(GameDriver::Mode::Inline);
@@ -139,4 +133,4 @@ TEST(SelfPlayTrace, DealLineMatchesTheSeededDeal)
     EXPECT_NE(firstLine.find(",14]}"), std::string::npos) << firstLine;
 }
 
-}  // namespace
+} // namespace

@@ -11,20 +11,18 @@ namespace {
 
 const std::vector<std::string> kRequired = {"--seed", "7", "--players", "4", "--level", "3", "--games", "2"};
 
-std::vector<std::string> with(std::vector<std::string> extra)
-{
+std::vector<std::string> with(std::vector<std::string> extra) {
     std::vector<std::string> args = kRequired;
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 
-TEST(SelfPlayOptions, ReadsEveryOption)
-{
+TEST(SelfPlayOptions, ReadsEveryOption) {
     SelfPlayOptions o;
     std::string error;
     ASSERT_TRUE(o.parse(with({"--min-drop", "101", "--score", "501", "--safe-turn", "1", "--trace", "t.jsonl",
-                              "--verbose", "--threaded"}),
-                        error))
+                            "--verbose", "--threaded"}),
+        error))
         << error;
     EXPECT_EQ(o.seed, 7);
     EXPECT_EQ(o.games, 2);
@@ -45,8 +43,7 @@ TEST(SelfPlayOptions, ReadsEveryOption)
     EXPECT_EQ(quiet.settings.score, 301);
 }
 
-TEST(SelfPlayOptions, RefusesWhatItCannotRun)
-{
+TEST(SelfPlayOptions, RefusesWhatItCannotRun) {
     struct Case {
         std::vector<std::string> args;
         const char* error;
@@ -74,8 +71,7 @@ TEST(SelfPlayOptions, RefusesWhatItCannotRun)
 
 // Every accepted score can finish: the limits grow with it, far beyond what a game of that
 // score takes (at least one point a round for each player still in).
-TEST(SelfPlayOptions, LimitsFollowTheScore)
-{
+TEST(SelfPlayOptions, LimitsFollowTheScore) {
     SelfPlayOptions o;
     std::string error;
     ASSERT_TRUE(o.parse(with({"--score", "100000"}), error));
@@ -85,4 +81,4 @@ TEST(SelfPlayOptions, LimitsFollowTheScore)
     EXPECT_GE(o.maxRounds(), 1000);
 }
 
-}  // namespace
+} // namespace

@@ -10,11 +10,12 @@ namespace {
 class ShuffleDeal : public rt::GameFixture {
 protected:
     std::vector<int> handIds(int playerId) { return rt::ids(player(playerId)->hand); }
-    std::vector<int> prefix(const std::vector<int>& v, size_t n) { return std::vector<int>(v.begin(), v.begin() + long(n)); }
+    std::vector<int> prefix(const std::vector<int>& v, size_t n) {
+        return std::vector<int>(v.begin(), v.begin() + long(n));
+    }
 };
 
-TEST_F(ShuffleDeal, GeneratorAndFisherYatesFromStateOne)
-{
+TEST_F(ShuffleDeal, GeneratorAndFisherYatesFromStateOne) {
     std::vector<std::unique_ptr<Card>> owned;
     std::vector<Card*> deck;
     for (Card* c : Croupier::GetCardDeck(GameType::Zelto)) {
@@ -41,8 +42,7 @@ TEST_F(ShuffleDeal, GeneratorAndFisherYatesFromStateOne)
     EXPECT_EQ(ZeltoGameManager::_lcg, before);
 }
 
-TEST_F(ShuffleDeal, SeedOneFourPlayers)
-{
+TEST_F(ShuffleDeal, SeedOneFourPlayers) {
     startRound(4, 1);
     EXPECT_EQ(state.starterId, 1);
     EXPECT_EQ(state.currentPlayerId, 1);
@@ -52,8 +52,7 @@ TEST_F(ShuffleDeal, SeedOneFourPlayers)
     EXPECT_EQ(prefix(handIds(3), 2), (std::vector<int>{66, 61}));
     EXPECT_EQ(prefix(handIds(0), 2), (std::vector<int>{47, 13}));
     EXPECT_EQ(player(1)->hand.size(), 15u);
-    for (int id : {0, 2, 3})
-        EXPECT_EQ(player(id)->hand.size(), 14u);
+    for (int id : {0, 2, 3}) EXPECT_EQ(player(id)->hand.size(), 14u);
     ASSERT_EQ(mgr->mainDeck.size(), 51u);
     EXPECT_EQ(mgr->mainDeck.back()->id, 14);
     EXPECT_TRUE(mgr->trash.empty());
@@ -61,8 +60,7 @@ TEST_F(ShuffleDeal, SeedOneFourPlayers)
     EXPECT_TRUE(state.dropAllowed);
 }
 
-TEST_F(ShuffleDeal, TwoPlayers)
-{
+TEST_F(ShuffleDeal, TwoPlayers) {
     startRound(2, 7);
     EXPECT_EQ(state.starterId, 1);
     EXPECT_EQ(player(1)->hand.size(), 15u);
@@ -71,13 +69,12 @@ TEST_F(ShuffleDeal, TwoPlayers)
     EXPECT_EQ(player(1)->name, "CPU2");
 }
 
-TEST_F(ShuffleDeal, GeneratorRunsOnAcrossRoundsAndRestartsWithTheGame)
-{
+TEST_F(ShuffleDeal, GeneratorRunsOnAcrossRoundsAndRestartsWithTheGame) {
     startRound(4, 12345);
     std::vector<int> firstRound = handIds(0);
     uint32_t afterFirst = ZeltoGameManager::_lcg;
     mgr->startNewRound();
-    EXPECT_EQ(state.starterId, 2);  // passes to the next player
+    EXPECT_EQ(state.starterId, 2); // passes to the next player
     std::vector<int> secondRound = handIds(0);
     EXPECT_NE(firstRound, secondRound);
     // The second deal is the id-ordered deck shuffled from where the first left the generator.
@@ -96,8 +93,7 @@ TEST_F(ShuffleDeal, GeneratorRunsOnAcrossRoundsAndRestartsWithTheGame)
     EXPECT_EQ(handIds(0), firstRound);
 }
 
-TEST_F(ShuffleDeal, PlayersOutAreSkipped)
-{
+TEST_F(ShuffleDeal, PlayersOutAreSkipped) {
     startRound(4, 1);
     ZeltoPlayer* out = player(2);
     out->score = state.score;
@@ -107,23 +103,20 @@ TEST_F(ShuffleDeal, PlayersOutAreSkipped)
     EXPECT_EQ(player(3)->previous, player(1));
     state.starterId = 1;
     mgr->startNewRound();
-    EXPECT_EQ(state.starterId, 3);  // 2 is out
+    EXPECT_EQ(state.starterId, 3); // 2 is out
     EXPECT_TRUE(out->hand.empty());
     EXPECT_EQ(player(3)->hand.size(), 15u);
     EXPECT_EQ(player(0)->hand.size() + player(1)->hand.size() + player(3)->hand.size(), 43u);
     EXPECT_EQ(mgr->mainDeck.size(), 65u);
 }
 
-TEST_F(ShuffleDeal, SameSeedSameDealAndTimeSeed)
-{
+TEST_F(ShuffleDeal, SameSeedSameDealAndTimeSeed) {
     startRound(4, 99);
     std::vector<std::vector<int>> hands;
-    for (int i = 0; i < 4; ++i)
-        hands.push_back(handIds(i));
+    for (int i = 0; i < 4; ++i) hands.push_back(handIds(i));
     std::vector<int> main = rt::ids(mgr->mainDeck);
     startRound(4, 99);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(handIds(i), hands[size_t(i)]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(handIds(i), hands[size_t(i)]);
     EXPECT_EQ(rt::ids(mgr->mainDeck), main);
 
     uint32_t now = uint32_t(std::time(nullptr));
@@ -134,4 +127,4 @@ TEST_F(ShuffleDeal, SameSeedSameDealAndTimeSeed)
     EXPECT_EQ(ZeltoGameManager::seedGenerator(4000000000u), 4000000000u);
 }
 
-}  // namespace
+} // namespace

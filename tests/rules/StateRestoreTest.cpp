@@ -14,8 +14,7 @@ using rt::ReplayingTable;
 using rt::SteppedEngine;
 
 // A table of `players` seats driven by the server, named u0.., ready to load a state.
-void setUpTable(ReplayingTable& table, int players, int seatOffset)
-{
+void setUpTable(ReplayingTable& table, int players, int seatOffset) {
     table.seatOffset = seatOffset;
     table.state = ZeltoGameState();
     table.state.nbPlayers = players;
@@ -34,8 +33,7 @@ void setUpTable(ReplayingTable& table, int players, int seatOffset)
     });
 }
 
-ZeltoRestoreResult load(ReplayingTable& table, const ServerZeltoGameState& picture)
-{
+ZeltoRestoreResult load(ReplayingTable& table, const ServerZeltoGameState& picture) {
     ZeltoRestoreResult r = table.in([&] { return ZeltoStateRestore::restore(picture, table.seatOffset); });
     table.digests.push_back(table.in([&] { return ZeltoStateHash::compute(table.seatOffset); }));
     return r;
@@ -45,8 +43,7 @@ ZeltoRestoreResult load(ReplayingTable& table, const ServerZeltoGameState& pictu
 // picture and then replays every later move: after each one both digests agree.
 class RestoredTable : public ::testing::TestWithParam<std::tuple<uint32_t, int, int>> {};
 
-TEST_P(RestoredTable, AgreesWithTheGameFromItsLoadOn)
-{
+TEST_P(RestoredTable, AgreesWithTheGameFromItsLoadOn) {
     const auto [seed, stopAfter, seatOffset] = GetParam();
     SteppedEngine game;
     game.startGame(seed, 4, true);
@@ -61,16 +58,15 @@ TEST_P(RestoredTable, AgreesWithTheGameFromItsLoadOn)
     ZeltoRestoreResult r = load(table, picture);
     ASSERT_TRUE(r.loaded);
     EXPECT_EQ(r.skippedCards, 0);
-    ASSERT_EQ(table.digests.back().carried, game.digests[base - 1].carried) << table.in([&] {
-        return ZeltoStateHash::describe(seatOffset);
-    }) << "\n" << game.in([] { return ZeltoStateHash::describe(0); });
+    ASSERT_EQ(table.digests.back().carried, game.digests[base - 1].carried)
+        << table.in([&] { return ZeltoStateHash::describe(seatOffset); }) << "\n"
+        << game.in([] { return ZeltoStateHash::describe(0); });
     table.runIdle();
 
     size_t fed = game.relayed.size();
     for (int k = 0; k < 160 && !game.over(); ++k) {
         game.runMoves(1);
-        for (; fed < game.relayed.size(); ++fed)
-            table.receive(game.relayed[fed]);
+        for (; fed < game.relayed.size(); ++fed) table.receive(game.relayed[fed]);
         table.runIdle();
     }
     const size_t compared = std::min(game.digests.size() - base, table.digests.size() - 1);
@@ -83,13 +79,11 @@ TEST_P(RestoredTable, AgreesWithTheGameFromItsLoadOn)
 
 // Right after the deal, mid-round, and later rounds; every seat offset.
 INSTANTIATE_TEST_SUITE_P(Pictures, RestoredTable,
-                         ::testing::Values(std::make_tuple(11u, 2, 0), std::make_tuple(11u, 37, 1),
-                                           std::make_tuple(12u, 60, 2), std::make_tuple(13u, 140, 3),
-                                           std::make_tuple(14u, 95, 1)));
+    ::testing::Values(std::make_tuple(11u, 2, 0), std::make_tuple(11u, 37, 1), std::make_tuple(12u, 60, 2),
+        std::make_tuple(13u, 140, 3), std::make_tuple(14u, 95, 1)));
 
 // A hand-made picture of four seats for a table at seat offset 2.
-ServerZeltoGameState picture()
-{
+ServerZeltoGameState picture() {
     ServerZeltoGameState s;
     s.CS = 424242;
     s.CMD = 75;
@@ -107,14 +101,12 @@ ServerZeltoGameState picture()
         return p;
     };
     std::vector<int> fourteen;
-    for (int v = 1; v <= 13; ++v)
-        fourteen.push_back(rt::cid(v, 'c'));
+    for (int v = 1; v <= 13; ++v) fourteen.push_back(rt::cid(v, 'c'));
     fourteen.push_back(rt::cid(6, 'd'));
     std::vector<int> ten(fourteen.begin(), fourteen.begin() + 10);
-    for (int& id : ten)
-        id += 54;  // the second deck
+    for (int& id : ten) id += 54; // the second deck
     s.P = {seat("u0", {rt::cid(7, 'd'), rt::cid(8, 'd')}), seat("u1", ten), seat("u2", fourteen),
-           seat("u3", {rt::cid(10, 'd')})};
+        seat("u3", {rt::cid(10, 'd')})};
     CardSuitState meld;
     meld.ID = 1;
     meld.PID = "u3";
@@ -133,8 +125,7 @@ protected:
     static std::vector<int> meldIds() { return {rt::cid(11, 'h'), rt::cid(12, 'h'), 53}; }
 };
 
-TEST_F(LoadPicture, SeatsFollowTheSeatOffsetAndCardsOnTheTableCountFromTheHand)
-{
+TEST_F(LoadPicture, SeatsFollowTheSeatOffsetAndCardsOnTheTableCountFromTheHand) {
     ServerZeltoGameState s = picture();
     const uint32_t mine = ZeltoGameManager::_lcg;
     ZeltoRestoreResult r = load(table, s);
@@ -156,7 +147,7 @@ TEST_F(LoadPicture, SeatsFollowTheSeatOffsetAndCardsOnTheTableCountFromTheHand)
     EXPECT_EQ(r.currentPlayerId, 0);
     EXPECT_TRUE(p(0)->canDraw);
     EXPECT_FALSE(r.hasDrawn);
-    EXPECT_TRUE(r.redealClosed);  // two table turns
+    EXPECT_TRUE(r.redealClosed); // two table turns
     EXPECT_EQ(ZeltoGameManager::_lcg, mine) << "the test thread's generator is not the table's";
     table.in([&] {
         EXPECT_EQ(ZeltoGameManager::_lcg, 424242u);
@@ -172,8 +163,7 @@ TEST_F(LoadPicture, SeatsFollowTheSeatOffsetAndCardsOnTheTableCountFromTheHand)
     });
 }
 
-TEST_F(LoadPicture, TheTurnAsThePictureLeavesIt)
-{
+TEST_F(LoadPicture, TheTurnAsThePictureLeavesIt) {
     struct Case {
         const char* what;
         std::function<void(ServerZeltoGameState&)> change;
@@ -184,16 +174,24 @@ TEST_F(LoadPicture, TheTurnAsThePictureLeavesIt)
         std::vector<int> queued;
     };
     const std::vector<Case> cases = {
-        {"fifteen cards with E: already drawn", [](auto& s) { s.P[2].E = true; s.P[2].H.push_back(rt::cid(6, 's')); },
-         ZeltoRestoreResult::Turn::Resumed, 0, true, true, {}},
+        {"fifteen cards with E: already drawn",
+            [](auto& s) {
+                s.P[2].E = true;
+                s.P[2].H.push_back(rt::cid(6, 's'));
+            },
+            ZeltoRestoreResult::Turn::Resumed, 0, true, true, {}},
         {"one table turn leaves the vote open", [](auto& s) { s.CLN = 1; }, ZeltoRestoreResult::Turn::Resumed, 0, false,
-         false, {}},
-        {"a penalised current player passes", [](auto& s) { s.P[2].PT = 2; }, ZeltoRestoreResult::Turn::Resumed, 1, false,
-         true, {}},
+            false, {}},
+        {"a penalised current player passes", [](auto& s) { s.P[2].PT = 2; }, ZeltoRestoreResult::Turn::Resumed, 1,
+            false, true, {}},
         {"round over", [](auto& s) { s.RIO = true; }, ZeltoRestoreResult::Turn::RoundOver, 0, false, false,
-         {ZeltoEvent::RoundOver}},
-        {"game over", [](auto& s) { s.GIO = true; s.RIO = true; }, ZeltoRestoreResult::Turn::GameOver, 0, false, false,
-         {ZeltoEvent::GameOver}},
+            {ZeltoEvent::RoundOver}},
+        {"game over",
+            [](auto& s) {
+                s.GIO = true;
+                s.RIO = true;
+            },
+            ZeltoRestoreResult::Turn::GameOver, 0, false, false, {ZeltoEvent::GameOver}},
         {"nobody's turn", [](auto& s) { s.PID = "stranger"; }, ZeltoRestoreResult::Turn::None, -1, false, false, {}},
     };
     for (const Case& c : cases) {
@@ -227,33 +225,30 @@ TEST_F(LoadPicture, TheTurnAsThePictureLeavesIt)
     }
 }
 
-TEST_F(LoadPicture, FaultsAreSkippedNotFollowed)
-{
+TEST_F(LoadPicture, FaultsAreSkippedNotFollowed) {
     ServerZeltoGameState s = picture();
-    s.M.push_back(999);                 // not a card
-    s.M.push_back(s.T[0]);              // already in the discard pile
-    s.P[0].H.push_back(s.P[0].H[0]);    // twice in one hand
-    s.SS[0].PID = "nobody";             // a meld of nobody
-    s.SS[0].JV.clear();                 // a joker without its value
+    s.M.push_back(999); // not a card
+    s.M.push_back(s.T[0]); // already in the discard pile
+    s.P[0].H.push_back(s.P[0].H[0]); // twice in one hand
+    s.SS[0].PID = "nobody"; // a meld of nobody
+    s.SS[0].JV.clear(); // a joker without its value
     ZeltoPlayerState extra;
     extra.U = "intruder";
     extra.H = {rt::cid(1, 's')};
-    s.P.push_back(extra);               // a fifth seat at a table of four
+    s.P.push_back(extra); // a fifth seat at a table of four
     ZeltoRestoreResult r = load(table, s);
     EXPECT_EQ(r.skippedCards, 3);
     EXPECT_EQ(r.skippedSeats, 1);
     EXPECT_EQ(p(2)->hand.size(), 2u);
-    for (auto& [id, pl] : mgr().players)
-        EXPECT_NE(pl->userName, "intruder");
+    for (auto& [id, pl] : mgr().players) EXPECT_NE(pl->userName, "intruder");
     table.in([&] {
         EXPECT_EQ(mgr().mainDeck.size(), 3u);
         EXPECT_EQ(mgr().tableMelds[0]->ownerId, -1);
-        EXPECT_EQ(mgr().tableMelds[0]->cards.back()->gameValue, 13);  // a free joker ends the run
+        EXPECT_EQ(mgr().tableMelds[0]->cards.back()->gameValue, 13); // a free joker ends the run
     });
 }
 
-TEST_F(LoadPicture, NothingOfTheGameBeforeSurvives)
-{
+TEST_F(LoadPicture, NothingOfTheGameBeforeSurvives) {
     // A game under way with stale flags, queued events and a continuation in hand.
     table.in([&] {
         ZeltoGameManager::seedGenerator(5);
@@ -271,10 +266,10 @@ TEST_F(LoadPicture, NothingOfTheGameBeforeSurvives)
         mgr().buyCard(0, CardSource::MainDeck, false);
     });
     ServerZeltoGameState s = picture();
-    s.P[1].GO = true;  // seat 1 (player 3) is out: the turn passes over it
+    s.P[1].GO = true; // seat 1 (player 3) is out: the turn passes over it
     s.P[1].H.clear();
     load(table, s);
-    EXPECT_EQ(p(3)->cardsOnTable, 0);  // out: nothing in hand, nothing laid
+    EXPECT_EQ(p(3)->cardsOnTable, 0); // out: nothing in hand, nothing laid
     EXPECT_FALSE(p(3)->hasOpened);
     table.in([&] {
         for (auto& [id, pl] : mgr().players) {
@@ -283,18 +278,15 @@ TEST_F(LoadPicture, NothingOfTheGameBeforeSurvives)
         }
         EXPECT_TRUE(p(3)->isOut);
         EXPECT_EQ(p(2)->next, p(0));
-        for (const ZeltoCustomEventData& e : mgr().events)
-            EXPECT_EQ(e.type, ZeltoEvent::PlayerOut);
+        for (const ZeltoCustomEventData& e : mgr().events) EXPECT_EQ(e.type, ZeltoEvent::PlayerOut);
     });
     // The old game's continuations do nothing; its posted events reach nobody.
     const size_t before = table.customEvents.size();
     table.runIdle();
-    for (size_t i = before; i < table.customEvents.size(); ++i)
-        EXPECT_NE(table.customEvents[i], "ROUND_STARTED");
+    for (size_t i = before; i < table.customEvents.size(); ++i) EXPECT_NE(table.customEvents[i], "ROUND_STARTED");
 }
 
-TEST_F(LoadPicture, ASeedOfZeroTakesTheClock)
-{
+TEST_F(LoadPicture, ASeedOfZeroTakesTheClock) {
     ServerZeltoGameState s = picture();
     s.CS = 0;
     const uint32_t before = uint32_t(std::time(nullptr));
@@ -304,8 +296,7 @@ TEST_F(LoadPicture, ASeedOfZeroTakesTheClock)
 
 // ---- the digest
 
-TEST(StateDigest, IsTheSameFromEverySeatAndMarksWhatAPictureCannotCarry)
-{
+TEST(StateDigest, IsTheSameFromEverySeatAndMarksWhatAPictureCannotCarry) {
     SteppedEngine game;
     game.startGame(21, 4, true);
     game.runMoves(30);
@@ -333,4 +324,4 @@ TEST(StateDigest, IsTheSameFromEverySeatAndMarksWhatAPictureCannotCarry)
     EXPECT_EQ(ZeltoStateHash::hex(0xabcULL), "0000000000000abc");
 }
 
-}  // namespace
+} // namespace

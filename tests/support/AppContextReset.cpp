@@ -4,8 +4,7 @@
 
 #include "core/ApplicationContext.h"
 
-void resetApplicationContext()
-{
+void resetApplicationContext() {
     ApplicationContext::GameServices.reset();
     ApplicationContext::Provider = 0;
     ApplicationContext::CurrentUser = std::make_unique<User>();

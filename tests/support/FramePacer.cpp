@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kTimer = "frame_pacer";
 // Frames advance in steps of 1/60 s in single precision: a pass due within this much counts as due.
 constexpr double kSlack = 1e-4;
-}  // namespace
+} // namespace
 
 // The application's clock as the dispatcher's pacing (it is only read: passes never wait).
 class FramePacer::Clock : public ZeltoPacing {
@@ -24,8 +24,7 @@ private:
     plat::HeadlessApp& app_;
 };
 
-FramePacer::FramePacer(plat::HeadlessApp& app) : app_(app), clock_(std::make_shared<Clock>(app))
-{
+FramePacer::FramePacer(plat::HeadlessApp& app) : app_(app), clock_(std::make_shared<Clock>(app)) {
     ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
     d->setThreadless(true);
     d->setEngineHooks(nullptr);
@@ -34,12 +33,11 @@ FramePacer::FramePacer(plat::HeadlessApp& app) : app_(app), clock_(std::make_sha
         std::lock_guard<std::mutex> g(mutex_);
         posted_.push_back({name, atMs});
     });
-    plat::Scheduler::getInstance().schedule([this](float) { onFrame(); }, this, 0, plat::Scheduler::kRepeatForever, 0,
-                                            false, kTimer);
+    plat::Scheduler::getInstance().schedule(
+        [this](float) { onFrame(); }, this, 0, plat::Scheduler::kRepeatForever, 0, false, kTimer);
 }
 
-FramePacer::~FramePacer()
-{
+FramePacer::~FramePacer() {
     plat::Scheduler::getInstance().unscheduleAllForTarget(this);
     ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
     d->setThreadless(false);
@@ -49,8 +47,7 @@ FramePacer::~FramePacer()
 
 int64_t FramePacer::nowMs() const { return clock_->nowMs(); }
 
-void FramePacer::onFrame()
-{
+void FramePacer::onFrame() {
     ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
     if (!d->isRunning()) {
         serving_ = false;
@@ -70,24 +67,20 @@ void FramePacer::onFrame()
     }
 }
 
-std::vector<FramePacer::Posted> FramePacer::posted() const
-{
+std::vector<FramePacer::Posted> FramePacer::posted() const {
     std::lock_guard<std::mutex> g(mutex_);
     return posted_;
 }
 
-std::vector<int64_t> FramePacer::postedAt(const std::string& name) const
-{
+std::vector<int64_t> FramePacer::postedAt(const std::string& name) const {
     std::vector<int64_t> at;
     std::lock_guard<std::mutex> g(mutex_);
     for (const Posted& p : posted_)
-        if (p.name == name)
-            at.push_back(p.atMs);
+        if (p.name == name) at.push_back(p.atMs);
     return at;
 }
 
-void FramePacer::clearPosted()
-{
+void FramePacer::clearPosted() {
     std::lock_guard<std::mutex> g(mutex_);
     posted_.clear();
 }

@@ -36,14 +36,14 @@ public:
     // One custom event as the driver received it.
     struct Seen {
         std::string name;
-        ZeltoEvent type = ZeltoEvent::None;  // None for the events without payload
+        ZeltoEvent type = ZeltoEvent::None; // None for the events without payload
         int playerId = -1;
         int cardId = 0;
         int secondCardId = 0;
         int meldId = 0;
         bool hasPayload = false;
         bool hadContinuation = false;
-        std::vector<int> newMeldIds;  // 12: the table ids of the new melds
+        std::vector<int> newMeldIds; // 12: the table ids of the new melds
     };
     // One custom event as the dispatcher posted it, with the pacing clock at that moment.
     struct Posted {
@@ -74,7 +74,7 @@ public:
     // Pumps until `done` holds. False when it does not within `maxTasks` tasks or when the game
     // stalls (nothing left to do: inline at once, threaded after `idle` without a task).
     bool runUntil(const std::function<bool()>& done, size_t maxTasks = 2000000,
-                  std::chrono::milliseconds idle = std::chrono::milliseconds(3000));
+        std::chrono::milliseconds idle = std::chrono::milliseconds(3000));
     // Pumps until the game over event has been shown and its continuation called.
     bool runToGameOver(size_t maxTasks = 2000000);
 

@@ -25,24 +25,24 @@ class Scene;
 }
 
 class HeadlessTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  plat::HeadlessApp& app() { return *app_; }
-  plat::LogCapture& log() { return *log_; }
-  plat::RecordingAudio& audio() { return app_->audio(); }
-  // The temporary writable folder (ends with '/'), removed after the test.
-  const std::string& tempDir() const { return dir_; }
-  // Creates, runs and returns an empty scene (one frame is stepped).
-  plat::Scene* runScene();
-  // Restarts the headless backend on another frame size (scenes are dropped).
-  void restartApp(plat::Size frameSize);
+    plat::HeadlessApp& app() { return *app_; }
+    plat::LogCapture& log() { return *log_; }
+    plat::RecordingAudio& audio() { return app_->audio(); }
+    // The temporary writable folder (ends with '/'), removed after the test.
+    const std::string& tempDir() const { return dir_; }
+    // Creates, runs and returns an empty scene (one frame is stepped).
+    plat::Scene* runScene();
+    // Restarts the headless backend on another frame size (scenes are dropped).
+    void restartApp(plat::Size frameSize);
 
- private:
-  std::unique_ptr<plat::LogCapture> log_;
-  std::unique_ptr<plat::HeadlessApp> app_;
-  std::string dir_;
+private:
+    std::unique_ptr<plat::LogCapture> log_;
+    std::unique_ptr<plat::HeadlessApp> app_;
+    std::string dir_;
 };
 
 // Makes a fresh temporary folder (ends with '/').

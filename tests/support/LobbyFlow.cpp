@@ -58,7 +58,7 @@ bool LobbyFlow::sync() {
     auto barriers = [this] {
         auto frames = world_->framesTo(ApplicationContext::CurrentUser->Username);
         return std::count_if(frames.begin(), frames.end(),
-                             [](const testsupport::ServerFrame& f) { return f.messageType == LobbyWorld::kBarrier; });
+            [](const testsupport::ServerFrame& f) { return f.messageType == LobbyWorld::kBarrier; });
     };
     const auto before = barriers();
     client().sendMessage(static_cast<MessageTypes>(LobbyWorld::kBarrier), "", "");

@@ -63,9 +63,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Adds the node to the running scene and steps one frame.
-    template <class T>
-    T* show(T* node)
-    {
+    template <class T> T* show(T* node) {
         scene->addChild(node);
         app().frames(1);
         return node;

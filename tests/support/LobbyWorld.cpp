@@ -18,13 +18,21 @@ using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 void key(Writer& w, const char* k) { w.Key(k); }
 void str(Writer& w, const std::string& s) { w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); }
 // One member of an object.
-void put(Writer& w, const char* k, const std::string& v) { key(w, k); str(w, v); }
+void put(Writer& w, const char* k, const std::string& v) {
+    key(w, k);
+    str(w, v);
+}
 void put(Writer& w, const char* k, const char* v) { put(w, k, std::string(v)); }
-void put(Writer& w, const char* k, int32_t v) { key(w, k); w.Int(v); }
-void put(Writer& w, const char* k, bool v) { key(w, k); w.Bool(v); }
+void put(Writer& w, const char* k, int32_t v) {
+    key(w, k);
+    w.Int(v);
+}
+void put(Writer& w, const char* k, bool v) {
+    key(w, k);
+    w.Bool(v);
+}
 
-template <class Fn>
-std::string json(Fn&& fn) {
+template <class Fn> std::string json(Fn&& fn) {
     rapidjson::StringBuffer sb;
     Writer w(sb);
     fn(w);
@@ -83,9 +91,7 @@ std::vector<int> frameTypes(const std::vector<ServerFrame>& frames) {
     return out;
 }
 
-bool LobbyWorld::Table::hasFreeSeat() const {
-    return static_cast<int32_t>(players.size()) < maxParticipants;
-}
+bool LobbyWorld::Table::hasFreeSeat() const { return static_cast<int32_t>(players.size()) < maxParticipants; }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -108,7 +114,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     std::map<int, Handler> handlers;
     Outlet outlet;
     std::map<int, std::deque<std::string>> refusals;
-    std::map<int, int> ignored;   // requests of a type left unanswered, by type
+    std::map<int, int> ignored; // requests of a type left unanswered, by type
     std::map<std::string, std::vector<ServerFrame>> from, to;
     int32_t seed = 0;
     int tableCount = 0;
@@ -116,7 +122,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
     void handleFrame(const Sender& sender, const ServerFrame& frame) {
         if (frame.messageType != kBarrier) from[sender.username].push_back(frame);
         auto it = handlers.find(frame.messageType);
-        if (it == handlers.end()) return;   // a kind this world does not speak: ignored
+        if (it == handlers.end()) return; // a kind this world does not speak: ignored
         Handler handler = it->second;
         Context ctx(*owner);
         handler(ctx, sender, frame);
@@ -135,7 +141,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
             joinServer(request);
             return true;
         }
-        if (it == connections.end()) return true;   // not joined: nothing is answered
+        if (it == connections.end()) return true; // not joined: nothing is answered
         handleFrame(Sender{it->second, request.client}, request.frame);
         return true;
     }
@@ -148,7 +154,7 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
         std::string username = it->second;
         connections.erase(it);
         Account& a = accounts[username];
-        if (a.client != client) return;   // a newer connection of the same user stays
+        if (a.client != client) return; // a newer connection of the same user stays
         a.client = 0;
         Context ctx(*owner);
         ctx.leaveLobby(username);
@@ -176,24 +182,23 @@ struct LobbyWorld::State final : ScriptedGameServer::World {
         connections[request.client] = username;
         from[username].push_back(f);
         ctx.deliver(username, 11, "", json([&](Writer& w) {
-                        w.StartObject();
-                        put(w, "IsSuccess", true);
-                        put(w, "RefMessage", "");
-                        key(w, "Lobbies");
-                        w.StartArray();
-                        for (const Lobby& l : lobbies) {
-                            w.StartObject();
-                            put(w, "Id", l.id);
-                            put(w, "Name", l.name);
-                            put(w, "MaxParticipants", l.maxParticipants);
-                            put(w, "NbParticipants", static_cast<int>(l.members.size()));
-                            w.EndObject();
-                        }
-                        w.EndArray();
-                        w.EndObject();
-                    }));
+            w.StartObject();
+            put(w, "IsSuccess", true);
+            put(w, "RefMessage", "");
+            key(w, "Lobbies");
+            w.StartArray();
+            for (const Lobby& l : lobbies) {
+                w.StartObject();
+                put(w, "Id", l.id);
+                put(w, "Name", l.name);
+                put(w, "MaxParticipants", l.maxParticipants);
+                put(w, "NbParticipants", static_cast<int>(l.members.size()));
+                w.EndObject();
+            }
+            w.EndArray();
+            w.EndObject();
+        }));
     }
-
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -236,8 +241,8 @@ bool LobbyWorld::Context::isOnline(const std::string& username) {
     return a && (a->client != 0 || (a->isVirtual && !a->lobby.empty()));
 }
 
-void LobbyWorld::Context::deliver(const std::string& toUser, int type, const std::string& referenceId,
-                                  const std::string& data) {
+void LobbyWorld::Context::deliver(
+    const std::string& toUser, int type, const std::string& referenceId, const std::string& data) {
     State& s = *world.state_;
     Account* a = find(toUser);
     if (!a) return;
@@ -248,8 +253,10 @@ void LobbyWorld::Context::deliver(const std::string& toUser, int type, const std
     f.raw = ScriptedGameServer::envelope(type, referenceId, data);
     if (a->client != 0) {
         s.to[toUser].push_back(f);
-        if (s.outlet) s.outlet(toUser, a->client, f);
-        else s.server->sendTo(a->client, f.raw);
+        if (s.outlet)
+            s.outlet(toUser, a->client, f);
+        else
+            s.server->sendTo(a->client, f.raw);
     } else if (a->isVirtual) {
         s.to[toUser].push_back(f);
         a->inbox.push_back(f);
@@ -257,7 +264,7 @@ void LobbyWorld::Context::deliver(const std::string& toUser, int type, const std
 }
 
 void LobbyWorld::Context::deliverToLobby(const std::string& lobbyId, int type, const std::string& referenceId,
-                                         const std::string& data, const std::string& except) {
+    const std::string& data, const std::string& except) {
     Lobby* l = findLobby(lobbyId);
     if (!l) return;
     for (const std::string& m : std::vector<std::string>(l->members))
@@ -267,8 +274,8 @@ void LobbyWorld::Context::deliverToLobby(const std::string& lobbyId, int type, c
 std::string LobbyWorld::Context::presence(const std::string& username, const std::string& recipient) {
     Account* r = find(recipient);
     const bool friends = r && contains(r->friends, username);
-    return R"({"Participants":[)" + userJson(username) + R"(],"Friends":[)" +
-           (friends ? "\"" + username + "\"" : std::string()) + "]}";
+    return R"({"Participants":[)" + userJson(username) + R"(],"Friends":[)"
+        + (friends ? "\"" + username + "\"" : std::string()) + "]}";
 }
 
 void LobbyWorld::Context::leaveLobby(const std::string& username) {
@@ -299,17 +306,17 @@ void LobbyWorld::Context::sendCountersIfChanged(const std::string& lobbyId, cons
     const Counters now = counters(lobbyId);
     if (now == before) return;
     deliverToLobby(lobbyId, 27, lobbyId, json([&](Writer& w) {
-                       w.StartObject();
-                       put(w, "Id", lobbyId);
-                       put(w, "Value", 0);
-                       key(w, "Items");
-                       w.StartObject();
-                       put(w, "AvailableRooms", std::to_string(now.available));
-                       put(w, "OnlineUsers", std::to_string(now.online));
-                       put(w, "TotalRooms", std::to_string(now.total));
-                       w.EndObject();
-                       w.EndObject();
-                   }));
+        w.StartObject();
+        put(w, "Id", lobbyId);
+        put(w, "Value", 0);
+        key(w, "Items");
+        w.StartObject();
+        put(w, "AvailableRooms", std::to_string(now.available));
+        put(w, "OnlineUsers", std::to_string(now.online));
+        put(w, "TotalRooms", std::to_string(now.total));
+        w.EndObject();
+        w.EndObject();
+    }));
 }
 
 std::string LobbyWorld::Context::takeRefusal(int type) {
@@ -348,9 +355,7 @@ std::string LobbyWorld::Context::tableJson(const Table& t) {
         put(w, "AllowChat", t.allowChat);
         put(w, "IsSolo", t.isSolo);
         put(w, "Cost", t.cost);
-        if (!t.code.empty()) {
-            put(w, "Code", t.code);
-        }
+        if (!t.code.empty()) { put(w, "Code", t.code); }
         key(w, "GameSettings");
         w.StartObject();
         for (const auto& [k, v] : t.settings) {
@@ -484,7 +489,7 @@ void createRoom(Context& ctx, const Sender& sender, const ServerFrame& f) {
     t.id = ctx.nextTableId();
     t.seed = ctx.nextSeed();
     t.game = member(doc, "Game");
-    t.lobbyId = me.lobby;   // the client sends them empty: the server fills them in
+    t.lobbyId = me.lobby; // the client sends them empty: the server fills them in
     t.ownerId = me.username;
     t.code = member(doc, "Code");
     t.maxParticipants = std::clamp(intMember(doc, "MaxParticipants", 4), 2, 4);
@@ -543,11 +548,11 @@ void joinRoom(Context& ctx, const Sender& sender, const ServerFrame& f) {
     t->players[seat] = sender.username;
     const std::string table = ctx.tableJson(*t);
     ctx.deliver(sender.username, 34, "",
-                R"({"IsSuccess":true,"RefMessage":"","RoomId":")" + t->id + R"(","Position":)" +
-                    std::to_string(seat) + R"(,"Room":)" + table + "}");
+        R"({"IsSuccess":true,"RefMessage":"","RoomId":")" + t->id + R"(","Position":)" + std::to_string(seat)
+            + R"(,"Room":)" + table + "}");
     if (newcomer) {
-        const std::string notice = R"({"ReferenceId":")" + t->id + R"(","Value":")" + std::to_string(seat) +
-                                   R"(","User":)" + ctx.userJson(sender.username) + "}";
+        const std::string notice = R"({"ReferenceId":")" + t->id + R"(","Value":")" + std::to_string(seat)
+            + R"(","User":)" + ctx.userJson(sender.username) + "}";
         for (const auto& [s, u] : std::map<int32_t, std::string>(t->players))
             if (u != sender.username) ctx.deliver(u, 35, "", notice);
     }
@@ -564,7 +569,7 @@ void leaveRoom(Context& ctx, const Sender& sender, const ServerFrame& f) {
     if (refusal.empty() && seat < 0) refusal = "NOT_SEATED";
     if (!refusal.empty()) {
         ctx.deliver(sender.username, 37, "",
-                    R"({"IsSuccess":false,"RefMessage":")" + f.referenceId + R"(","ErrorCode":")" + refusal + "\"}");
+            R"({"IsSuccess":false,"RefMessage":")" + f.referenceId + R"(","ErrorCode":")" + refusal + "\"}");
         return;
     }
     const std::string lobbyId = t->lobbyId, id = t->id;
@@ -601,7 +606,8 @@ void searchRooms(Context& ctx, const Sender& sender, const ServerFrame& f) {
         if (t.lobbyId != me.lobby || !t.isOpen || !t.hasFreeSeat()) continue;
         bool match = true;
         for (const auto& [k, v] : filters) {
-            if (k == "Cost") match = match && std::to_string(t.cost) == v;
+            if (k == "Cost")
+                match = match && std::to_string(t.cost) == v;
             else {
                 auto s = t.settings.find(k);
                 match = match && s != t.settings.end() && s->second == v;
@@ -610,7 +616,7 @@ void searchRooms(Context& ctx, const Sender& sender, const ServerFrame& f) {
         if (match) found.push_back(&t);
     }
     ctx.deliver(me.username, 41, me.lobby,
-                R"({"IsSuccess":true,"RefMessage":"","ActiveRooms":)" + tablesJson(ctx, found) + "}");
+        R"({"IsSuccess":true,"RefMessage":"","ActiveRooms":)" + tablesJson(ctx, found) + "}");
 }
 
 void invite(Context& ctx, const Sender&, const ServerFrame& f) {
@@ -630,8 +636,8 @@ void invite(Context& ctx, const Sender&, const ServerFrame& f) {
 void friendRequest(Context& ctx, const Sender& sender, const ServerFrame& f) {
     Account* target = ctx.find(f.referenceId);
     Account& me = ctx.accountOf(sender.username);
-    if (!target || target->username == me.username || contains(me.friends, target->username) ||
-        contains(me.sentRequests, target->username))
+    if (!target || target->username == me.username || contains(me.friends, target->username)
+        || contains(me.sentRequests, target->username))
         return;
     me.sentRequests.push_back(target->username);
     target->receivedRequests.push_back(me.username);
@@ -653,9 +659,8 @@ void friendAnswer(Context& ctx, const Sender& sender, const ServerFrame& f) {
     ctx.deliver(requesterName, 46, me.username, f.data);
     if (accepted)
         ctx.deliver(me.username, 48, "",
-                    R"({"Id":")" + requesterName + R"(","Descision":true,"IsOnline":)" +
-                        (ctx.isOnline(requesterName) ? "true" : "false") + R"(,"User":)" + ctx.userJson(requesterName) +
-                        "}");
+            R"({"Id":")" + requesterName + R"(","Descision":true,"IsOnline":)"
+                + (ctx.isOnline(requesterName) ? "true" : "false") + R"(,"User":)" + ctx.userJson(requesterName) + "}");
 }
 
 void friendCancel(Context& ctx, const Sender& sender, const ServerFrame& f) {
@@ -670,7 +675,7 @@ void friendCancel(Context& ctx, const Sender& sender, const ServerFrame& f) {
 void lobbyChat(Context& ctx, const Sender& sender, const ServerFrame& f) {
     Account& me = ctx.accountOf(sender.username);
     LobbyWorld::Lobby* l = ctx.findLobby(f.referenceId);
-    if (!l || me.lobby != l->id) return;   // a line for no lobby, or for another one: dropped
+    if (!l || me.lobby != l->id) return; // a line for no lobby, or for another one: dropped
     l->history.push_back(f.data);
     const size_t limit = ctx.options().historyLimit;
     if (l->history.size() > limit)
@@ -702,7 +707,7 @@ LobbyWorld::LobbyWorld(Options options) : state_(std::make_shared<State>(std::mo
     server_ = std::make_unique<ScriptedGameServer>(state_->options.server);
     state_->server = server_.get();
     on(20, joinLobby);
-    on(28, [](Context&, const Sender&, const ServerFrame&) {});   // back from a table: nothing to answer
+    on(28, [](Context&, const Sender&, const ServerFrame&) {}); // back from a table: nothing to answer
     on(30, createRoom);
     on(33, joinRoom);
     on(36, leaveRoom);
@@ -820,17 +825,17 @@ void LobbyWorld::notice(const std::string& username, const std::string& text) {
 void LobbyWorld::reward(const std::string& username, const std::map<std::string, std::string>& items) {
     withState([&](Context& ctx) {
         ctx.deliver(username, 55, username, json([&](Writer& w) {
-                        w.StartObject();
-                        put(w, "Value", 0);
-                        key(w, "Items");
-                        w.StartObject();
-                        for (const auto& [k, v] : items) {
-                            str(w, k);
-                            str(w, v);
-                        }
-                        w.EndObject();
-                        w.EndObject();
-                    }));
+            w.StartObject();
+            put(w, "Value", 0);
+            key(w, "Items");
+            w.StartObject();
+            for (const auto& [k, v] : items) {
+                str(w, k);
+                str(w, v);
+            }
+            w.EndObject();
+            w.EndObject();
+        }));
     });
 }
 
@@ -843,9 +848,8 @@ void LobbyWorld::friendMessage(const std::string& toUser, const std::string& fri
             if (!contains(y.friends, toUser)) y.friends.push_back(toUser);
         }
         ctx.deliver(toUser, 48, "",
-                    R"({"Id":")" + friendName + R"(","Descision":)" + (accepted ? "true" : "false") +
-                        R"(,"IsOnline":)" + (online ? "true" : "false") + R"(,"User":)" + ctx.userJson(friendName) +
-                        "}");
+            R"({"Id":")" + friendName + R"(","Descision":)" + (accepted ? "true" : "false") + R"(,"IsOnline":)"
+                + (online ? "true" : "false") + R"(,"User":)" + ctx.userJson(friendName) + "}");
     });
 }
 
@@ -882,8 +886,8 @@ void LobbyWorld::Peer::leaveLobby() {
     world_.withState([&](Context& ctx) { ctx.leaveLobby(username_); });
 }
 
-std::string LobbyWorld::chatLine(const std::string& username, const std::string& displayName,
-                                 const std::string& message, int type) {
+std::string LobbyWorld::chatLine(
+    const std::string& username, const std::string& displayName, const std::string& message, int type) {
     return json([&](Writer& w) {
         w.StartObject();
         put(w, "Username", username);
@@ -910,8 +914,8 @@ void LobbyWorld::Peer::takeSeat(const std::string& tableId, int seat) {
         if (Table* t = ctx.findTable(tableId)) code = t->code;
     });
     send(33, tableId,
-         code.empty() ? R"({"Value":)" + std::to_string(seat) + "}"
-                      : R"({"Id":")" + code + R"(","Value":)" + std::to_string(seat) + "}");
+        code.empty() ? R"({"Value":)" + std::to_string(seat) + "}"
+                     : R"({"Id":")" + code + R"(","Value":)" + std::to_string(seat) + "}");
 }
 
 std::vector<ServerFrame> LobbyWorld::Peer::inbox() const {

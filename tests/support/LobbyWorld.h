@@ -51,14 +51,14 @@ public:
         std::string username;
         std::string displayName;
         std::string avatarUrl;
-        std::vector<std::string> friends;            // in the order they became friends
-        std::vector<std::string> sentRequests;       // user names, oldest first
+        std::vector<std::string> friends; // in the order they became friends
+        std::vector<std::string> sentRequests; // user names, oldest first
         std::vector<std::string> receivedRequests;
-        std::vector<std::string> invitations;        // table ids
-        std::string lobby;                           // lobby joined, empty when none
-        ScriptedGameServer::ClientId client = 0;     // 0: no connection (virtual or gone)
+        std::vector<std::string> invitations; // table ids
+        std::string lobby; // lobby joined, empty when none
+        ScriptedGameServer::ClientId client = 0; // 0: no connection (virtual or gone)
         bool isVirtual = false;
-        std::vector<ServerFrame> inbox;              // what the world sent to a virtual user
+        std::vector<ServerFrame> inbox; // what the world sent to a virtual user
     };
 
     struct Table {
@@ -78,8 +78,8 @@ public:
         int32_t cost = 100;
         std::map<std::string, std::string> settings = {
             {"Level", "2"}, {"MinDrop", "61"}, {"NbPlayers", "4"}, {"Score", "301"}};
-        std::map<int32_t, std::string> players;      // seat -> user name
-        std::vector<std::string> ready;              // seated users who said they are ready
+        std::map<int32_t, std::string> players; // seat -> user name
+        std::vector<std::string> ready; // seated users who said they are ready
 
         bool hasFreeSeat() const;
     };
@@ -88,16 +88,16 @@ public:
         std::string id;
         std::string name;
         int32_t maxParticipants = 200;
-        std::vector<std::string> members;            // user names, in joining order
-        std::vector<std::string> history;            // chat lines (JSON texts), oldest first
+        std::vector<std::string> members; // user names, in joining order
+        std::vector<std::string> history; // chat lines (JSON texts), oldest first
     };
 
     struct Options {
-        ScriptedGameServer::Options server;          // greeting, TLS, port
-        std::string acceptedVersion;                 // empty: every client version
+        ScriptedGameServer::Options server; // greeting, TLS, port
+        std::string acceptedVersion; // empty: every client version
         std::vector<Lobby> lobbies = {Lobby{"lobby-1", "Main", 200, {}, {}}};
-        int32_t firstSeed = 7001;                    // seeds of created tables count up from it
-        size_t historyLimit = 50;                    // chat lines kept per lobby
+        int32_t firstSeed = 7001; // seeds of created tables count up from it
+        size_t historyLimit = 50; // chat lines kept per lobby
     };
 
     // Who sent a request: a connected client or a virtual user (client 0).
@@ -120,7 +120,7 @@ public:
     LobbyWorld& operator=(const LobbyWorld&) = delete;
 
     ScriptedGameServer& server();
-    std::string url() const;      // append the access token
+    std::string url() const; // append the access token
     std::string caFile() const;
 
     // Adds (or replaces) the handler of a request type.
@@ -129,7 +129,8 @@ public:
     Handler handler(int type) const;
     // How frames leave for connected users: at once by default; the table server puts its
     // per-recipient delays here. Called with the world locked, after the frame is recorded.
-    using Outlet = std::function<void(const std::string& to, ScriptedGameServer::ClientId client, const ServerFrame& frame)>;
+    using Outlet =
+        std::function<void(const std::string& to, ScriptedGameServer::ClientId client, const ServerFrame& frame)>;
     void setOutlet(Outlet outlet);
     // Runs fn with the world locked (state changes and cues from tests and extensions).
     void withState(const std::function<void(Context&)>& fn);
@@ -144,18 +145,18 @@ public:
     // A chat line kept in the lobby's history (not sent).
     void addHistory(const std::string& lobbyId, const std::string& chatJson);
     // The JSON text of a chat line as clients send it.
-    static std::string chatLine(const std::string& username, const std::string& displayName,
-                                const std::string& message, int type);
+    static std::string chatLine(
+        const std::string& username, const std::string& displayName, const std::string& message, int type);
 
     // ---- cues
     // The next request of `type` (10, 20, 30, 33, 36 or 40) is refused with `errorCode`.
     void refuseNext(int type, const std::string& errorCode);
     // The next request of `type` is read and recorded but never answered.
     void ignoreNext(int type);
-    void notice(const std::string& username, const std::string& text);                 // 12
-    void reward(const std::string& username, const std::map<std::string, std::string>& items);  // 55
+    void notice(const std::string& username, const std::string& text); // 12
+    void reward(const std::string& username, const std::map<std::string, std::string>& items); // 55
     void friendMessage(const std::string& to, const std::string& friendName, bool accepted,
-                       bool online);                                                   // 48
+        bool online); // 48
     // Ends the user's connection without a closing handshake.
     void dropConnection(const std::string& username);
 
@@ -166,7 +167,7 @@ public:
         const std::string& username() const { return username_; }
         void send(int type, const std::string& referenceId, const std::string& data);
         void joinLobby(const std::string& lobbyId = "lobby-1") { send(20, lobbyId, ""); }
-        void leaveLobby();   // as a disconnection: 25 to the others
+        void leaveLobby(); // as a disconnection: 25 to the others
         void chat(const std::string& message, int type = 1);
         void sendFriendRequest(const std::string& to) { send(45, to, ""); }
         void answerFriendRequest(const std::string& from, bool accept) { send(46, from, accept ? "true" : "false"); }
@@ -198,7 +199,7 @@ public:
         LobbyWorld& world;
 
         Account* find(const std::string& username);
-        Account& accountOf(const std::string& username);   // made when unknown
+        Account& accountOf(const std::string& username); // made when unknown
         Table* findTable(const std::string& id);
         Lobby* findLobby(const std::string& id);
         std::map<std::string, Account>& accounts();
@@ -212,7 +213,7 @@ public:
         void deliver(const std::string& to, int type, const std::string& referenceId, const std::string& data);
         // To every member of a lobby, optionally leaving one out.
         void deliverToLobby(const std::string& lobbyId, int type, const std::string& referenceId,
-                            const std::string& data, const std::string& except = "");
+            const std::string& data, const std::string& except = "");
         // Takes the user out of its lobby: 25 to the other members, then the counters.
         void leaveLobby(const std::string& username);
         // The payload of 22 and 25 for one recipient: the user, and the user again among the

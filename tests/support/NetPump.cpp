@@ -8,8 +8,7 @@
 namespace testsupport {
 
 bool pumpUntil(const std::function<bool()>& pred, double seconds) {
-    auto until = std::chrono::steady_clock::now() +
-                 std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
     auto& scheduler = plat::Scheduler::getInstance();
     for (;;) {
         scheduler.runQueuedFunctions();

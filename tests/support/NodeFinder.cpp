@@ -27,4 +27,4 @@ plat::Vec2 centreOf(const plat::Node* node) {
 
 void tap(plat::HeadlessApp& app, const plat::Node* node) { app.tap(centreOf(node)); }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -13,13 +13,12 @@ class Label;
 namespace ui {
 class Button;
 }
-}  // namespace plat
+} // namespace plat
 
 namespace testsupport {
 
 // Every node of type T below `root` (depth first, `root` included) that passes `pred`.
-template <class T>
-std::vector<T*> findNodes(plat::Node* root, const std::function<bool(T*)>& pred = nullptr) {
+template <class T> std::vector<T*> findNodes(plat::Node* root, const std::function<bool(T*)>& pred = nullptr) {
     std::vector<T*> out;
     if (!root) return out;
     if (auto* t = dynamic_cast<T*>(root); t && (!pred || pred(t))) out.push_back(t);
@@ -30,8 +29,7 @@ std::vector<T*> findNodes(plat::Node* root, const std::function<bool(T*)>& pred 
     return out;
 }
 
-template <class T>
-T* findNode(plat::Node* root, const std::function<bool(T*)>& pred = nullptr) {
+template <class T> T* findNode(plat::Node* root, const std::function<bool(T*)>& pred = nullptr) {
     auto all = findNodes<T>(root, pred);
     return all.empty() ? nullptr : all.front();
 }
@@ -46,4 +44,4 @@ plat::Vec2 centreOf(const plat::Node* node);
 // A tap at the node's centre.
 void tap(plat::HeadlessApp& app, const plat::Node* node);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -120,10 +120,9 @@ OnlineTableHarness::~OnlineTableHarness() {
 
 TestClientProcess& OnlineTableHarness::start(const std::string& username, int seat, std::vector<std::string> args) {
     const std::string file = dir_ + username + "-" + std::to_string(clients_.size()) + ".hash";
-    std::vector<std::string> all = {"--url",  server_->url(),     "--user",      username,
-                                    "--token", "token-" + username, "--table",    tableId_,
-                                    "--seat",  std::to_string(seat), "--hash",    file,
-                                    "--scale", std::to_string(scale), "--animation", std::to_string(animation)};
+    std::vector<std::string> all = {"--url", server_->url(), "--user", username, "--token", "token-" + username,
+        "--table", tableId_, "--seat", std::to_string(seat), "--hash", file, "--scale", std::to_string(scale),
+        "--animation", std::to_string(animation)};
     all.insert(all.end(), clientArgs.begin(), clientArgs.end());
     all.insert(all.end(), args.begin(), args.end());
     clients_.push_back(std::make_unique<TestClientProcess>(username, file, all));
@@ -168,11 +167,11 @@ OnlineTableHarness::Report OnlineTableHarness::compare() {
     // The users' pictures in the order the server sent them.
     std::map<std::string, std::vector<size_t>> pictures;
     for (const auto& reply : replies) pictures[reply.user].push_back(reply.afterMove);
-    std::map<std::string, size_t> loaded;  // by user, over its processes in start order
+    std::map<std::string, size_t> loaded; // by user, over its processes in start order
     struct Segment {
         size_t base = 0;
         bool known = true;
-        std::vector<std::pair<const TestClientProcess::Line*, bool>> lines;  // line, matches
+        std::vector<std::pair<const TestClientProcess::Line*, bool>> lines; // line, matches
     };
     for (auto& c : clients_) {
         const std::vector<TestClientProcess::Line> lines = c->lines();
@@ -187,11 +186,13 @@ OnlineTableHarness::Report OnlineTableHarness::compare() {
                 seg.base = seg.known ? list[k] : 0;
                 ++k;
                 ++r.reloads;
-                if (!seg.known) note(c->username() + ": a picture the server never sent (segment " + std::to_string(l.segment) + ")");
+                if (!seg.known)
+                    note(c->username() + ": a picture the server never sent (segment " + std::to_string(l.segment)
+                        + ")");
             }
             if (!seg.known) continue;
             const size_t shadowIndex = seg.base + size_t(l.index);
-            if (shadowIndex == 0) continue;  // a picture taken before the first move
+            if (shadowIndex == 0) continue; // a picture taken before the first move
             bool matches = false;
             if (shadowIndex <= shadow.size()) {
                 const auto& m = shadow[shadowIndex - 1];
@@ -227,9 +228,8 @@ OnlineTableHarness::Report OnlineTableHarness::compare() {
             // A reload repairs what went before it: a few lines of a crossing race, or the whole
             // turn a client played on while the server played it for the seat (its clock ran out
             // under load): every line of such a tail is that one seat's move.
-            const bool oneSeatsTurn = std::all_of(seg.lines.begin() + long(first), seg.lines.end(), [&](const auto& line) {
-                return line.first->seat == seg.lines[first].first->seat;
-            });
+            const bool oneSeatsTurn = std::all_of(seg.lines.begin() + long(first), seg.lines.end(),
+                [&](const auto& line) { return line.first->seat == seg.lines[first].first->seat; });
             if (followed && (tail <= 4 || oneSeatsTurn)) {
                 for (size_t i = first; i < seg.lines.size(); ++i) r.repaired += seg.lines[i].second ? 0 : 1;
                 continue;
@@ -238,9 +238,9 @@ OnlineTableHarness::Report OnlineTableHarness::compare() {
                 if (seg.lines[i].second) continue;
                 const TestClientProcess::Line& l = *seg.lines[i].first;
                 const size_t at = seg.base + size_t(l.index);
-                note(c->username() + ": segment " + std::to_string(l.segment) + " line " + std::to_string(l.index) +
-                     " (kind " + std::to_string(l.kind) + ") differs from shadow move " + std::to_string(at) +
-                     (at <= shadow.size() ? " (kind " + std::to_string(int(shadow[at - 1].kind)) + ")" : " (none)"));
+                note(c->username() + ": segment " + std::to_string(l.segment) + " line " + std::to_string(l.index)
+                    + " (kind " + std::to_string(l.kind) + ") differs from shadow move " + std::to_string(at)
+                    + (at <= shadow.size() ? " (kind " + std::to_string(int(shadow[at - 1].kind)) + ")" : " (none)"));
             }
         }
     }

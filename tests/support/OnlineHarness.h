@@ -61,10 +61,10 @@ private:
 class OnlineTableHarness {
 public:
     struct Report {
-        size_t compared = 0;          // lines compared over every client
-        size_t divergences = 0;       // lines that differ from the shadow
-        size_t repaired = 0;          // lines that differed until the next load repaired them
-        std::vector<std::string> details;  // the first few
+        size_t compared = 0; // lines compared over every client
+        size_t divergences = 0; // lines that differ from the shadow
+        size_t repaired = 0; // lines that differed until the next load repaired them
+        std::vector<std::string> details; // the first few
         size_t reloads = 0;
         size_t shadowMoves = 0;
     };

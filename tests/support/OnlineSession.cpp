@@ -41,4 +41,4 @@ void resetGameServerClient() {
     p->invitations.clear();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -21,4 +21,4 @@ void signIn(const std::string& wsUrl, const OnlinePlayer& player = {});
 // across resets and its five listener slots.
 void resetGameServerClient();
 
-}  // namespace testsupport
+} // namespace testsupport

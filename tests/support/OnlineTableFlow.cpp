@@ -132,8 +132,8 @@ bool OnlineTableFlow::startWithBob(bool touch) {
     return waitFor(
         [&] {
             advance(0.1);
-            return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn &&
-                   !table->animating && (!touch || table->touchOn);
+            return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn
+                && !table->animating && (!touch || table->touchOn);
         },
         20);
 }

@@ -54,8 +54,10 @@ public:
             return;
         }
         plat::Director& director = plat::Director::getInstance();
-        if (director.getRunningScene()) director.replaceScene(scene);
-        else director.runWithScene(scene);
+        if (director.getRunningScene())
+            director.replaceScene(scene);
+        else
+            director.runWithScene(scene);
 
         OnlineZeltoGameScene::Observer& o = table_->observer;
         o.localTurn = [this](bool drawPhase) { host_.localTurn(drawPhase); };
@@ -73,17 +75,18 @@ public:
             try {
                 const ZeltoMessageData data = ZeltoMessageData::parseValue(m.Data);
                 for (const ZeltoActionItem& item : data.AS)
-                    if (item.T == ZeltoEvent::Freesh && int(item.EX.size()) >= int(table_->players.size())) voteSettled_ = true;
-            } catch (const std::exception&) {
-            }
+                    if (item.T == ZeltoEvent::Freesh && int(item.EX.size()) >= int(table_->players.size()))
+                        voteSettled_ = true;
+            } catch (const std::exception&) {}
             return false;
         });
         // The vote at the first round's start, once the table has opened it.
-        roundListener_ = director.getEventDispatcher().addCustomEventListener("ROUND_STARTED", [this](plat::EventCustom*) {
-            if (voted_ || options_.vote.empty()) return;
-            voted_ = true;
-            host_.after(0, [this] { vote(options_.vote == "accept"); });
-        });
+        roundListener_ =
+            director.getEventDispatcher().addCustomEventListener("ROUND_STARTED", [this](plat::EventCustom*) {
+                if (voted_ || options_.vote.empty()) return;
+                voted_ = true;
+                host_.after(0, [this] { vote(options_.vote == "accept"); });
+            });
     }
 
     void playLocalPhase(bool drawPhase) override {
@@ -139,8 +142,8 @@ private:
     bool left_ = false;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<TestTable> makeSceneTable() { return std::make_unique<SceneTable>(); }
 
-}  // namespace testsupport
+} // namespace testsupport

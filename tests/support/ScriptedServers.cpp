@@ -145,8 +145,8 @@ struct ScriptedGameServer::Impl {
     Options options;
     ServerLoop loop;
     mutable std::mutex mutex;
-    std::vector<std::pair<ClientId, std::weak_ptr<GameSessionBase>>> sessions;  // connected
-    std::vector<std::shared_ptr<GameSessionBase>> pending;  // before the upgrade finished
+    std::vector<std::pair<ClientId, std::weak_ptr<GameSessionBase>>> sessions; // connected
+    std::vector<std::shared_ptr<GameSessionBase>> pending; // before the upgrade finished
     std::map<ClientId, std::string> targets;
     std::vector<Request> received;
     std::vector<std::string> malformed;
@@ -177,8 +177,10 @@ struct ScriptedGameServer::Impl {
             std::lock_guard<std::mutex> lock(cueMutex);
             cues.push_back(std::move(c));
         }
-        if (loop.ioc().get_executor().running_in_this_thread()) runCues();
-        else asio::post(loop.ioc(), [this] { runCues(); });
+        if (loop.ioc().get_executor().running_in_this_thread())
+            runCues();
+        else
+            asio::post(loop.ioc(), [this] { runCues(); });
     }
     // Server's thread only.
     void runCues() {
@@ -193,9 +195,9 @@ struct ScriptedGameServer::Impl {
             auto s = find(c.client);
             if (!s) continue;
             switch (c.kind) {
-            case Cue::Kind::Send: s->send(std::move(c.text)); break;
-            case Cue::Kind::Drop: s->drop(); break;
-            case Cue::Kind::Close: s->close(c.code); break;
+                case Cue::Kind::Send: s->send(std::move(c.text)); break;
+                case Cue::Kind::Drop: s->drop(); break;
+                case Cue::Kind::Close: s->close(c.code); break;
             }
         }
     }
@@ -245,13 +247,11 @@ struct ScriptedGameServer::Impl {
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto before = sessions.size();
-            sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                          [&](auto& e) { return e.first == s->id; }),
-                           sessions.end());
+            sessions.erase(std::remove_if(sessions.begin(), sessions.end(), [&](auto& e) { return e.first == s->id; }),
+                sessions.end());
             wasConnected = sessions.size() != before;
-            pending.erase(std::remove_if(pending.begin(), pending.end(),
-                                         [&](auto& p) { return p.get() == s; }),
-                          pending.end());
+            pending.erase(
+                std::remove_if(pending.begin(), pending.end(), [&](auto& p) { return p.get() == s; }), pending.end());
             w = world;
         }
         if (wasConnected && w) w->disconnected(s->id);
@@ -259,8 +259,7 @@ struct ScriptedGameServer::Impl {
     void onFrame(const std::shared_ptr<GameSessionBase>& s, const std::string& text);
 };
 
-template <class Stream>
-class GameSession final : public GameSessionBase {
+template <class Stream> class GameSession final : public GameSessionBase {
 public:
     GameSession(ScriptedGameServer::Impl& server, tcp::socket socket)
         : server_(server), ws_(makeStream(std::move(socket))) {}
@@ -269,11 +268,10 @@ public:
         auto self = shared();
         ws_.read_message_max(server_.options.maxMessageSize);
         if constexpr (kSecure) {
-            ws_.next_layer().async_handshake(asio::ssl::stream_base::server,
-                                             [self](beast::error_code ec) {
-                                                 if (ec) return self->finish();
-                                                 self->readUpgrade();
-                                             });
+            ws_.next_layer().async_handshake(asio::ssl::stream_base::server, [self](beast::error_code ec) {
+                if (ec) return self->finish();
+                self->readUpgrade();
+            });
         } else {
             readUpgrade();
         }
@@ -289,7 +287,7 @@ public:
         if (ended_) return;
         beast::error_code ignored;
         auto& sock = beast::get_lowest_layer(ws_).socket();
-        sock.set_option(asio::socket_base::linger(true, 0), ignored);  // reset, no FIN
+        sock.set_option(asio::socket_base::linger(true, 0), ignored); // reset, no FIN
         sock.close(ignored);
         finish();
     }
@@ -298,28 +296,27 @@ public:
         if (ended_ || closing_) return;
         closing_ = true;
         auto self = shared();
-        ws_.async_close(websocket::close_reason(static_cast<uint16_t>(code)),
-                        [self](beast::error_code) { self->finish(); });
+        ws_.async_close(
+            websocket::close_reason(static_cast<uint16_t>(code)), [self](beast::error_code) { self->finish(); });
     }
 
 private:
     static constexpr bool kSecure = !std::is_same_v<Stream, websocket::stream<beast::tcp_stream>>;
 
     Stream makeStream(tcp::socket socket) {
-        if constexpr (kSecure) return Stream(std::move(socket), *server_.loop.ssl());
-        else return Stream(std::move(socket));
+        if constexpr (kSecure)
+            return Stream(std::move(socket), *server_.loop.ssl());
+        else
+            return Stream(std::move(socket));
     }
-    std::shared_ptr<GameSession> shared() {
-        return std::static_pointer_cast<GameSession>(shared_from_this());
-    }
+    std::shared_ptr<GameSession> shared() { return std::static_pointer_cast<GameSession>(shared_from_this()); }
 
     void readUpgrade() {
         auto self = shared();
         http::async_read(ws_.next_layer(), buffer_, request_, [self](beast::error_code ec, size_t) {
             if (ec) return self->finish();
-            if (!self->server_.options.answerUpgrade) return;  // hold the connection
-            self->ws_.set_option(
-                websocket::stream_base::timeout::suggested(beast::role_type::server));
+            if (!self->server_.options.answerUpgrade) return; // hold the connection
+            self->ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
             self->ws_.async_accept(self->request_, [self](beast::error_code ec) {
                 if (ec) return self->finish();
                 self->ws_.text(true);
@@ -372,14 +369,13 @@ private:
 
 void ScriptedGameServer::Impl::accept() {
     loop.acceptor().async_accept([this](beast::error_code ec, tcp::socket socket) {
-        if (ec) return;  // acceptor closed
+        if (ec) return; // acceptor closed
         std::shared_ptr<GameSessionBase> s;
         if (loop.ssl())
             s = std::make_shared<GameSession<websocket::stream<beast::ssl_stream<beast::tcp_stream>>>>(
                 *this, std::move(socket));
         else
-            s = std::make_shared<GameSession<websocket::stream<beast::tcp_stream>>>(*this,
-                                                                                   std::move(socket));
+            s = std::make_shared<GameSession<websocket::stream<beast::tcp_stream>>>(*this, std::move(socket));
         {
             std::lock_guard<std::mutex> lock(mutex);
             s->id = nextId++;
@@ -391,8 +387,7 @@ void ScriptedGameServer::Impl::accept() {
     });
 }
 
-void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s,
-                                       const std::string& text) {
+void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s, const std::string& text) {
     auto frame = parseEnvelope(text);
     Request request;
     Replier replier;
@@ -425,10 +420,8 @@ void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s
     int type = frame->messageType;
     if (type == 10) {
         bool ok = options.acceptedVersion.empty() || options.acceptedVersion == frame->referenceId;
-        std::string data = ok ? R"({"IsSuccess":true,"RefMessage":"","Lobbies":)" +
-                                    options.lobbiesJson + "}"
-                              : R"({"IsSuccess":false,"RefMessage":"","ErrorCode":")" +
-                                    options.refusalCode + "\"}";
+        std::string data = ok ? R"({"IsSuccess":true,"RefMessage":"","Lobbies":)" + options.lobbiesJson + "}"
+                              : R"({"IsSuccess":false,"RefMessage":"","ErrorCode":")" + options.refusalCode + "\"}";
         s->send(envelope(11, "", data));
     } else if (kRelayed.count(type)) {
         for (auto& o : others) o->send(text);
@@ -437,8 +430,7 @@ void ScriptedGameServer::Impl::onFrame(const std::shared_ptr<GameSessionBase>& s
 
 ScriptedGameServer::ScriptedGameServer() : ScriptedGameServer(Options{}) {}
 
-ScriptedGameServer::ScriptedGameServer(Options options)
-    : impl_(std::make_shared<Impl>(std::move(options))) {
+ScriptedGameServer::ScriptedGameServer(Options options) : impl_(std::make_shared<Impl>(std::move(options))) {
     impl_->accept();
     impl_->loop.run();
 }
@@ -464,14 +456,14 @@ void ScriptedGameServer::stop() {
 uint16_t ScriptedGameServer::port() const { return impl_->loop.port(); }
 
 std::string ScriptedGameServer::url() const {
-    return std::string(impl_->options.tls.enabled ? "wss" : "ws") + "://127.0.0.1:" +
-           std::to_string(port()) + "/game?token=";
+    return std::string(impl_->options.tls.enabled ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port())
+        + "/game?token=";
 }
 
 std::string ScriptedGameServer::caFile() const { return impl_->loop.caFile(); }
 
-std::string ScriptedGameServer::envelope(int type, const std::string& referenceId,
-                                         const std::string& data, const std::string& token) {
+std::string ScriptedGameServer::envelope(
+    int type, const std::string& referenceId, const std::string& data, const std::string& token) {
     rapidjson::StringBuffer sb;
     rapidjson::Writer<rapidjson::StringBuffer> w(sb);
     w.StartObject();
@@ -614,8 +606,7 @@ struct ScriptedRestServer::Impl {
     }
 };
 
-template <class Stream>
-class RestSession final : public RestSessionBase {
+template <class Stream> class RestSession final : public RestSessionBase {
 public:
     RestSession(ScriptedRestServer::Impl& server, tcp::socket socket)
         : server_(server), stream_(makeStream(std::move(socket))), timer_(server.loop.ioc()) {}
@@ -642,12 +633,12 @@ private:
     static constexpr bool kSecure = !std::is_same_v<Stream, beast::tcp_stream>;
 
     Stream makeStream(tcp::socket socket) {
-        if constexpr (kSecure) return Stream(std::move(socket), *server_.loop.ssl());
-        else return Stream(std::move(socket));
+        if constexpr (kSecure)
+            return Stream(std::move(socket), *server_.loop.ssl());
+        else
+            return Stream(std::move(socket));
     }
-    std::shared_ptr<RestSession> shared() {
-        return std::static_pointer_cast<RestSession>(shared_from_this());
-    }
+    std::shared_ptr<RestSession> shared() { return std::static_pointer_cast<RestSession>(shared_from_this()); }
 
     void readRequest() {
         auto self = shared();
@@ -667,8 +658,7 @@ private:
         r.path = r.target.substr(0, q);
         if (!r.path.empty() && r.path.front() == '/') r.path.erase(0, 1);
         if (q != std::string::npos) r.query = r.target.substr(q + 1);
-        for (auto& field : req)
-            r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+        for (auto& field : req) r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
         r.body = req.body();
         reply_ = server_.handle(r);
         auto self = shared();
@@ -694,8 +684,7 @@ private:
         auto self = shared();
         http::async_write(stream_, *response_, [self](beast::error_code, size_t) {
             beast::error_code ignored;
-            beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_send,
-                                                                    ignored);
+            beast::get_lowest_layer(self->stream_).socket().shutdown(tcp::socket::shutdown_send, ignored);
             self->drain();
         });
     }
@@ -725,15 +714,13 @@ void ScriptedRestServer::Impl::accept() {
         if (ec) return;
         std::shared_ptr<RestSessionBase> s;
         if (loop.ssl())
-            s = std::make_shared<RestSession<beast::ssl_stream<beast::tcp_stream>>>(*this,
-                                                                                   std::move(socket));
+            s = std::make_shared<RestSession<beast::ssl_stream<beast::tcp_stream>>>(*this, std::move(socket));
         else
             s = std::make_shared<RestSession<beast::tcp_stream>>(*this, std::move(socket));
         {
             std::lock_guard<std::mutex> lock(mutex);
-            sessions.erase(std::remove_if(sessions.begin(), sessions.end(),
-                                          [](auto& w) { return w.expired(); }),
-                           sessions.end());
+            sessions.erase(
+                std::remove_if(sessions.begin(), sessions.end(), [](auto& w) { return w.expired(); }), sessions.end());
             sessions.push_back(s);
         }
         s->start();
@@ -780,8 +767,7 @@ ScriptedRestServer::~ScriptedRestServer() {
 uint16_t ScriptedRestServer::port() const { return impl_->loop.port(); }
 
 std::string ScriptedRestServer::baseUrl() const {
-    return std::string(impl_->loop.ssl() ? "https" : "http") + "://127.0.0.1:" +
-           std::to_string(port()) + "/";
+    return std::string(impl_->loop.ssl() ? "https" : "http") + "://127.0.0.1:" + std::to_string(port()) + "/";
 }
 
 std::string ScriptedRestServer::caFile() const { return impl_->loop.caFile(); }

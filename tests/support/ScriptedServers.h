@@ -26,7 +26,7 @@ struct ServerFrame {
     std::string token;
     std::string referenceId;
     std::string data;
-    std::string raw;  // the frame's text as received
+    std::string raw; // the frame's text as received
 };
 
 class ScriptedGameServer {
@@ -42,15 +42,14 @@ public:
     using Replier = std::function<std::vector<std::string>(const Request&)>;
 
     struct Options {
-        bool greet = true;            // send 2 when a client connects
-        bool loginSuccess = true;     // the greeting's IsSuccess
+        bool greet = true; // send 2 when a client connects
+        bool loginSuccess = true; // the greeting's IsSuccess
         std::string loginToken = "server-session-token";
         std::string loginError = "LOGIN_FAILED";
-        std::string acceptedVersion;  // empty: any client version is accepted with 11
+        std::string acceptedVersion; // empty: any client version is accepted with 11
         std::string refusalCode = "INVALID_CLIENT_VERSION";
         // The "Lobbies" array of a successful 11, as JSON text.
-        std::string lobbiesJson =
-            R"([{"Id":"lobby-1","Name":"Main","MaxParticipants":200,"NbParticipants":3}])";
+        std::string lobbiesJson = R"([{"Id":"lobby-1","Name":"Main","MaxParticipants":200,"NbParticipants":3}])";
         std::size_t maxMessageSize = 1 << 20;
         // false: accept connections but never answer the upgrade (handshake time-outs).
         bool answerUpgrade = true;
@@ -87,8 +86,8 @@ public:
     std::string caFile() const;
 
     // Builds an envelope in the client's own layout.
-    static std::string envelope(int type, const std::string& referenceId,
-                                const std::string& data, const std::string& token = "");
+    static std::string envelope(
+        int type, const std::string& referenceId, const std::string& data, const std::string& token = "");
 
     // Script: replies for a request type (replaces the built-in handling of 10 and the relay).
     void onRequest(int type, Replier replier);
@@ -102,15 +101,15 @@ public:
     // Cues.
     void sendTo(ClientId client, const std::string& text);
     void sendToAll(const std::string& text);
-    void drop(ClientId client);                        // abrupt: socket shut, no close frame
-    void closeClient(ClientId client, int code = 1000);  // closing handshake
+    void drop(ClientId client); // abrupt: socket shut, no close frame
+    void closeClient(ClientId client, int code = 1000); // closing handshake
 
     // Observation.
     std::vector<Request> received() const;
     std::vector<Request> receivedOfType(int type) const;
-    std::vector<ClientId> clients() const;          // connected now, in connection order
-    int connectionCount() const;                     // connections accepted so far
-    std::string targetOf(ClientId client) const;     // request target of the upgrade
+    std::vector<ClientId> clients() const; // connected now, in connection order
+    int connectionCount() const; // connections accepted so far
+    std::string targetOf(ClientId client) const; // request target of the upgrade
     // Frames the client failed to parse as an envelope (raw texts).
     std::vector<std::string> malformed() const;
 
@@ -126,11 +125,11 @@ private:
 class ScriptedRestServer {
 public:
     struct Request {
-        std::string method;   // "GET", "POST"
-        std::string target;   // path and query as sent, e.g. "/userprofile?id=a%20b"
-        std::string path;     // without the query, without the leading '/': "userprofile"
-        std::string query;    // after '?', as sent
-        std::vector<std::pair<std::string, std::string>> headers;  // in order received
+        std::string method; // "GET", "POST"
+        std::string target; // path and query as sent, e.g. "/userprofile?id=a%20b"
+        std::string path; // without the query, without the leading '/': "userprofile"
+        std::string query; // after '?', as sent
+        std::vector<std::pair<std::string, std::string>> headers; // in order received
         std::string body;
         // First header of that name (case-insensitive), empty when absent.
         std::string header(const std::string& name) const;
@@ -141,11 +140,10 @@ public:
         int status = 200;
         std::string body;
         std::vector<std::pair<std::string, std::string>> headers;
-        double delaySeconds = 0;  // wait before answering
-        bool noReply = false;     // close the connection without answering
+        double delaySeconds = 0; // wait before answering
+        bool noReply = false; // close the connection without answering
 
-        static Reply with(int status, std::string body)
-        {
+        static Reply with(int status, std::string body) {
             Reply r;
             r.status = status;
             r.body = std::move(body);

@@ -21,12 +21,10 @@
 namespace testsupport {
 
 // Installs a plug-in for the life of the scope; `plugin` stays valid while the scope lives.
-template <class T, class Impl>
-class ScopedPlugin {
+template <class T, class Impl> class ScopedPlugin {
 public:
     using Installer = std::unique_ptr<T> (*)(std::unique_ptr<T>);
-    ScopedPlugin(Installer install, std::unique_ptr<Impl> impl) : install_(install), plugin(impl.get())
-    {
+    ScopedPlugin(Installer install, std::unique_ptr<Impl> impl) : install_(install), plugin(impl.get()) {
         previous_ = install_(std::move(impl));
     }
     ~ScopedPlugin() { install_(std::move(previous_)); }
@@ -159,8 +157,8 @@ private:
 class ScriptedGamesPlugin : public plat::GamesPlugin {
 public:
     plat::GamesPlatformConfiguration createPlatformConfiguration() override;
-    std::unique_ptr<plat::GamesServices> createServices(const plat::GamesPlatformConfiguration& config,
-                                                        plat::GamesAuthHandler onAuth) override;
+    std::unique_ptr<plat::GamesServices> createServices(
+        const plat::GamesPlatformConfiguration& config, plat::GamesAuthHandler onAuth) override;
 
     // Authorisation of services objects made from now on.
     void setInitiallyAuthorized(bool authorized);
@@ -201,7 +199,7 @@ public:
     void init() override;
     void show(bool force) override;
     int initCount();
-    std::vector<bool> prompts();   // the force flag of each show
+    std::vector<bool> prompts(); // the force flag of each show
 
 private:
     std::mutex mutex_;

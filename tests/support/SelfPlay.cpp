@@ -15,15 +15,13 @@ namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void writeIds(JsonWriter& w, const std::vector<Card*>& cards)
-{
+void writeIds(JsonWriter& w, const std::vector<Card*>& cards) {
     w.StartArray();
     for (const Card* c : cards) w.Int(c->id);
     w.EndArray();
 }
 
-void writeIds(JsonWriter& w, const CardModelList& cards)
-{
+void writeIds(JsonWriter& w, const CardModelList& cards) {
     w.StartArray();
     for (const CardModel* c : cards) w.Int(c->id);
     w.EndArray();
@@ -31,27 +29,24 @@ void writeIds(JsonWriter& w, const CardModelList& cards)
 
 bool isMove(ZeltoEvent type) { return type >= ZeltoEvent::TakeFromMainDeck && type <= ZeltoEvent::CardThrown; }
 
-}  // namespace
+} // namespace
 
-SelfPlay::SelfPlay(GameDriver::Mode mode) : driver_(mode)
-{
-    driver_.setListener([this](const std::string& name, const ZeltoCustomEventData* payload) { onEvent(name, payload); });
-    ZeltoEventsDispatcher::getInstance()->setDecisionObserver(
-        [this](int, ZeltoEvent, std::chrono::nanoseconds spent) {
-            if (timeDecisions_) stats_.decisionMicros.push_back(double(spent.count()) / 1000.0);
-        });
+SelfPlay::SelfPlay(GameDriver::Mode mode) : driver_(mode) {
+    driver_.setListener(
+        [this](const std::string& name, const ZeltoCustomEventData* payload) { onEvent(name, payload); });
+    ZeltoEventsDispatcher::getInstance()->setDecisionObserver([this](int, ZeltoEvent, std::chrono::nanoseconds spent) {
+        if (timeDecisions_) stats_.decisionMicros.push_back(double(spent.count()) / 1000.0);
+    });
 }
 
 SelfPlay::~SelfPlay() { ZeltoEventsDispatcher::getInstance()->setDecisionObserver(nullptr); }
 
-uint32_t SelfPlay::gameSeed(uint32_t seed, int index)
-{
+uint32_t SelfPlay::gameSeed(uint32_t seed, int index) {
     uint32_t s = seed + uint32_t(index);
     return s == 0 ? 0x9E3779B9u : s;
 }
 
-bool SelfPlay::playGame(int gameIndex, uint32_t seed, const SelfPlaySettings& settings)
-{
+bool SelfPlay::playGame(int gameIndex, uint32_t seed, const SelfPlaySettings& settings) {
     previousState_ = std::move(state_);
     state_ = std::make_unique<ZeltoGameState>();
     ZeltoGameState& s = *state_;
@@ -84,16 +79,15 @@ bool SelfPlay::playGame(int gameIndex, uint32_t seed, const SelfPlaySettings& se
         ++stats_.finished;
         return true;
     }
-    violation(abort_ ? "game still running after " + std::to_string(round_ + 1) + " rounds and " +
-                           std::to_string(gameMoves_) + " moves"
+    violation(abort_ ? "game still running after " + std::to_string(round_ + 1) + " rounds and "
+                + std::to_string(gameMoves_) + " moves"
                      : "game stalled");
     if (!stopped_) ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
     driver_.pump();
     return false;
 }
 
-void SelfPlay::onEvent(const std::string& name, const ZeltoCustomEventData* payload)
-{
+void SelfPlay::onEvent(const std::string& name, const ZeltoCustomEventData* payload) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     auto lock = mgr->lock();
     if (payload && payload->type == ZeltoEvent::RoundStarted) {
@@ -125,8 +119,7 @@ void SelfPlay::onEvent(const std::string& name, const ZeltoCustomEventData* payl
     }
 }
 
-void SelfPlay::traceDeal()
-{
+void SelfPlay::traceDeal() {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     rapidjson::StringBuffer buf;
     JsonWriter w(buf);
@@ -153,8 +146,7 @@ void SelfPlay::traceDeal()
     *trace_ << buf.GetString() << '\n';
 }
 
-void SelfPlay::traceEvent(const std::string& name, const ZeltoCustomEventData* payload)
-{
+void SelfPlay::traceEvent(const std::string& name, const ZeltoCustomEventData* payload) {
     rapidjson::StringBuffer buf;
     JsonWriter w(buf);
     w.StartObject();
@@ -200,8 +192,7 @@ void SelfPlay::traceEvent(const std::string& name, const ZeltoCustomEventData* p
     *trace_ << buf.GetString() << '\n';
 }
 
-void SelfPlay::checkCards(const std::string& name)
-{
+void SelfPlay::checkCards(const std::string& name) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     if (mgr->deck.size() != 108) {
         violation("deck holds " + std::to_string(mgr->deck.size()) + " cards at " + name);
@@ -226,8 +217,7 @@ void SelfPlay::checkCards(const std::string& name)
         if (id < 1 || id > 108) violation("unknown card id " + std::to_string(id) + " at " + name);
 }
 
-void SelfPlay::checkScores(const ZeltoCustomEventData* payload)
-{
+void SelfPlay::checkScores(const ZeltoCustomEventData* payload) {
     const ZeltoEvent type = payload->type;
     if (type != ZeltoEvent::RoundOver && type != ZeltoEvent::GameOver && type != ZeltoEvent::Freesh) return;
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
@@ -246,16 +236,14 @@ void SelfPlay::checkScores(const ZeltoCustomEventData* payload)
             }
         }
         if (p->score != expected)
-            violation("player " + std::to_string(id) + " scored " + std::to_string(p->score - before) + " instead of " +
-                      std::to_string(expected - before) + " in round " + std::to_string(round_));
+            violation("player " + std::to_string(id) + " scored " + std::to_string(p->score - before) + " instead of "
+                + std::to_string(expected - before) + " in round " + std::to_string(round_));
         // Round over already re-snapshots at the next deal; keep the baseline for a game over.
         roundStartScores_[size_t(id)] = p->score;
         roundStartOut_[size_t(id)] = p->isOut;
     }
 }
 
-void SelfPlay::violation(const std::string& what)
-{
-    if (stats_.violations.size() < 50)
-        stats_.violations.push_back("game " + std::to_string(game_) + ": " + what);
+void SelfPlay::violation(const std::string& what) {
+    if (stats_.violations.size() < 50) stats_.violations.push_back("game " + std::to_string(game_) + ": " + what);
 }

@@ -29,9 +29,9 @@ struct SelfPlaySettings {
 
 struct SelfPlayStats {
     int games = 0;
-    int finished = 0;  // games that reached their game-over event
+    int finished = 0; // games that reached their game-over event
     int rounds = 0;
-    long moves = 0;    // draws, lay-downs, placements and discards
+    long moves = 0; // draws, lay-downs, placements and discards
     // Time of each computer decision (a draw choice, or a play phase: lay-down, placements,
     // joker moves and discard), in microseconds.
     std::vector<double> decisionMicros;

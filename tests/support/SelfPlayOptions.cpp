@@ -6,8 +6,7 @@
 namespace {
 
 // Decimal digits only (an optional minus sign first), within [lo, hi].
-bool parseInt(const std::string& text, long long lo, long long hi, long long& out)
-{
+bool parseInt(const std::string& text, long long lo, long long hi, long long& out) {
     size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
     if (i >= text.size()) return false;
     for (size_t k = i; k < text.size(); ++k)
@@ -19,16 +18,14 @@ bool parseInt(const std::string& text, long long lo, long long hi, long long& ou
     return true;
 }
 
-}  // namespace
+} // namespace
 
-const char* SelfPlayOptions::usage()
-{
+const char* SelfPlayOptions::usage() {
     return "usage: zelto-selfplay --seed S --players 2|4 --level 1..3 --games G "
            "[--min-drop M --score L --safe-turn 0|1] [--trace FILE] [--verbose] [--threaded]";
 }
 
-bool SelfPlayOptions::parse(const std::vector<std::string>& args, std::string& error)
-{
+bool SelfPlayOptions::parse(const std::vector<std::string>& args, std::string& error) {
     long long players = -1, level = -1, minDrop = settings.minDrop, score = settings.score, safeTurn = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
@@ -45,9 +42,12 @@ bool SelfPlayOptions::parse(const std::vector<std::string>& args, std::string& e
             long long lo, hi;
             long long* out;
         } numbers[] = {
-            {"--seed", 0, 0xFFFFFFFFLL, &seed},      {"--players", 2, 4, &players},
-            {"--level", 1, 3, &level},               {"--games", 1, 100000000, &games},
-            {"--min-drop", 0, 1000, &minDrop},       {"--score", 1, 100000, &score},
+            {"--seed", 0, 0xFFFFFFFFLL, &seed},
+            {"--players", 2, 4, &players},
+            {"--level", 1, 3, &level},
+            {"--games", 1, 100000000, &games},
+            {"--min-drop", 0, 1000, &minDrop},
+            {"--score", 1, 100000, &score},
             {"--safe-turn", 0, 1, &safeTurn},
         };
         const Number* number = nullptr;

@@ -62,15 +62,15 @@ size_t TableFixture::tableListeners() {
 ZeltoGameScene* TableFixture::openIdle(int players, int layoutId, int themeId) {
     TableSetup setup;
     setup.players = players;
-    setup.seed = static_cast<uint32_t>(players * 7);  // the local player starts
+    setup.seed = static_cast<uint32_t>(players * 7); // the local player starts
     setup.layoutId = layoutId;
     setup.themeId = themeId;
     setup.autoPlay = false;
     if (!open(setup)) return nullptr;
-    const bool dealt = runUntil(
-        [this] { return state->round == 0 && mgr->playing && !table->skipButton->isVisible(); }, 30);
+    const bool dealt =
+        runUntil([this] { return state->round == 0 && mgr->playing && !table->skipButton->isVisible(); }, 30);
     EXPECT_TRUE(dealt);
-    app().frames(30);  // the dispatcher has nothing left
+    app().frames(30); // the dispatcher has nothing left
     EXPECT_EQ(mgr->pendingEvents(), 0u);
     EXPECT_FALSE(table->animating);
     return dealt ? table : nullptr;

@@ -241,13 +241,13 @@ struct TableServer::Impl {
         std::vector<ShadowMove> moves;
         std::vector<StateReply> replies;
         std::vector<Refusal> refusals;
-        std::map<std::string, int> votes;   // this round's, user name -> 1 accept, 0 refuse
-        std::map<std::string, std::set<int>> placedWithLayDown;   // by user: cards of its last lay-down's placements
+        std::map<std::string, int> votes; // this round's, user name -> 1 accept, 0 refuse
+        std::map<std::string, std::set<int>> placedWithLayDown; // by user: cards of its last lay-down's placements
         std::set<int> botPlacedWithLayDown;
         double throwSeconds = 45, drawSeconds = 15;
-        double grace = 0;           // added to the next seat clock
-        uint64_t serial = 0;        // of the clocks and the bots' waits
-        uint64_t activeClock = 0;   // the one that counts, 0: none
+        double grace = 0; // added to the next seat clock
+        uint64_t serial = 0; // of the clocks and the bots' waits
+        uint64_t activeClock = 0; // the one that counts, 0: none
         bool over = false;
     };
 
@@ -284,7 +284,8 @@ struct TableServer::Impl {
     void send(const std::string& to, ScriptedGameServer::ClientId client, const std::string& raw) {
         Outbox& o = outboxes[to];
         const double now = clock->now();
-        const double due = std::max({now + between(options.relayDelayMin, options.relayDelayMax), o.lastDue, o.lagUntil});
+        const double due =
+            std::max({now + between(options.relayDelayMin, options.relayDelayMax), o.lastDue, o.lagUntil});
         if (due <= now && o.pending == 0) {
             world->server().sendTo(client, raw);
             return;
@@ -324,7 +325,7 @@ struct TableServer::Impl {
     }
     // To everyone seated at the table (but `except`).
     void toTable(Context& ctx, const LobbyWorld::Table& t, int type, const std::string& data,
-                 const std::string& except = std::string()) {
+        const std::string& except = std::string()) {
         for (const auto& [seat, u] : std::map<int32_t, std::string>(t.players))
             if (u != except) ctx.deliver(u, type, t.id, data);
     }
@@ -369,7 +370,9 @@ struct TableServer::Impl {
     void kickOut(Context& ctx, const Sender& sender, const ServerFrame& f);
 };
 
-void TableServer::Impl::Hooks::runOnEngineThread(std::function<void()> task) { shadow_->tasks.push_back(std::move(task)); }
+void TableServer::Impl::Hooks::runOnEngineThread(std::function<void()> task) {
+    shadow_->tasks.push_back(std::move(task));
+}
 
 void TableServer::Impl::Hooks::dispatchCustomEvent(const std::string& name, ZeltoCustomEventData* payload) {
     impl_->onEvent(*shadow_, name, payload);
@@ -443,11 +446,11 @@ void TableServer::Impl::onEvent(Shadow& s, const std::string& name, ZeltoCustomE
     Context ctx(*world);
     const ZeltoEvent type = payload->type;
     // A free seat's moves go out as it makes them.
-    if (payload->player && isBot(s, payload->player->id) && type >= ZeltoEvent::TakeFromMainDeck &&
-        type <= ZeltoEvent::CardThrown) {
+    if (payload->player && isBot(s, payload->player->id) && type >= ZeltoEvent::TakeFromMainDeck
+        && type <= ZeltoEvent::CardThrown) {
         ZeltoActionItem item;
-        if (ZeltoEventsDispatcher::buildActionItem(*payload, item) &&
-            !(item.T == ZeltoEvent::CardPlaced && s.botPlacedWithLayDown.erase(item.C))) {
+        if (ZeltoEventsDispatcher::buildActionItem(*payload, item)
+            && !(item.T == ZeltoEvent::CardPlaced && s.botPlacedWithLayDown.erase(item.C))) {
             if (item.T == ZeltoEvent::CardsDropped) {
                 s.botPlacedWithLayDown.clear();
                 for (const auto& [meld, ids] : item.PC) s.botPlacedWithLayDown.insert(ids.begin(), ids.end());
@@ -460,35 +463,32 @@ void TableServer::Impl::onEvent(Shadow& s, const std::string& name, ZeltoCustomE
     }
     std::function<void()> next = payload->callback;
     switch (type) {
-    case ZeltoEvent::RoundStarted: {
-        s.votes.clear();
-        int active = 0;
-        for (auto& [id, p] : mgr.players) active += p->isOut ? 0 : 1;
-        if (options.dealGrace) s.grace += tableDealSeconds(active);
-        break;
-    }
-    case ZeltoEvent::RoundOver:
-    case ZeltoEvent::Freesh: {
-        s.activeClock = 0;
-        if (LobbyWorld::Table* t = ctx.findTable(s.tableId))
-            for (const auto& [seat, u] : std::map<int32_t, std::string>(t->players))
-                if (takeDrop(u, Drop::RoundEndPause)) dropNow(ctx, u);
-        const double pause = type == ZeltoEvent::Freesh ? options.redealPause : options.roundEndPause;
-        const std::string id = s.tableId;
-        const uint64_t gen = mgr.getGeneration();
-        if (next)
-            clock->after(pause, [this, id, gen, next] {
-                onShadow(id, [&](Context&, Shadow& sh) {
-                    if (sh.engine.manager().getGeneration() == gen) next();
+        case ZeltoEvent::RoundStarted: {
+            s.votes.clear();
+            int active = 0;
+            for (auto& [id, p] : mgr.players) active += p->isOut ? 0 : 1;
+            if (options.dealGrace) s.grace += tableDealSeconds(active);
+            break;
+        }
+        case ZeltoEvent::RoundOver:
+        case ZeltoEvent::Freesh: {
+            s.activeClock = 0;
+            if (LobbyWorld::Table* t = ctx.findTable(s.tableId))
+                for (const auto& [seat, u] : std::map<int32_t, std::string>(t->players))
+                    if (takeDrop(u, Drop::RoundEndPause)) dropNow(ctx, u);
+            const double pause = type == ZeltoEvent::Freesh ? options.redealPause : options.roundEndPause;
+            const std::string id = s.tableId;
+            const uint64_t gen = mgr.getGeneration();
+            if (next)
+                clock->after(pause, [this, id, gen, next] {
+                    onShadow(id, [&](Context&, Shadow& sh) {
+                        if (sh.engine.manager().getGeneration() == gen) next();
+                    });
                 });
-            });
-        return;
-    }
-    case ZeltoEvent::GameOver:
-        gameOver(ctx, s);
-        return;  // the picture stays as the game ended
-    default:
-        break;
+            return;
+        }
+        case ZeltoEvent::GameOver: gameOver(ctx, s); return; // the picture stays as the game ended
+        default: break;
     }
     if (next) s.tasks.push_back(next);
 }
@@ -508,7 +508,8 @@ void TableServer::Impl::startClock(Shadow& s, bool drawPhase) {
     }
     const double seconds = (drawPhase ? s.drawSeconds : s.throwSeconds) + s.grace;
     s.grace = 0;
-    clock->after(seconds, [this, id, serial] { onShadow(id, [&](Context& ctx, Shadow& sh) { clockRanOut(ctx, sh, serial); }); });
+    clock->after(
+        seconds, [this, id, serial] { onShadow(id, [&](Context& ctx, Shadow& sh) { clockRanOut(ctx, sh, serial); }); });
 }
 
 void TableServer::Impl::botPlays(Shadow& s, uint64_t serial, bool drawPhase) {
@@ -578,7 +579,7 @@ void TableServer::Impl::gameOver(Context& ctx, Shadow& s) {
 
 void TableServer::Impl::ready(Context& ctx, const Sender& sender, const ServerFrame& f) {
     LobbyWorld::Table* t = ctx.findTable(f.referenceId);
-    if (!t || seatOf(*t, sender.username) < 0 || shadowOf(t->id)) return;   // once started: ignored
+    if (!t || seatOf(*t, sender.username) < 0 || shadowOf(t->id)) return; // once started: ignored
     const bool isReady = f.data == "true";
     auto& ready = t->ready;
     ready.erase(std::remove(ready.begin(), ready.end(), sender.username), ready.end());
@@ -603,9 +604,7 @@ void TableServer::Impl::gameAction(Context& ctx, const Sender& sender, const Ser
     ZeltoMessageData m;
     try {
         m = ZeltoMessageData::parseValue(f.data);
-    } catch (const std::exception&) {
-        return refuse("unreadable");
-    }
+    } catch (const std::exception&) { return refuse("unreadable"); }
     if (m.U != sender.username) return refuse("made under another name");
     ZeltoEngine::Scope scope(s->engine);
     ZeltoGameManager& mgr = s->engine.manager();
@@ -784,8 +783,7 @@ void TableServer::lagBurst(const std::string& username, double seconds) {
 
 // A copy of what fn reads from the table's shadow (bound to this thread); the default when the
 // table has no game.
-template <class T, class Fn>
-T fromShadow(TableServer::Impl& impl, const std::string& tableId, Fn fn) {
+template <class T, class Fn> T fromShadow(TableServer::Impl& impl, const std::string& tableId, Fn fn) {
     T out{};
     impl.locked([&](LobbyWorld::Context&) {
         if (auto* s = impl.shadowOf(tableId)) {
@@ -817,7 +815,8 @@ std::vector<TableServer::Refusal> TableServer::refusals(const std::string& table
 }
 
 ServerZeltoGameState TableServer::shadowState(const std::string& tableId) const {
-    return fromShadow<ServerZeltoGameState>(*impl_, tableId, [](Impl::Shadow&) { return ZeltoStateRestore::capture(0); });
+    return fromShadow<ServerZeltoGameState>(
+        *impl_, tableId, [](Impl::Shadow&) { return ZeltoStateRestore::capture(0); });
 }
 
 std::string TableServer::describeShadow(const std::string& tableId) const {

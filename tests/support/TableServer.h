@@ -81,25 +81,25 @@ public:
 
     // Moments at which a user's connection can be dropped.
     enum class Drop {
-        AfterMove,      // just after the server relayed a move the user sent
-        RoundEndPause,  // when the shadow's round ends, before the next deal
-        StateRequest,   // when the user asks for the state, before the reply
+        AfterMove, // just after the server relayed a move the user sent
+        RoundEndPause, // when the shadow's round ends, before the next deal
+        StateRequest, // when the user asks for the state, before the reply
     };
 
     // One move of a shadow, with the digest after it (seats as the room counts them).
     struct ShadowMove {
-        size_t index = 0;  // from 1
+        size_t index = 0; // from 1
         ZeltoEvent kind = ZeltoEvent::None;
         int seat = -1;
         ZeltoStateDigest digest;
-        double at = 0;  // game time
-        std::string described;  // with Options::describeMoves
+        double at = 0; // game time
+        std::string described; // with Options::describeMoves
     };
     // A state reply: to whom, and after how many of the shadow's moves.
     struct StateReply {
         std::string user;
         size_t afterMove = 0;
-        std::string described;  // the shadow then, as ZeltoStateHash::describe writes it
+        std::string described; // the shadow then, as ZeltoStateHash::describe writes it
     };
     // A move the shadow refused (never relayed).
     struct Refusal {

@@ -48,8 +48,7 @@ TestCertificate TestCertificate::make(const std::vector<std::string>& names) {
     X509_set_pubkey(cert.get(), key.get());
     X509_NAME* name = X509_get_subject_name(cert.get());
     std::string cn = names.empty() ? "test" : names.front();
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn.c_str()), -1, -1, 0);
     X509_set_issuer_name(cert.get(), name);
     std::string san;
     for (const auto& n : names) {
@@ -74,8 +73,8 @@ TestCertificate TestCertificate::make(const std::vector<std::string>& names) {
 
 std::string writeTempFile(const std::string& stem, const std::string& text) {
     static std::atomic<int> counter{0};
-    auto path = std::filesystem::temp_directory_path() /
-                (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    auto path = std::filesystem::temp_directory_path()
+        / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << text;
     return path.string();

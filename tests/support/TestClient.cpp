@@ -25,9 +25,7 @@ namespace testsupport {
 
 namespace {
 
-double realNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double realNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // The dispatcher's pauses, scaled like the client's clock.
 class ScaledPacing : public ZeltoPacing {
@@ -105,9 +103,8 @@ public:
 
         GameServerProxy* proxy = GameServerProxy::getInstance();
         proxy->serverMessageCallback.set(owner_, [this](WSMessage* m) { onMessage(*m); });
-        proxy->lobbyActionDoneCallback.set(owner_, [this](MessageTypes t, const std::string& id, void* p) {
-            onLobbyAction(toInt(t), id, p);
-        });
+        proxy->lobbyActionDoneCallback.set(
+            owner_, [this](MessageTypes t, const std::string& id, void* p) { onLobbyAction(toInt(t), id, p); });
         proxy->lobbyActionFailedCallback.set(owner_, [this](MessageTypes t, const std::string&, void*) {
             plat::log("test client %s: request %d refused", me_.c_str(), toInt(t));
         });
@@ -183,51 +180,53 @@ private:
         ReplayTable* table_;
     };
 
-    void send(MessageTypes type, const std::string& data) { GameServerProxy::getInstance()->sendMessage(type, roomId_, data); }
+    void send(MessageTypes type, const std::string& data) {
+        GameServerProxy::getInstance()->sendMessage(type, roomId_, data);
+    }
 
     void onMessage(const WSMessage& m) {
         if (m.ReferenceId != roomId_) return;
         switch (toMessageType(m.MessageType)) {
-        case MessageTypes::GameStarted:
-            if (started_ || waiting_) {
-                plat::log("test client %s: a game start ignored (the game runs already)", me_.c_str());
+            case MessageTypes::GameStarted:
+                if (started_ || waiting_) {
+                    plat::log("test client %s: a game start ignored (the game runs already)", me_.c_str());
+                    return;
+                }
+                started_ = true;
+                host_.after(0, [this] { startGame(); });
                 return;
-            }
-            started_ = true;
-            host_.after(0, [this] { startGame(); });
-            return;
-        case MessageTypes::GameActionMessage:
-            if (waiting_) return;
-            try {
-                replayer_->receive(ZeltoMessageData::parseValue(m.Data));
-            } catch (const std::exception& e) {
-                plat::log("error MessageTypes::GameActionMessage exception: %s", e.what());
-            }
-            return;
-        case MessageTypes::GetGameStateResponse:
-            if (!waiting_) return;
-            try {
-                load(ServerZeltoGameState::parse(m.Data));
-            } catch (const std::exception& e) {
-                plat::log("test client %s: a state that cannot be read: %s", me_.c_str(), e.what());
-            }
-            return;
-        case MessageTypes::KickOut:
-            leave();
-            return;
-        default:
-            return;
+            case MessageTypes::GameActionMessage:
+                if (waiting_) return;
+                try {
+                    replayer_->receive(ZeltoMessageData::parseValue(m.Data));
+                } catch (const std::exception& e) {
+                    plat::log("error MessageTypes::GameActionMessage exception: %s", e.what());
+                }
+                return;
+            case MessageTypes::GetGameStateResponse:
+                if (!waiting_) return;
+                try {
+                    load(ServerZeltoGameState::parse(m.Data));
+                } catch (const std::exception& e) {
+                    plat::log("test client %s: a state that cannot be read: %s", me_.c_str(), e.what());
+                }
+                return;
+            case MessageTypes::KickOut: leave(); return;
+            default: return;
         }
     }
 
     void startGame() {
         ZeltoTableSeats::applySeats(room_->Players, R_, me_);
         const int starter = ZeltoTableSeats::starterFor(state_.seed, state_.nbPlayers, R_);
-        if (starter >= 0) state_.starterId = starter;
-        else plat::log("test client %s: the table's seed is 0: the clock deals", me_.c_str());
+        if (starter >= 0)
+            state_.starterId = starter;
+        else
+            plat::log("test client %s: the table's seed is 0: the clock deals", me_.c_str());
         room_->IsOpen = false;
         host_.after(2.0, [this, e = epoch_] {
-            if (e == epoch_) ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(ZeltoEvent::GameStarted, 0));
+            if (e == epoch_)
+                ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(ZeltoEvent::GameStarted, 0));
         });
     }
 
@@ -239,7 +238,7 @@ private:
         const ZeltoRestoreResult r = ZeltoStateRestore::restore(picture, R_);
         ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
         {
-            auto lock = mgr->lock();  // the dispatcher thread reads the players' kinds
+            auto lock = mgr->lock(); // the dispatcher thread reads the players' kinds
             for (auto& [id, p] : mgr->players)
                 p->type = id == 0 && p->userName == me_ ? PlayerType::Human : PlayerType::Remote;
         }
@@ -271,21 +270,21 @@ private:
         ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
         double seconds = 0;
         switch (ev->type) {
-        case ZeltoEvent::RoundStarted: {
-            int active = 0;
-            for (auto& [id, p] : mgr->players) active += p->isOut ? 0 : 1;
-            seconds = tableDealSeconds(active);
-            break;
-        }
-        case ZeltoEvent::RoundOver: seconds = 1.5; break;
-        case ZeltoEvent::Freesh: seconds = 3.5; break;
-        case ZeltoEvent::TakeFromMainDeck:
-        case ZeltoEvent::TakeFromTrash:
-        case ZeltoEvent::CardsDropped:
-        case ZeltoEvent::CardPlaced:
-        case ZeltoEvent::JokerReplaced:
-        case ZeltoEvent::CardThrown: seconds = options_.animation; break;
-        default: break;
+            case ZeltoEvent::RoundStarted: {
+                int active = 0;
+                for (auto& [id, p] : mgr->players) active += p->isOut ? 0 : 1;
+                seconds = tableDealSeconds(active);
+                break;
+            }
+            case ZeltoEvent::RoundOver: seconds = 1.5; break;
+            case ZeltoEvent::Freesh: seconds = 3.5; break;
+            case ZeltoEvent::TakeFromMainDeck:
+            case ZeltoEvent::TakeFromTrash:
+            case ZeltoEvent::CardsDropped:
+            case ZeltoEvent::CardPlaced:
+            case ZeltoEvent::JokerReplaced:
+            case ZeltoEvent::CardThrown: seconds = options_.animation; break;
+            default: break;
         }
         animating_ = true;
         host_.after(seconds, [this, ev, e = epoch_] {
@@ -310,55 +309,56 @@ private:
     void onLobbyAction(int type, const std::string& id, void* payload) {
         GameServerProxy* proxy = GameServerProxy::getInstance();
         switch (toMessageType(type)) {
-        case MessageTypes::JoinLobbyResponse:
-            if (proxy->currentLobby && proxy->currentLobby->RoomId == roomId_) {
-                GenericRequestData rejoin;
-                rejoin.Id = roomId_;
-                rejoin.Value = -1;
-                send(MessageTypes::JoinRoom, rejoin.Serialize());
-            } else {
-                plat::log("JoinLobbyResponse without previous room");
-                host_.left();
-            }
-            return;
-        case MessageTypes::JoinRoomResponse:
-            if (id != roomId_) return;
-            room_ = proxy->currentRoom;
-            if (!room_->IsOpen && (started_ || waiting_)) {
-                // Back at a game under way: its state again.
-                waiting_ = true;
-                replayer_->clear("waiting for the state");
-                send(MessageTypes::GetGameState, "");
-            }
-            return;
-        case MessageTypes::JoinRoomNotification:
-        case MessageTypes::PlayerReadyNotification:
-            if (id == roomId_) host_.roomChanged();
-            return;
-        case MessageTypes::LeaveRoomNotification: {
-            if (id != roomId_) return;
-            const User* leaver = static_cast<const User*>(payload);
-            ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
-            auto lock = mgr->lock();  // the dispatcher thread reads the players' kinds
-            if (started_ && leaver && mgr->state)
-                for (auto& [pid, p] : mgr->players)
-                    if (p->userName == leaver->Username) {
-                        p->type = PlayerType::Remote;
-                        if (pid == mgr->state->currentPlayerId) {
-                            if (p->canDraw)
-                                ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, pid));
-                            else if (p->hasDrawn)
-                                ZeltoEventsDispatcher::getInstance()->processActions(new ZeltoActionData(ZeltoEvent::ThrowTurn, pid));
+            case MessageTypes::JoinLobbyResponse:
+                if (proxy->currentLobby && proxy->currentLobby->RoomId == roomId_) {
+                    GenericRequestData rejoin;
+                    rejoin.Id = roomId_;
+                    rejoin.Value = -1;
+                    send(MessageTypes::JoinRoom, rejoin.Serialize());
+                } else {
+                    plat::log("JoinLobbyResponse without previous room");
+                    host_.left();
+                }
+                return;
+            case MessageTypes::JoinRoomResponse:
+                if (id != roomId_) return;
+                room_ = proxy->currentRoom;
+                if (!room_->IsOpen && (started_ || waiting_)) {
+                    // Back at a game under way: its state again.
+                    waiting_ = true;
+                    replayer_->clear("waiting for the state");
+                    send(MessageTypes::GetGameState, "");
+                }
+                return;
+            case MessageTypes::JoinRoomNotification:
+            case MessageTypes::PlayerReadyNotification:
+                if (id == roomId_) host_.roomChanged();
+                return;
+            case MessageTypes::LeaveRoomNotification: {
+                if (id != roomId_) return;
+                const User* leaver = static_cast<const User*>(payload);
+                ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+                auto lock = mgr->lock(); // the dispatcher thread reads the players' kinds
+                if (started_ && leaver && mgr->state)
+                    for (auto& [pid, p] : mgr->players)
+                        if (p->userName == leaver->Username) {
+                            p->type = PlayerType::Remote;
+                            if (pid == mgr->state->currentPlayerId) {
+                                if (p->canDraw)
+                                    ZeltoEventsDispatcher::getInstance()->processActions(
+                                        new ZeltoActionData(ZeltoEvent::TakeTurn, pid));
+                                else if (p->hasDrawn)
+                                    ZeltoEventsDispatcher::getInstance()->processActions(
+                                        new ZeltoActionData(ZeltoEvent::ThrowTurn, pid));
+                            }
                         }
-                    }
-            host_.roomChanged();
-            return;
-        }
-        case MessageTypes::LeaveRoomResponse:
-            if (id == roomId_) host_.left();
-            return;
-        default:
-            return;
+                host_.roomChanged();
+                return;
+            }
+            case MessageTypes::LeaveRoomResponse:
+                if (id == roomId_) host_.left();
+                return;
+            default: return;
         }
     }
 
@@ -373,7 +373,8 @@ private:
             GameServerProxy* p = GameServerProxy::getInstance();
             p->joinServerCallback.set(owner_, [](JoinServerResponseData r) {
                 GameServerProxy* q = GameServerProxy::getInstance();
-                if (r.IsSuccess && !q->lobbies.empty()) q->sendMessage(MessageTypes::JoinLobby, q->lobbies.front().Id, "");
+                if (r.IsSuccess && !q->lobbies.empty())
+                    q->sendMessage(MessageTypes::JoinLobby, q->lobbies.front().Id, "");
             });
             p->init(options_.token);
             p->connect("zelto");
@@ -415,8 +416,8 @@ std::unique_ptr<TestTable> makeReplayTable() { return std::make_unique<ReplayTab
 bool localSeatMayPlay(bool drawPhase, bool blocked) {
     ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
     ZeltoPlayer* p = mgr->getPlayer(0);
-    if (!p || blocked || !mgr->state || mgr->state->roundOver || mgr->state->gameOver || !mgr->playing ||
-        mgr->state->currentPlayerId != 0 || p->type != PlayerType::Human)
+    if (!p || blocked || !mgr->state || mgr->state->roundOver || mgr->state->gameOver || !mgr->playing
+        || mgr->state->currentPlayerId != 0 || p->type != PlayerType::Human)
         return false;
     return drawPhase ? p->canDraw : p->hasDrawn;
 }
@@ -459,17 +460,26 @@ bool parseTestClientOptions(int argc, char** argv, TestClientOptions& o, std::st
             continue;
         }
         if (!value(v)) return false;
-        if (arg == "--url") o.url = v;
-        else if (arg == "--user") o.username = v;
-        else if (arg == "--name") o.displayName = v;
-        else if (arg == "--token") o.token = v;
-        else if (arg == "--table") o.tableId = v;
-        else if (arg == "--hash") o.hashFile = v;
-        else if (arg == "--vote") o.vote = v;
+        if (arg == "--url")
+            o.url = v;
+        else if (arg == "--user")
+            o.username = v;
+        else if (arg == "--name")
+            o.displayName = v;
+        else if (arg == "--token")
+            o.token = v;
+        else if (arg == "--table")
+            o.tableId = v;
+        else if (arg == "--hash")
+            o.hashFile = v;
+        else if (arg == "--vote")
+            o.vote = v;
         else if (arg == "--delay") {
             o.atDeadline = v == "deadline";
-            if (v == "never") o.delay = -1;
-            else if (!o.atDeadline && !number(v, o.delay)) return error = "--delay: " + v, false;
+            if (v == "never")
+                o.delay = -1;
+            else if (!o.atDeadline && !number(v, o.delay))
+                return error = "--delay: " + v, false;
         } else if (arg == "--seat" || arg == "--ready-at") {
             if (!number(v, d)) return error = arg + ": " + v, false;
             (arg == "--seat" ? o.seat : o.readyAt) = int(d);
@@ -561,7 +571,7 @@ void TestClient::onLobbyAction(int type) {
         std::string tableId = options_.tableId;
         int seat = options_.seat;
         if (proxy->currentLobby && !proxy->currentLobby->RoomId.empty()) {
-            tableId = proxy->currentLobby->RoomId;   // a table this user still sits at
+            tableId = proxy->currentLobby->RoomId; // a table this user still sits at
             seat = -1;
         }
         if (tableId.empty()) {
@@ -586,7 +596,8 @@ void TestClient::enterTable() {
     proxy->connectionStateCallback = nullptr;
     std::shared_ptr<Room> room = proxy->currentRoom;
     write("# table " + room->Id);
-    ZeltoGameManager::getInstance()->setMoveObserver([this](ZeltoEvent kind, int playerId) { digestLine(kind, playerId); });
+    ZeltoGameManager::getInstance()->setMoveObserver(
+        [this](ZeltoEvent kind, int playerId) { digestLine(kind, playerId); });
     table_ = factory_();
     TestTableHost host;
     host.localTurn = [this](bool drawPhase) { localTurn(drawPhase); };
@@ -599,8 +610,8 @@ void TestClient::enterTable() {
     };
     host.roomChanged = [this] {
         GameServerProxy* p = GameServerProxy::getInstance();
-        if (!readySent_ && options_.readyAt > 0 && p->currentRoom &&
-            int(p->currentRoom->Players.size()) >= options_.readyAt && p->currentRoom->IsOpen) {
+        if (!readySent_ && options_.readyAt > 0 && p->currentRoom
+            && int(p->currentRoom->Players.size()) >= options_.readyAt && p->currentRoom->IsOpen) {
             readySent_ = true;
             table_->ready(true);
         }
@@ -621,7 +632,8 @@ void TestClient::enterTable() {
 void TestClient::localTurn(bool drawPhase) {
     const uint64_t turn = ++turn_;
     if (options_.delay < 0 && !options_.atDeadline) return;
-    const double delay = options_.atDeadline ? (drawPhase ? table_->drawSeconds() : table_->throwSeconds()) : options_.delay;
+    const double delay =
+        options_.atDeadline ? (drawPhase ? table_->drawSeconds() : table_->throwSeconds()) : options_.delay;
     after(delay, [this, turn, drawPhase] {
         if (turn == turn_ && table_) table_->playLocalPhase(drawPhase);
     });
@@ -649,11 +661,16 @@ void TestClient::command(const std::string& line) {
         return;
     }
     if (!table_) return;
-    if (word == "ready") table_->ready(true);
-    else if (word == "vote") table_->vote(arg != "refuse");
-    else if (word == "reload") table_->requestState();
-    else if (word == "kick") table_->kick(arg);
-    else if (word == "leave") table_->leave();
+    if (word == "ready")
+        table_->ready(true);
+    else if (word == "vote")
+        table_->vote(arg != "refuse");
+    else if (word == "reload")
+        table_->requestState();
+    else if (word == "kick")
+        table_->kick(arg);
+    else if (word == "leave")
+        table_->leave();
     else if (word == "delay") {
         options_.atDeadline = arg == "deadline";
         double d = 0;

@@ -36,26 +36,26 @@ class ZeltoPacing;
 namespace testsupport {
 
 struct TestClientOptions {
-    std::string url;            // the game server's address, to which the token is appended
+    std::string url; // the game server's address, to which the token is appended
     std::string username = "player";
     std::string displayName;
     std::string token = "token";
-    std::string tableId;        // the table to sit at; empty: the one the lobby says to rejoin
-    int seat = 0;               // the seat to take (-1: the seat already held)
-    int readyAt = 1;            // ready once the room holds this many users (0: only on command)
+    std::string tableId; // the table to sit at; empty: the one the lobby says to rejoin
+    int seat = 0; // the seat to take (-1: the seat already held)
+    int readyAt = 1; // ready once the room holds this many users (0: only on command)
     // The seat plays this many game seconds after its turn begins; < 0: "never"; the
     // deadline: the turn's full length.
     double delay = 0.3;
     bool atDeadline = false;
-    double scale = 1.0;         // real seconds per game second (delays, clocks, pauses, animations)
-    double animation = 0.3;     // game seconds each shown move takes before the game goes on
+    double scale = 1.0; // real seconds per game second (delays, clocks, pauses, animations)
+    double animation = 0.3; // game seconds each shown move takes before the game goes on
     // "accept" or "refuse": votes once, at the first round's start, and plays once every
     // player's vote is in.
     std::string vote;
     std::string hashFile = "-"; // where the digest lines go ("-": standard output)
-    bool scene = false;         // the real online table scene drives the engine (headless)
-    bool exitAtEnd = true;      // leave the table and end after the game
-    bool describe = false;      // each digest line is followed by "# state " and what it hashes
+    bool scene = false; // the real online table scene drives the engine (headless)
+    bool exitAtEnd = true; // leave the table and end after the game
+    bool describe = false; // each digest line is followed by "# state " and what it hashes
 };
 
 // Reads the command line (--url, --user, --name, --token, --table, --seat, --ready-at, --delay,
@@ -145,7 +145,7 @@ private:
     int index_ = 0;
     bool readySent_ = false;
     bool done_ = false;
-    uint64_t turn_ = 0;  // the local turns begun, so that a late timer of an earlier one does nothing
+    uint64_t turn_ = 0; // the local turns begun, so that a late timer of an earlier one does nothing
 };
 
 } // namespace testsupport

@@ -47,7 +47,7 @@ std::unique_ptr<Card> handJoker() {
     return j;
 }
 
-}  // namespace
+} // namespace
 
 class JokerChooser : public OverlayTest {
 protected:
@@ -80,8 +80,8 @@ TEST_F(JokerChooser, ButtonsOfferTheValuesAboveAndBelowTheRun) {
     };
     const Case cases[] = {
         {{5, 6, 7}, "h_8.png", 8, "h_4.png", 4},
-        {{11, 12, 13}, "h_1.png", 14, "h_10.png", 10},  // after a king the ace, counted high
-        {{2, 3, 4}, "h_5.png", 5, "h_1.png", 1},        // below a 2 the ace, counted low
+        {{11, 12, 13}, "h_1.png", 14, "h_10.png", 10}, // after a king the ace, counted high
+        {{2, 3, 4}, "h_5.png", 5, "h_1.png", 1}, // below a 2 the ace, counted low
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.highTag);
@@ -199,7 +199,7 @@ TEST_F(JokerChooser, ARunWithNothingToChooseHidesTheChooserAndKeepsNoTouch) {
     };
     std::vector<int> whole;
     for (int v = 1; v <= 13; ++v) whole.push_back(v);
-    whole.push_back(1);  // both aces: the run reaches from 1 to 14
+    whole.push_back(1); // both aces: the run reaches from 1 to 14
     const Case cases[] = {
         {"empty meld", {}},
         {"only jokers", {15, 15, 15}},

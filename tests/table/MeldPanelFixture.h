@@ -67,9 +67,7 @@ protected:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    plat::Vec2 worldOf(Card* c) {
-        return panel->cardBatch->convertToWorldSpace(c->getSprite()->getPosition());
-    }
+    plat::Vec2 worldOf(Card* c) { return panel->cardBatch->convertToWorldSpace(c->getSprite()->getPosition()); }
     void expectAt(Card* c, const plat::Vec2& at) {
         const plat::Vec2 p = worldOf(c);
         EXPECT_NEAR(p.x, at.x, 0.01f);
@@ -77,9 +75,7 @@ protected:
     }
     // A point on the visible strip of a hand-row card (neighbours overlap from the right).
     plat::Vec2 pickPoint(Card* c) { return worldOf(c) - plat::Vec2(45, 0); }
-    plat::Vec2 centreOf(CardSuitHolder& h) {
-        return panel->meldLayer->convertToWorldSpace(h.frame->getPosition());
-    }
+    plat::Vec2 centreOf(CardSuitHolder& h) { return panel->meldLayer->convertToWorldSpace(h.frame->getPosition()); }
     plat::Vec2 newMeldAt(size_t i) { return centreOf(*panel->newMelds.at(i)); }
     CardSuitHolder* copyOf(int meldId) {
         for (auto& h : panel->tableMeldCopies)
@@ -125,9 +121,7 @@ protected:
         for (Card* c : copy->cardSuit->cards) {
             EXPECT_TRUE(c->getSprite()->isVisible());
             for (Card* t : table->cards) {
-                if (t->id == c->id) {
-                    EXPECT_EQ(c->gameValue, t->gameValue) << "card " << c->id;
-                }
+                if (t->id == c->id) { EXPECT_EQ(c->gameValue, t->gameValue) << "card " << c->id; }
             }
         }
     }

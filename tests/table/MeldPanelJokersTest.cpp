@@ -11,7 +11,7 @@ using rt::cid;
 namespace {
 constexpr int kJoker = 53;
 constexpr int kJoker2 = 54;
-}  // namespace
+} // namespace
 
 class MeldPanelJokers : public MeldPanelTest {
 protected:
@@ -48,7 +48,7 @@ TEST_F(MeldPanelJokers, AJokerIsHandedOverOnlyOnceThePlayerMayTakeIt) {
         startRound(4);
         CardSuit* run = runWithJoker();
         myTurn({cid(6, 'h'), cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'),
-                cid(2, 'c'), cid(3, 'c'), cid(4, 'c')});
+            cid(2, 'c'), cid(3, 'c'), cid(4, 'c')});
         me()->hasOpened = c.opened;
         open();
         CardSuitHolder* copy = copyOf(run->id);
@@ -108,7 +108,7 @@ TEST_F(MeldPanelJokers, GivingTheCopyBackReturnsAJokerThePlayerDidNotGet) {
 TEST_F(MeldPanelJokers, ARetrievedJokerIsKeptOutOfNewMeldsBeforeOpening) {
     CardSuit* run = runWithJoker();
     myTurn({cid(6, 'h'), cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'),
-            cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(9, 's'), cid(9, 'd')});
+        cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(9, 's'), cid(9, 'd')});
     open();
     layAll({cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}, newMeldAt(0));
     layAll({cid(12, 'h'), cid(12, 'c'), cid(12, 'd')}, newMeldAt(1));
@@ -136,7 +136,7 @@ TEST_F(MeldPanelJokers, ResetBringsARetrievedJokerBackFromANewMeld) {
     ASSERT_NE(row(kJoker), nullptr);
     layAll({cid(9, 'c'), cid(9, 'd'), kJoker}, newMeldAt(0));
     ASSERT_EQ(panel->newMelds[0]->cardSuit->status, CardSuitStatus::Valid);
-    EXPECT_EQ(panel->total, 27);  // the joker stands for a nine there
+    EXPECT_EQ(panel->total, 27); // the joker stands for a nine there
     layAll({cid(2, 's'), cid(3, 's')}, newMeldAt(1));
     pressReset();
     expectUntouched();
@@ -203,7 +203,7 @@ TEST_F(MeldPanelJokers, TwoJokersInANewRunAreAskedAboutInTurn) {
     open();
     layAll({kJoker, kJoker2, cid(5, 'h')}, newMeldAt(0));
     EXPECT_FALSE(panel->jokerSelector->isVisible());
-    lay(cid(6, 'h'), newMeldAt(0));  // now a run, both jokers open
+    lay(cid(6, 'h'), newMeldAt(0)); // now a run, both jokers open
     ASSERT_TRUE(panel->jokerSelector->isVisible());
     Card* first = panel->jokerSelector->joker;
     ASSERT_NE(first, nullptr);
@@ -242,7 +242,7 @@ TEST_F(MeldPanelJokers, AJokerOnATableRunIsPlacedWhereThePlayerChooses) {
     lay(kJoker, centreOf(*copyOf(open5->id)));
     ASSERT_TRUE(panel->jokerSelector->isVisible());
     EXPECT_EQ(panel->jokerSelector->joker->id, kJoker);
-    EXPECT_TRUE(panel->placements[open5->id].empty());  // recorded once chosen
+    EXPECT_TRUE(panel->placements[open5->id].empty()); // recorded once chosen
     tapChooser(true);
     EXPECT_FALSE(panel->jokerSelector->isVisible());
     ASSERT_EQ(panel->placements[open5->id].size(), 1u);

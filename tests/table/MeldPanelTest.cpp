@@ -9,8 +9,8 @@ using rt::cid;
 
 TEST_F(MeldPanelTest, TheTotalClimbsToTheMinimumAndTurnsGreen) {
     // Minimum 61: 9-10-J of hearts is 29, three kings bring it to 59, ace-2-3 to 65.
-    myTurn({cid(9, 'h'), cid(10, 'h'), cid(11, 'h'), cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(1, 's'),
-            cid(2, 's'), cid(3, 's'), cid(5, 'c'), cid(7, 'd'), cid(9, 's'), cid(4, 'h'), cid(6, 'c')});
+    myTurn({cid(9, 'h'), cid(10, 'h'), cid(11, 'h'), cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(1, 's'), cid(2, 's'),
+        cid(3, 's'), cid(5, 'c'), cid(7, 'd'), cid(9, 's'), cid(4, 'h'), cid(6, 'c')});
     state.currentMinimum = 61;
     open();
     EXPECT_TRUE(panel->totalLabel->isVisible());
@@ -20,7 +20,7 @@ TEST_F(MeldPanelTest, TheTotalClimbsToTheMinimumAndTurnsGreen) {
     ASSERT_EQ(panel->newMelds.size(), 4u);
 
     lay(cid(9, 'h'), newMeldAt(0));
-    EXPECT_EQ(label(), "0 / 61");  // one card is no meld yet
+    EXPECT_EQ(label(), "0 / 61"); // one card is no meld yet
     layAll({cid(10, 'h'), cid(11, 'h')}, newMeldAt(0));
     EXPECT_EQ(label(), "29 / 61");
     EXPECT_TRUE(labelRed());
@@ -95,24 +95,24 @@ TEST_F(MeldPanelTest, JokersCountTenAndPlacementsCountNothing) {
 TEST_F(MeldPanelTest, TheWholeHandMayBeLaidBelowTheMinimumButNoMore) {
     // 15 cards after the draw: 14 of them in valid melds worth 54, the last one refused.
     myTurn({cid(2, 'h'), cid(3, 'h'), cid(4, 'h'), cid(5, 'h'), cid(6, 'h'), cid(2, 'c'), cid(3, 'c'), cid(4, 'c'),
-            cid(5, 'c'), cid(6, 'c'), cid(2, 'd'), cid(3, 'd'), cid(4, 'd'), cid(5, 'd'), cid(9, 's')},
-           true);
+               cid(5, 'c'), cid(6, 'c'), cid(2, 'd'), cid(3, 'd'), cid(4, 'd'), cid(5, 'd'), cid(9, 's')},
+        true);
     open();
     ASSERT_EQ(panel->newMelds.size(), 4u);
     layAll({cid(2, 'h'), cid(3, 'h'), cid(4, 'h'), cid(5, 'h'), cid(6, 'h')}, newMeldAt(0));
     layAll({cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(5, 'c'), cid(6, 'c')}, newMeldAt(1));
     layAll({cid(2, 'd'), cid(3, 'd'), cid(4, 'd')}, newMeldAt(2));
-    EXPECT_FALSE(panel->meldButton->isEnabled());  // 13 cards, 45 points
+    EXPECT_FALSE(panel->meldButton->isEnabled()); // 13 cards, 45 points
     lay(cid(5, 'd'), newMeldAt(2));
     EXPECT_EQ(label(), "54 / 61");
     EXPECT_TRUE(labelRed());
-    EXPECT_TRUE(panel->meldButton->isEnabled());  // 0 + 14 >= 0 + 14
+    EXPECT_TRUE(panel->meldButton->isEnabled()); // 0 + 14 >= 0 + 14
     Card* last = row(cid(9, 's'));
     const Vec2 home = worldOf(last);
     lay(cid(9, 's'), newMeldAt(3));
     EXPECT_EQ(row(cid(9, 's')), last);
     EXPECT_TRUE(panel->newMelds[3]->cardSuit->cards.empty());
-    expectAt(last, home);  // back in its place
+    expectAt(last, home); // back in its place
 
     // The engine takes the whole hand and throws the last card for the player.
     pressMeld();
@@ -126,7 +126,7 @@ TEST_F(MeldPanelTest, ARetrievedJokerRaisesTheWholeHandBoundByOne) {
     // An opened player with 5 cards on the table swaps the 6 of hearts for the table's joker.
     CardSuit* run = tableMeld(1, {cid(5, 'h'), 53, cid(7, 'h')}, {6});
     myTurn({cid(6, 'h'), cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(5, 'c'), cid(2, 'd'), cid(3, 'd'), cid(4, 'd'),
-            cid(5, 'd'), cid(9, 's'), cid(10, 's'), cid(11, 's')});
+        cid(5, 'd'), cid(9, 's'), cid(10, 's'), cid(11, 's')});
     me()->hasOpened = true;
     me()->cardsOnTable = 5;
     open();
@@ -166,9 +166,9 @@ TEST_F(MeldPanelTest, NewMeldHoldersFollowTheHandSize) {
         bool drawn;
         size_t holders;
     };
-    const std::vector<int> pool = {cid(2, 'h'), cid(3, 'h'), cid(4, 'h'), cid(5, 'h'), cid(6, 'h'),
-                                   cid(7, 'h'), cid(8, 'h'), cid(9, 'h'), cid(10, 'h'), cid(11, 'h'),
-                                   cid(12, 'h'), cid(13, 'h'), cid(2, 'c'), cid(3, 'c'), cid(4, 'c')};
+    const std::vector<int> pool = {cid(2, 'h'), cid(3, 'h'), cid(4, 'h'), cid(5, 'h'), cid(6, 'h'), cid(7, 'h'),
+        cid(8, 'h'), cid(9, 'h'), cid(10, 'h'), cid(11, 'h'), cid(12, 'h'), cid(13, 'h'), cid(2, 'c'), cid(3, 'c'),
+        cid(4, 'c')};
     for (const Case& c : {Case{15, true, 4}, Case{5, false, 1}, Case{3, true, 0}, Case{15, false, 5}}) {
         SCOPED_TRACE(c.cards);
         setHand(0, std::vector<int>(pool.begin(), pool.begin() + c.cards));
@@ -199,7 +199,7 @@ TEST_F(MeldPanelTest, OnlyMeldsThatStillTakeACardAreCopied) {
     EXPECT_EQ(copy->cardSuit->cardLimit, 14);
     EXPECT_EQ(copy->minSlots, 5);
     expectCopyMatchesTable(run->id);
-    for (Card* c : copy->cardSuit->cards) EXPECT_NE(c, run->cards[0]);  // clones
+    for (Card* c : copy->cardSuit->cards) EXPECT_NE(c, run->cards[0]); // clones
     // Below the copies the holders sit above the hand row.
     const float hn = 259 * 0.6f;
     EXPECT_NEAR(panel->newMelds[0]->frame->getPosition().y, 0.05f * 900 + 10 + 251 * 0.78f + 20 + 0.5f * hn, 0.01f);
@@ -248,7 +248,7 @@ TEST_F(MeldPanelTest, CloseReportsAndAHiddenPanelLetsTouchesThrough) {
     open();
     const int before = belowTouches;
     app().tap(Vec2(10, 10));
-    EXPECT_EQ(belowTouches, before);  // the open panel swallows
+    EXPECT_EQ(belowTouches, before); // the open panel swallows
     Node* close = nullptr;
     for (auto* item : findAll<MenuItem>(panel))
         if (!close && item->getParent() && item->getParent()->getParent() == panel) close = item;
@@ -257,7 +257,7 @@ TEST_F(MeldPanelTest, CloseReportsAndAHiddenPanelLetsTouchesThrough) {
     EXPECT_NEAR(worldCentre(close).y, 0.95f * 900, 0.5f);
     app().tap(worldCentre(close));
     EXPECT_EQ(closed, 1);
-    EXPECT_TRUE(panel->isVisible());  // the table hides it
+    EXPECT_TRUE(panel->isVisible()); // the table hides it
     EXPECT_EQ(mgr->tableMelds.size(), 0u);
     panel->setVisible(false);
     app().tap(Vec2(10, 10));
@@ -291,7 +291,7 @@ TEST_F(MeldPanelTest, TafdhilModeOnlyLiftsJokersAndEndsWithTheNextBuild) {
     open();
     ASSERT_NE(panel->tafdhilButton, nullptr);
     layAll({cid(5, 'h'), cid(6, 'h'), cid(7, 'h')}, newMeldAt(0));
-    EXPECT_TRUE(panel->tafdhilButton->isEnabled());  // 1 joker + 3 laid reach the hand of 4
+    EXPECT_TRUE(panel->tafdhilButton->isEnabled()); // 1 joker + 3 laid reach the hand of 4
     app().tap(worldCentre(panel->tafdhilButton));
     EXPECT_TRUE(panel->tafdhilMode);
     EXPECT_FALSE(panel->meldLayer->isVisible());
@@ -299,7 +299,7 @@ TEST_F(MeldPanelTest, TafdhilModeOnlyLiftsJokersAndEndsWithTheNextBuild) {
     Card* joker = row(53);
     ASSERT_NE(joker, nullptr);
     EXPECT_TRUE(joker->getSprite()->isVisible());
-    lay(53, newMeldAt(0));  // springs back
+    lay(53, newMeldAt(0)); // springs back
     EXPECT_EQ(row(53), joker);
     // Reset leaves the melds alone in this mode.
     pressReset();

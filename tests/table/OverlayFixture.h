@@ -50,15 +50,13 @@ protected:
         return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : std::string();
     }
 
-    template <class T>
-    static void collect(plat::Node* root, std::vector<T*>& out) {
+    template <class T> static void collect(plat::Node* root, std::vector<T*>& out) {
         for (plat::Node* c : root->getChildren()) {
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
             collect(c, out);
         }
     }
-    template <class T>
-    static std::vector<T*> findAll(plat::Node* root) {
+    template <class T> static std::vector<T*> findAll(plat::Node* root) {
         std::vector<T*> out;
         collect(root, out);
         return out;

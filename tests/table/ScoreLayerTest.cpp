@@ -35,8 +35,7 @@ protected:
         }
         return map;
     }
-    template <class T>
-    static std::vector<T*> childrenOf(plat::Node* n) {
+    template <class T> static std::vector<T*> childrenOf(plat::Node* n) {
         std::vector<T*> out;
         for (plat::Node* c : n->getChildren())
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -53,8 +52,8 @@ TEST_F(ScoreBoard, ScoresShowTheirLastTwoDigitsAndACrossPerHundred) {
         const char* text;
         const char* crosses;
     };
-    const Case cases[] = {{0, "0", ""},   {-20, "-20", ""},       {57, "57", ""},
-                          {100, "0", " X"}, {250, "50", " X X"}, {301, "1", " X X X"}};
+    const Case cases[] = {
+        {0, "0", ""}, {-20, "-20", ""}, {57, "57", ""}, {100, "0", " X"}, {250, "50", " X X"}, {301, "1", " X X X"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ScoreLayer::scoreText(c.score), c.text) << c.score;
         EXPECT_EQ(ScoreLayer::hundredsText(c.score), c.crosses) << c.score;
@@ -62,7 +61,7 @@ TEST_F(ScoreBoard, ScoresShowTheirLastTwoDigitsAndACrossPerHundred) {
     board->setPlayers(seat({250, 57}));
     board->refreshScore();
     auto labels = childrenOf<plat::Label>(board->scoresLayer);
-    ASSERT_EQ(labels.size(), 3u);  // 50 and its crosses, 57
+    ASSERT_EQ(labels.size(), 3u); // 50 and its crosses, 57
     EXPECT_EQ(labels[0]->getString(), "50");
     EXPECT_EQ(labels[1]->getString(), " X X");
     EXPECT_EQ(labels[2]->getString(), "57");
@@ -86,9 +85,7 @@ TEST_F(ScoreBoard, TheGridHasOneLineForTwoPlayersAndTwoForFour) {
         ASSERT_EQ(names.size(), static_cast<size_t>(players));
         const float top = static_cast<float>(static_cast<int>(board->boardSize.height - 40));
         EXPECT_FLOAT_EQ(names[1]->getPositionY(), top);
-        if (players == 4) {
-            EXPECT_FLOAT_EQ(names[3]->getPositionY(), top - board->boardSize.height / 2);
-        }
+        if (players == 4) { EXPECT_FLOAT_EQ(names[3]->getPositionY(), top - board->boardSize.height / 2); }
         const plat::Rect bounds = lines[0]->getDrawnBounds();
         EXPECT_EQ(bounds.size.width > board->boardSize.width / 2, players == 4);
     }
@@ -117,8 +114,8 @@ TEST_F(ScoreBoard, ASlideIgnoresWhatIsAskedWhileItRuns) {
     board->show(true);
     EXPECT_TRUE(board->sliding);
     app().advance(0.2);
-    board->show(false);  // ignored
-    board->show(true);   // ignored
+    board->show(false); // ignored
+    board->show(true); // ignored
     app().advance(0.55);
     EXPECT_FALSE(board->sliding);
     EXPECT_EQ(board->getPosition(), plat::Vec2(0, 0));
@@ -135,8 +132,8 @@ TEST_F(ScoreBoard, ASlideIgnoresWhatIsAskedWhileItRuns) {
     board->show(true);
     app().advance(0.1);
     board->scheduleOnce([](float) {}, 4, "auto_hide_score");
-    board->show(true);  // during the slide: ignored, the timer stays
+    board->show(true); // during the slide: ignored, the timer stays
     EXPECT_TRUE(board->isScheduled("auto_hide_score"));
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,7 @@ std::vector<int> fields(const ZeltoGameState& s) {
     return {s.level, s.nbPlayers, s.score, s.minDrop, int(s.safeTurn), s.roundWinScore};
 }
 
-}  // namespace
+} // namespace
 
 class SettingsForm : public OverlayTest {
 protected:
@@ -77,8 +77,8 @@ TEST_F(SettingsForm, AFreshFormShowsTheHomeDefaultsAndStartsWithoutCoins) {
     const char* captions[] = {"Medium", "4 Players", "301", "61", "Off", "0"};
     const char* labels[] = {"Difficulty", "Players", "Score limit", "Minimum drop", "Safe turn", "Round win score"};
     const float ph = form->panel->getContentSize().height;
-    const Vec2 spots[] = {Vec2(50, ph - 180), Vec2(400, ph - 180), Vec2(50, ph - 300),
-                          Vec2(400, ph - 300), Vec2(50, ph - 420), Vec2(400, ph - 420)};
+    const Vec2 spots[] = {Vec2(50, ph - 180), Vec2(400, ph - 180), Vec2(50, ph - 300), Vec2(400, ph - 300),
+        Vec2(50, ph - 420), Vec2(400, ph - 420)};
     for (size_t i = 0; i < 6; ++i) {
         MultiChoiceSelector* sel = form->selectors[i];
         EXPECT_EQ(sel->valueLabel->getString(), captions[i]) << i;
@@ -96,8 +96,8 @@ TEST_F(SettingsForm, AFreshFormShowsTheHomeDefaultsAndStartsWithoutCoins) {
     EXPECT_EQ(form->startButton->getTitleText(), "Start");
     app().tap(worldCentre(form->startButton));
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0], &s);  // the same state, edited in place
-    EXPECT_EQ(s.cost, 100);     // written, and taken by nobody
+    EXPECT_EQ(started[0], &s); // the same state, edited in place
+    EXPECT_EQ(s.cost, 100); // written, and taken by nobody
     EXPECT_EQ(closed, 0);
 }
 
@@ -183,10 +183,10 @@ TEST_F(SettingsForm, StartHandsOnTheEditedStateAndCancelCloses) {
 
 TEST_F(SettingsForm, RefreshEnablesStartOnlyWhenTheCoinsReachTheCost) {
     ZeltoGameState s = homeState();
-    s.cost = 100;  // a state that has been through Start
+    s.cost = 100; // a state that has been through Start
     ZeltoSettingsLayer* form = open(s);
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->startButton->isEnabled());  // nothing refreshes it on its own
+    EXPECT_TRUE(form->startButton->isEnabled()); // nothing refreshes it on its own
     for (int coins : {99, 100, 0, 5000}) {
         ApplicationContext::Wallet.amounts["coin"] = coins;
         form->refreshStartButton();

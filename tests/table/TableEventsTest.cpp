@@ -65,10 +65,10 @@ TEST_F(TableEvents, EachDrawAndThrowContinuesAndEndsAtItsMoment) {
         SCOPED_TRACE(c.what);
         ZeltoPlayer* p = player(c.playerId);
         Card* moved = c.type == ZeltoEvent::CardThrown ? p->hand.front() : mgr->mainDeck.back();
-        const plat::Vec2 at = c.where == MainDeck      ? table->mainDeckPosition
-                              : c.where == DiscardPile ? table->discardPilePosition
-                              : c.where == ItsSeat     ? table->seatPoint(p)
-                                                       : plat::Vec2(800, 200);
+        const plat::Vec2 at = c.where == MainDeck ? table->mainDeckPosition
+            : c.where == DiscardPile              ? table->discardPilePosition
+            : c.where == ItsSeat                  ? table->seatPoint(p)
+                                                  : plat::Vec2(800, 200);
         moved->updatePosition(at.x, at.y, true);
         if (c.type == ZeltoEvent::CardThrown) {
             // The game has already moved the card from the hand to the pile.
@@ -80,13 +80,15 @@ TEST_F(TableEvents, EachDrawAndThrowContinuesAndEndsAtItsMoment) {
         const double start = app().elapsed();
         dispatch("ANIMATE_CARD", event(c.type, p, moved, &continued));
         EXPECT_TRUE(table->animating || c.ends <= 0.1);
-        const double ended = secondsUntil([&] { return !table->animating && !table->isScheduled("delayed_animation"); });
+        const double ended =
+            secondsUntil([&] { return !table->animating && !table->isScheduled("delayed_animation"); });
         ASSERT_GE(continued, 0) << "the continuation never ran";
         EXPECT_NEAR(continued - start, c.continues, 2.5 * kFrame);
         EXPECT_NEAR(ended, c.ends, 2.5 * kFrame);
         if (c.type != ZeltoEvent::CardThrown) {
             // The card is in its hand's place (refreshed at the end of the step when it is in the hand).
-            EXPECT_NEAR(moved->getSprite()->getPositionY(), c.where == AwayFromPiles ? 200 : table->seatPoint(p).y, 1.0);
+            EXPECT_NEAR(
+                moved->getSprite()->getPositionY(), c.where == AwayFromPiles ? 200 : table->seatPoint(p).y, 1.0);
         } else {
             EXPECT_EQ(moved->getSprite()->getPosition(), table->discardPilePosition);
             EXPECT_FALSE(moved->hidden);
@@ -100,8 +102,9 @@ TEST_F(TableEvents, LaidMeldsPlacementsAndJokerSwapsShowWhatTheTableHolds) {
     const int joker1 = cid(15, 'h'), joker2 = cid(15, 'c');
     {
         auto lock = mgr->lock();
-        rt::setHand(mgr, 0, {cid(5, 'h'), joker1, cid(7, 'h'), cid(9, 's'), joker2, cid(11, 's'), cid(6, 'h'),
-                             cid(10, 's'), cid(2, 'd'), cid(3, 'c'), cid(4, 'c')});
+        rt::setHand(mgr, 0,
+            {cid(5, 'h'), joker1, cid(7, 'h'), cid(9, 's'), joker2, cid(11, 's'), cid(6, 'h'), cid(10, 's'),
+                cid(2, 'd'), cid(3, 'c'), cid(4, 'c')});
     }
     table->refreshHand(player(0));
     // Two melds: the layout gives the local player's row; the last one has three cards more.
@@ -241,7 +244,7 @@ TEST_F(TableEvents, APlacementByAComputerFliesFromItsSeatToTheMeld) {
     EXPECT_EQ(jack->getSprite()->getPosition(), table->seatPoint(player(2)));
     EXPECT_NEAR(secondsUntil([&] { return !table->animating; }), 0.7, 3 * kFrame);
     EXPECT_EQ(meld->cards.size(), 4u);
-    EXPECT_EQ(meld->cards.front(), jack);  // runs show the highest card first
+    EXPECT_EQ(meld->cards.front(), jack); // runs show the highest card first
     EXPECT_FALSE(jack->hidden);
     EXPECT_NEAR(jack->getSprite()->getPositionY(), table->meldHolders[0]->position.y, 0.5);
 
@@ -299,21 +302,23 @@ TEST_F(TableEvents, ARefillStacksTheMainDeckAgainAndTheThrowFollowsAfterItsPause
     const auto refills = postedAt("REFILL_MAIN_DECK");
     ASSERT_EQ(refills.size(), 1u);
     EXPECT_EQ(postedAt("ANIMATE_CARD").front() - refills.front(), 3200);
-    EXPECT_EQ(table->discardTopZ, 100);  // counted again from its base
+    EXPECT_EQ(table->discardTopZ, 100); // counted again from its base
     EXPECT_EQ(audio().effectsPlayed().front(), "sounds/refill.wav");
-    app().frames(1);  // the throw arrives and goes on top
+    app().frames(1); // the throw arrives and goes on top
     EXPECT_EQ(table->discardTopZ, 101);
     std::vector<Card*> refilled;
     {
         auto lock = mgr->lock();
         refilled = mgr->mainDeck;
     }
-    ASSERT_EQ(refilled.size(), 10u);  // the discard pile but the card just thrown
+    ASSERT_EQ(refilled.size(), 10u); // the discard pile but the card just thrown
     const plat::Vec2 base = table->mainDeckHolder->getPosition();
     for (size_t k = 0; k < refilled.size(); ++k) {
         plat::Sprite* s = refilled[k]->getSprite();
         const int q = 5 * ((static_cast<int>(k) - 54) / 6);
-        EXPECT_EQ(s->getPosition(), plat::Vec2(static_cast<float>(static_cast<int>(base.x) + q), static_cast<float>(static_cast<int>(base.y) - q)))
+        EXPECT_EQ(s->getPosition(),
+            plat::Vec2(
+                static_cast<float>(static_cast<int>(base.x) + q), static_cast<float>(static_cast<int>(base.y) - q)))
             << k;
         EXPECT_TRUE(refilled[k]->hidden);
         EXPECT_FLOAT_EQ(s->getRotation(), 45);
@@ -351,8 +356,9 @@ TEST_F(TableEvents, LayDownTimersAreNamedByTheHoldersPlaceAndADealCancelsThem) {
     ASSERT_TRUE(openIdle(4));
     {
         auto lock = mgr->lock();
-        rt::setHand(mgr, 0, {cid(2, 'h'), cid(2, 'c'), cid(2, 'd'), cid(4, 'h'), cid(4, 'c'), cid(4, 'd'), cid(6, 'h'),
-                             cid(6, 'c'), cid(6, 'd'), cid(8, 'h'), cid(8, 'c'), cid(8, 'd'), cid(12, 's'), cid(13, 's')});
+        rt::setHand(mgr, 0,
+            {cid(2, 'h'), cid(2, 'c'), cid(2, 'd'), cid(4, 'h'), cid(4, 'c'), cid(4, 'd'), cid(6, 'h'), cid(6, 'c'),
+                cid(6, 'd'), cid(8, 'h'), cid(8, 'c'), cid(8, 'd'), cid(12, 's'), cid(13, 's')});
     }
     layMelds(0, {{cid(2, 'h'), cid(2, 'c'), cid(2, 'd')}, {cid(4, 'h'), cid(4, 'c'), cid(4, 'd')}});
     ASSERT_GT(secondsUntil([&] { return !table->animating && table->meldHolders.size() == 2; }, 3), 0);
@@ -411,7 +417,7 @@ TEST_F(TableEvents, TurnPointersFollowThePlayersStatus) {
     p1->canDraw = true;
     player(0)->canDraw = player(0)->hasDrawn = false;
     player(0)->penaltyTurns = 2;
-    table->refreshTurnPointer(p1);  // and its previous player, the local one
+    table->refreshTurnPointer(p1); // and its previous player, the local one
     EXPECT_EQ(statusShown(1), PlayerStatus::Active);
     EXPECT_EQ(statusShown(0), PlayerStatus::Penalized);
     player(0)->penaltyTurns = 0;
@@ -431,7 +437,7 @@ TEST_F(TableEvents, TurnPointersFollowThePlayersStatus) {
     table->vibrationOn = true;
     table->refreshTurnPointer(player(0));
     EXPECT_EQ(plat::Device::vibrations(), std::vector<float>{0.4f});
-    table->refreshTurnPointer(nullptr);  // changes nothing
+    table->refreshTurnPointer(nullptr); // changes nothing
     // A skipped turn refreshes the current player's pointer.
     theme->toggles.clear();
     state->currentPlayerId = 1;
@@ -450,7 +456,8 @@ TEST_F(TableEvents, TheMinimumCountsUpToTheNewMinimum) {
     EXPECT_EQ(table->minimumLabel->getTextColor(), plat::Color4B(200, 20, 20, 255));
     std::vector<std::string> shown;
     secondsUntil([&] {
-        if (shown.empty() || shown.back() != table->minimumLabel->getString()) shown.push_back(table->minimumLabel->getString());
+        if (shown.empty() || shown.back() != table->minimumLabel->getString())
+            shown.push_back(table->minimumLabel->getString());
         return table->minimumLabel->getNumberOfRunningActions() == 0;
     });
     EXPECT_EQ(shown, (std::vector<std::string>{"61", "62", "63", "64", "65"}));
@@ -462,4 +469,4 @@ TEST_F(TableEvents, TheMinimumCountsUpToTheNewMinimum) {
     EXPECT_EQ(table->minimumLabel->getString(), "65");
 }
 
-}  // namespace
+} // namespace

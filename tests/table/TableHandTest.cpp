@@ -77,7 +77,8 @@ TEST_F(TableHand, SortingPutsTheHighestValuesFirst) {
     ASSERT_TRUE(openIdle(2));
     {
         auto lock = mgr->lock();
-        rt::setHand(mgr, 0, {cid(2, 'h'), cid(1, 's'), cid(15, 'h'), cid(13, 'd'), cid(7, 'c'), cid(1, 'h', 1), cid(10, 'd')});
+        rt::setHand(
+            mgr, 0, {cid(2, 'h'), cid(1, 's'), cid(15, 'h'), cid(13, 'd'), cid(7, 'c'), cid(1, 'h', 1), cid(10, 'd')});
     }
     audio().clear();
     table->menuSortCardsCallback();
@@ -100,20 +101,19 @@ TEST_F(TableHand, ADoubleTappedMeldIsShownEnlargedForThreeSeconds) {
     table->showZoomedSuitHolder(holder);
     plat::LayerColor* zoom = table->zoomLayer;
     EXPECT_TRUE(zoom->isVisible());
-    ASSERT_EQ(zoom->getChildrenCount(), 5u);  // four cards and the frame
+    ASSERT_EQ(zoom->getChildrenCount(), 5u); // four cards and the frame
     // Frame of four cards at scale 1, plus 20 in each direction, centred on the screen.
     const plat::Size size(30 * 3 + 180 + 8 + 20, 251 + 8 + 20);
     EXPECT_EQ(zoom->getContentSize(), size);
     EXPECT_EQ(zoom->getPosition(), plat::Vec2((1600 - size.width) / 2, (900 - size.height) / 2));
     for (plat::Node* n : zoom->getChildren()) {
-        if (dynamic_cast<plat::Sprite*>(n)) {
-            EXPECT_FLOAT_EQ(n->getScale(), 1.0f);
-        }
+        if (dynamic_cast<plat::Sprite*>(n)) { EXPECT_FLOAT_EQ(n->getScale(), 1.0f); }
     }
     // The game's own cards stay where they are.
-    for (Card* c : holder->cardSuit->cards) EXPECT_EQ(c->getSprite()->getParent(), static_cast<plat::Node*>(table->cardBatch));
+    for (Card* c : holder->cardSuit->cards)
+        EXPECT_EQ(c->getSprite()->getParent(), static_cast<plat::Node*>(table->cardBatch));
     app().advance(2);
-    table->showZoomedSuitHolder(holder);  // again: replaces it and restarts the three seconds
+    table->showZoomedSuitHolder(holder); // again: replaces it and restarts the three seconds
     EXPECT_EQ(zoom->getChildrenCount(), 5u);
     app().advance(2.5);
     EXPECT_TRUE(zoom->isVisible());
@@ -162,4 +162,4 @@ TEST_F(TableHand, TheMusicButtonIsOnOnlyWhileMusicPlays) {
     EXPECT_FALSE(table->musicButton->isEnabled());
 }
 
-}  // namespace
+} // namespace

@@ -47,7 +47,8 @@ protected:
         } else {
             centre = plat::Vec2(seat.x, seat.y + 180);
         }
-        const float angle = (p->seatRotation + g * (static_cast<float>(l) - static_cast<float>(n) / 2)) * 3.14159265f / 180;
+        const float angle =
+            (p->seatRotation + g * (static_cast<float>(l) - static_cast<float>(n) / 2)) * 3.14159265f / 180;
         return plat::Vec2(centre.x + R * std::sin(angle), centre.y + R * std::cos(angle));
     }
     // Every card of every hand lies in its fan spot, with no action running on it.
@@ -76,16 +77,20 @@ TEST_F(TableRounds, TheDealMovesEveryHandAndLastsItsTime) {
         SCOPED_TRACE(c.players);
         TableSetup setup;
         setup.players = c.players;
-        setup.seed = 28;  // the local player starts and then waits
+        setup.seed = 28; // the local player starts and then waits
         setup.autoPlay = false;
         ASSERT_TRUE(open(setup));
         ASSERT_TRUE(runUntil([&] { return table->skipButton->isVisible(); }, 5));
         // The cards being dealt wait in a pile in front of the starter.
         ZeltoPlayer* starter = table->playerById(state->starterId);
-        const plat::Vec2 pile = table->seatPoint(starter) +
-                                plat::Vec2(starter->seatRotation == 90 ? 1.f : starter->seatRotation == 270 ? -1.f : 0.f,
-                                           starter->seatRotation == 0 ? 1.f : starter->seatRotation == 180 ? -1.f : 0.f) *
-                                    (starter->seatScale * 251 + 40);
+        const plat::Vec2 pile = table->seatPoint(starter)
+            + plat::Vec2(starter->seatRotation == 90 ? 1.f
+                      : starter->seatRotation == 270 ? -1.f
+                                                     : 0.f,
+                  starter->seatRotation == 0         ? 1.f
+                      : starter->seatRotation == 180 ? -1.f
+                                                     : 0.f)
+                * (starter->seatScale * 251 + 40);
         int waiting = 0;
         for (Card* card : table->deck) waiting += card->getInitialPosition() == pile ? 1 : 0;
         EXPECT_EQ(waiting, c.dealtCards);
@@ -111,7 +116,8 @@ TEST_F(TableRounds, TheDealMovesEveryHandAndLastsItsTime) {
         // The local hand is sorted by value, highest first.
         const auto& hand = table->localPlayer->hand;
         for (size_t i = 1; i < hand.size(); ++i)
-            EXPECT_GE(Croupier::CardValueComparerReverse1::key(hand[i - 1]), Croupier::CardValueComparerReverse1::key(hand[i]));
+            EXPECT_GE(Croupier::CardValueComparerReverse1::key(hand[i - 1]),
+                Croupier::CardValueComparerReverse1::key(hand[i]));
         plat::Director::getInstance().end();
         ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
     }
@@ -120,7 +126,7 @@ TEST_F(TableRounds, TheDealMovesEveryHandAndLastsItsTime) {
 TEST_F(TableRounds, SkipLaysTheHandsOutAtOnceAndStartsThePlay) {
     TableSetup setup;
     setup.players = 4;
-    setup.seed = 9;  // a computer player starts
+    setup.seed = 9; // a computer player starts
     ASSERT_TRUE(open(setup));
     ASSERT_TRUE(runUntil([&] { return table->skipButton->isVisible(); }, 5));
     app().advance(1);
@@ -174,7 +180,8 @@ TEST_F(TableRounds, TheWinnerPanelTellsAWinFromALossAndCreditsNothing) {
         bool coins;
         const char* sound;
     };
-    for (const Case& c : {Case{0, "You win", true, "sounds/clapping.wav"}, Case{1, "You lose", false, "sounds/you-lose.wav"}}) {
+    for (const Case& c :
+        {Case{0, "You win", true, "sounds/clapping.wav"}, Case{1, "You lose", false, "sounds/you-lose.wav"}}) {
         SCOPED_TRACE(c.message);
         audio().clear();
         state->winnerId = c.winner;
@@ -261,4 +268,4 @@ TEST_F(TableRounds, HomeAfterTheGameEndLeavesWithoutAsking) {
         EXPECT_EQ(dynamic_cast<ConfirmDialog*>(n), nullptr);
 }
 
-}  // namespace
+} // namespace

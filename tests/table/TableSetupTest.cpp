@@ -32,7 +32,8 @@ TEST_F(TableSetupTest, ThemeAndLayoutComeFromThePreferences) {
         int themeId, layoutId, players;
         bool defaultTheme, classicLayout;
     };
-    const Case cases[] = {{0, 0, 4, true, true}, {1, 1, 2, false, true}, {10, 2, 4, false, false}, {0, 2, 2, true, false}};
+    const Case cases[] = {
+        {0, 0, 4, true, true}, {1, 1, 2, false, true}, {10, 2, 4, false, false}, {0, 2, 2, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.themeId) + "/" + std::to_string(c.layoutId));
         TableSetup setup;
@@ -59,11 +60,9 @@ TEST_F(TableSetupTest, TheTableIsBuiltWithItsOverlaysHiddenAndTheDeckOnTheMainDe
         int z;
         bool visible;
     };
-    const Child children[] = {{table->tableLayer, 0, true},        {table->marksLayer, 0, true},
-                              {table->cardBatch, 10, true},        {table->skipButton, 14, false},
-                              {table->scoreBoard, 15, true},       {table->handSolutionPreview.get(), 20, false},
-                              {table->zoomLayer, 80, false},       {table->winLayer, 110, false},
-                              {table->menuLayer, 200, false}};
+    const Child children[] = {{table->tableLayer, 0, true}, {table->marksLayer, 0, true}, {table->cardBatch, 10, true},
+        {table->skipButton, 14, false}, {table->scoreBoard, 15, true}, {table->handSolutionPreview.get(), 20, false},
+        {table->zoomLayer, 80, false}, {table->winLayer, 110, false}, {table->menuLayer, 200, false}};
     for (const Child& c : children) {
         ASSERT_NE(c.node, nullptr);
         EXPECT_EQ(c.node->getParent(), table);
@@ -93,8 +92,10 @@ TEST_F(TableSetupTest, TheSeedGivesTheStarterAndTheDeal) {
         EXPECT_EQ(state->starterId, 4242 % 4);
         EXPECT_EQ(ZeltoGameManager::_initialSeed, 4242u);
         ASSERT_TRUE(runUntil([&] { return state->round == 0; }, 5));
-        if (round == 0) first = hands();
-        else EXPECT_EQ(hands(), first);
+        if (round == 0)
+            first = hands();
+        else
+            EXPECT_EQ(hands(), first);
         plat::Director::getInstance().end();
         ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
     }
@@ -149,8 +150,8 @@ TEST_F(TableSetupTest, ASecondTableSeesEachEventOnceAndEachTableTakesOnlyItsOwnL
     ASSERT_NE(table, first.get());
     auto& events = plat::Director::getInstance().getEventDispatcher();
     for (const std::string& name : ZeltoGameScene::tableEventNames()) {
-        const bool listened = name != "START_TIMER_THROW" && name != "STOP_TIMER" && name != "START_TIMER_GET" &&
-                              name != "AUTO_PLAY_OFF";
+        const bool listened =
+            name != "START_TIMER_THROW" && name != "STOP_TIMER" && name != "START_TIMER_GET" && name != "AUTO_PLAY_OFF";
         EXPECT_EQ(events.customListenerCount(name), listened ? 1u : 0u) << name;
     }
     // The first table hears nothing of the second's game.
@@ -197,4 +198,4 @@ TEST_F(TableSetupTest, TheHandSolutionPreviewStaysHiddenUntilItIsGivenAReading) 
     EXPECT_TRUE(preview->content->getChildren().empty());
 }
 
-}  // namespace
+} // namespace

@@ -103,8 +103,9 @@ protected:
         }
         const size_t before = table->meldHolders.size();
         layMelds(playerId, melds, std::move(jokerValues));
-        ASSERT_GT(secondsUntil([&] { return table->meldHolders.size() == before + melds.size() && !table->animating; }, 6),
-                  0);
+        ASSERT_GT(
+            secondsUntil([&] { return table->meldHolders.size() == before + melds.size() && !table->animating; }, 6),
+            0);
         app().advance(0.5);
     }
     // The card is back where it was taken from, 0.3 s after the release.
@@ -136,12 +137,12 @@ TEST_F(TableTouch, APileIsTakenByAQuickTapOrADragIntoTheHand) {
     enum Gesture { QuickTap, HeldTap, DragToHand };
     struct Case {
         const char* what;
-        bool discard;   // the discard pile, else the main deck
+        bool discard; // the discard pile, else the main deck
         Gesture gesture;
         bool mayDraw;
         bool dropAllowed;
         bool taken;
-        double arrives;  // seconds from the event to the card resting in the fan; -1 not taken
+        double arrives; // seconds from the event to the card resting in the fan; -1 not taken
     };
     const Case cases[] = {
         {"quick tap on the main deck", false, QuickTap, true, true, true, 0.6},
@@ -202,7 +203,8 @@ TEST_F(TableTouch, APileIsTakenByAQuickTapOrADragIntoTheHand) {
             app().advance(posted + 0.5 - app().elapsed() + 0.02);
             EXPECT_NEAR(spriteAt(top).y, table->seatPoint(me()).y, 1.0);
         }
-        const double rests = secondsUntil([&] { return !table->animating && !table->isScheduled("delayed_animation"); });
+        const double rests =
+            secondsUntil([&] { return !table->animating && !table->isScheduled("delayed_animation"); });
         EXPECT_NEAR(app().elapsed() - posted, c.arrives, 3.0 / 60);
         EXPECT_GE(rests, 0);
         EXPECT_EQ(spriteAt(top), top->getInitialPosition());
@@ -215,10 +217,11 @@ TEST_F(TableTouch, APileIsTakenByAQuickTapOrADragIntoTheHand) {
 
 TEST_F(TableTouch, AHandCardDroppedInTheHandTakesItsNewPlace) {
     ASSERT_TRUE(openIdle(2));
-    const std::vector<int> ids{cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(5, 'c'), cid(6, 'c'), cid(7, 'c'), cid(8, 'c')};
+    const std::vector<int> ids{
+        cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(5, 'c'), cid(6, 'c'), cid(7, 'c'), cid(8, 'c')};
     struct Case {
         const char* what;
-        int moved, before;  // the card dragged and the card it should end up just left of (-1: last)
+        int moved, before; // the card dragged and the card it should end up just left of (-1: last)
     };
     const Case cases[] = {
         {"between two others", cid(2, 'c'), cid(6, 'c')},
@@ -231,20 +234,19 @@ TEST_F(TableTouch, AHandCardDroppedInTheHandTakesItsNewPlace) {
         Card* moved = card(c.moved);
         // Where the card itself should end: in the gap that opens left of the card it goes
         // before, or right of the last card.
-        const float cardX =
-            c.before < 0 ? spriteAt(card(ids.back())).x + 60 : spriteAt(card(c.before)).x - 50;
+        const float cardX = c.before < 0 ? spriteAt(card(ids.back())).x + 60 : spriteAt(card(c.before)).x - 50;
         const Vec2 from = pickPoint(moved);
         const Vec2 to(cardX - (spriteAt(moved).x - from.x), 100);
         app().touchBegan(from);
         const Vec2 grab = spriteAt(moved);
-        app().frames(8);  // the card rises by 40 in 0.1 s
+        app().frames(8); // the card rises by 40 in 0.1 s
         EXPECT_NEAR(spriteAt(moved).y - grab.y, 40, 0.5);
         EXPECT_NEAR(moved->getSprite()->getRotation(), 0, 1e-3);
         for (int i = 1; i <= 10; ++i) {
             app().touchMoved(from + (to - from) * 0.1f * static_cast<float>(i));
             app().step();
         }
-        for (int i = 0; i < 3; ++i) {  // the finger rests there a moment
+        for (int i = 0; i < 3; ++i) { // the finger rests there a moment
             app().touchMoved(to);
             app().frames(4);
         }
@@ -255,8 +257,10 @@ TEST_F(TableTouch, AHandCardDroppedInTheHandTakesItsNewPlace) {
         std::vector<int> order = rt::ids(me()->hand);
         std::vector<int> want = ids;
         std::erase(want, c.moved);
-        if (c.before < 0) want.push_back(c.moved);
-        else want.insert(std::find(want.begin(), want.end(), c.before), c.moved);
+        if (c.before < 0)
+            want.push_back(c.moved);
+        else
+            want.insert(std::find(want.begin(), want.end(), c.before), c.moved);
         EXPECT_EQ(order, want);
         for (size_t l = 0; l < me()->hand.size(); ++l) EXPECT_EQ(me()->hand[l]->rank, 10 * static_cast<int>(l));
         EXPECT_EQ(table->input->heldCard, nullptr);
@@ -399,8 +403,8 @@ TEST_F(TableTouch, ACardDroppedOnATableMeldIsPlacedThere) {
     EXPECT_FALSE(inHand(cid(8, 'h')));
     EXPECT_EQ(mgr->tableMelds.at(0)->cards.size(), 4u);
     // The placement (13) comes back and the table's view of the meld takes the card.
-    ASSERT_GT(secondsUntil([&] { return table->meldHolders.at(0)->cardSuit->cards.size() == 4 && !table->animating; }, 3),
-              0);
+    ASSERT_GT(
+        secondsUntil([&] { return table->meldHolders.at(0)->cardSuit->cards.size() == 4 && !table->animating; }, 3), 0);
     EXPECT_EQ(table->input->heldCard, nullptr);
     EXPECT_EQ(table->input->dragSource, 0);
 }
@@ -408,7 +412,7 @@ TEST_F(TableTouch, ACardDroppedOnATableMeldIsPlacedThere) {
 TEST_F(TableTouch, AJokerOnARunWithoutAnAceAsksWhichEndItTakes) {
     struct Case {
         const char* what;
-        bool high;  // the button left of the run (the value above it), else the right one
+        bool high; // the button left of the run (the value above it), else the right one
         int value;
     };
     const Case cases[] = {{"above the run", true, 8}, {"below the run", false, 4}};
@@ -442,8 +446,9 @@ TEST_F(TableTouch, AJokerOnARunWithoutAnAceAsksWhichEndItTakes) {
         EXPECT_EQ(joker->gameValue, c.value);
         EXPECT_TRUE(joker->valueFixed);
         EXPECT_TRUE(mgr->tableMelds.at(0)->contains(joker));
-        ASSERT_GT(secondsUntil([&] { return table->meldHolders.at(0)->cardSuit->cards.size() == 4 && !table->animating; }, 3),
-                  0);
+        ASSERT_GT(
+            secondsUntil([&] { return table->meldHolders.at(0)->cardSuit->cards.size() == 4 && !table->animating; }, 3),
+            0);
     }
 }
 
@@ -507,7 +512,7 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         const char* what;
         std::function<void()> prepare;
         int cardId;
-        bool meldOnTable;  // the run 5-6-7 of hearts, which takes the 8 and any joker
+        bool meldOnTable; // the run 5-6-7 of hearts, which takes the 8 and any joker
         Target target;
         bool refused;
         bool errorSound;
@@ -522,35 +527,40 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         me()->lastDrawnCard = card(taken);
     };
     const Case cases[] = {
-        {"throw before drawing", [this] { myTurn(false); }, plain, true, DiscardPile, true, true, MainDeckBlinks, false},
-        {"throw of another card than the one taken from the discard pile", tookTheDiscard, plain, true, DiscardPile, true, true,
-         LastDrawnBlinks, false},
+        {"throw before drawing", [this] { myTurn(false); }, plain, true, DiscardPile, true, true, MainDeckBlinks,
+            false},
+        {"throw of another card than the one taken from the discard pile", tookTheDiscard, plain, true, DiscardPile,
+            true, true, LastDrawnBlinks, false},
         {"throw of a card that fits a table meld", drawn, fits, true, DiscardPile, true, true, MeldPulses, false},
-        {"throw of a joker that fits no meld", [this] {
-             myTurn(true);
-             me()->cardsOnTable = 13;
-         },
-         joker, false, DiscardPile, true, true, NoMark, false},
+        {"throw of a joker that fits no meld",
+            [this] {
+                myTurn(true);
+                me()->cardsOnTable = 13;
+            },
+            joker, false, DiscardPile, true, true, NoMark, false},
         {"placement before laying down", drawn, fits, true, TheMeld, true, false, NoMark, false},
-        {"placement the meld does not take", [this] {
-             myTurn(true);
-             me()->hasOpened = true;
-         },
-         plain, true, TheMeld, true, false, NoMark, false},
+        {"placement the meld does not take",
+            [this] {
+                myTurn(true);
+                me()->hasOpened = true;
+            },
+            plain, true, TheMeld, true, false, NoMark, false},
         {"card let go on the empty table", drawn, plain, true, Elsewhere, true, false, NoMark, false},
         // What may still be thrown.
-        {"a fitting card with 14 cards laid", [this] {
-             myTurn(true);
-             me()->cardsOnTable = 14;
-         },
-         fits, true, DiscardPile, false, false, NoMark, false},
-        {"a joker that fits no meld with 14 cards laid", [this] {
-             myTurn(true);
-             me()->cardsOnTable = 14;
-         },
-         joker, false, DiscardPile, false, false, NoMark, false},
-        {"the card taken from the discard pile, thrown back", tookTheDiscard, taken, true, DiscardPile, false, false, NoMark,
-         true},
+        {"a fitting card with 14 cards laid",
+            [this] {
+                myTurn(true);
+                me()->cardsOnTable = 14;
+            },
+            fits, true, DiscardPile, false, false, NoMark, false},
+        {"a joker that fits no meld with 14 cards laid",
+            [this] {
+                myTurn(true);
+                me()->cardsOnTable = 14;
+            },
+            joker, false, DiscardPile, false, false, NoMark, false},
+        {"the card taken from the discard pile, thrown back", tookTheDiscard, taken, true, DiscardPile, false, false,
+            NoMark, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -563,7 +573,7 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         CardSuitHolder* holder = c.meldOnTable ? table->meldHolders.at(0) : nullptr;
         Card* deckTop = mgr->mainDeck.back();
         const Vec2 to = c.target == DiscardPile ? table->discardPilePosition
-                        : c.target == TheMeld   ? holderCentre(0)
+            : c.target == TheMeld               ? holderCentre(0)
                                                 : Vec2(1250, 420);
         audio().clear();
         dragCard(moved, to);
@@ -571,16 +581,12 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         EXPECT_EQ(played("sounds/error.wav"), c.errorSound);
         if (c.errorSound) {
             for (const auto& call : audio().callsOf("playEffect")) {
-                if (call.path == "sounds/error.wav") {
-                    EXPECT_FLOAT_EQ(call.gain, 0.3f);
-                }
+                if (call.path == "sounds/error.wav") { EXPECT_FLOAT_EQ(call.gain, 0.3f); }
             }
         }
         EXPECT_EQ(isRunning(deckTop->getSprite()), c.mark == MainDeckBlinks);
         EXPECT_EQ(isRunning(card(taken)->getSprite()), c.mark == LastDrawnBlinks);
-        if (holder) {
-            EXPECT_EQ(isRunning(holder->frame), c.mark == MeldPulses);
-        }
+        if (holder) { EXPECT_EQ(isRunning(holder->frame), c.mark == MeldPulses); }
         if (c.mark == MeldPulses) {
             app().frames(6);
             EXPECT_GT(holder->frame->getScale(), holder->scale + 0.3f);
@@ -596,9 +602,7 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         } else {
             EXPECT_EQ(mgr->trash.back(), moved);
         }
-        if (c.idleNotice) {
-            EXPECT_EQ(me()->penaltyTurns, 2);
-        }
+        if (c.idleNotice) { EXPECT_EQ(me()->penaltyTurns, 2); }
     }
 }
 
@@ -703,8 +707,10 @@ TEST_F(TableTouch, ATouchTakenAwayEndsLikeAReleaseThatSendsTheCardBack) {
         app().touchMoved(Vec2(1200, 640));
         app().touchMoved(Vec2(1200, 650));
         EXPECT_EQ(spriteAt(held), Vec2(1200, 650));
-        if (c.way == Cancelled) app().touchCancelled(Vec2(1200, 650));
-        else table->setTouchEnabled(false);
+        if (c.way == Cancelled)
+            app().touchCancelled(Vec2(1200, 650));
+        else
+            table->setTouchEnabled(false);
         EXPECT_EQ(table->input->heldCard, nullptr);
         EXPECT_EQ(table->input->dragSource, 0);
         expectBack(held, home);
@@ -721,7 +727,7 @@ TEST_F(TableTouch, TwoQuickTouchesOnAMeldShowItEnlarged) {
     tableMelds(1, {{cid(5, 'h'), cid(6, 'h'), cid(7, 'h')}});
     const Vec2 at = holderCentre(0);
     app().tap(at);
-    app().frames(20);  // a third of a second: no double tap
+    app().frames(20); // a third of a second: no double tap
     app().tap(at);
     EXPECT_FALSE(table->zoomLayer->isVisible());
     app().frames(3);
@@ -753,11 +759,11 @@ TEST_F(TableTouch, TheSettingsFormStartsTheTableWithTheChosenRules) {
         const Vec2 origin = form->selectors.at(static_cast<size_t>(index))->convertToWorldSpace(Vec2(0, 0));
         app().tap(origin + Vec2(direction > 0 ? 280 : 20, 30));
     };
-    stepSelector(1, +1);  // 2 players
-    stepSelector(2, -1);  // score limit 301 -> 201
-    stepSelector(2, -1);  // -> 101
-    stepSelector(3, -1);  // minimum drop 61 -> 51
-    stepSelector(5, -1);  // a round's winner scores -40
+    stepSelector(1, +1); // 2 players
+    stepSelector(2, -1); // score limit 301 -> 201
+    stepSelector(2, -1); // -> 101
+    stepSelector(3, -1); // minimum drop 61 -> 51
+    stepSelector(5, -1); // a round's winner scores -40
     app().tap(centreOf(form->startButton));
     app().step();
     plat::Scene* running = plat::Director::getInstance().getRunningScene();
@@ -769,7 +775,8 @@ TEST_F(TableTouch, TheSettingsFormStartsTheTableWithTheChosenRules) {
     EXPECT_EQ(chosen->cost, ZeltoSettingsLayer::kStartCost);
     EXPECT_EQ(table->scoreLabel->getString(), "Score: 101");
     // The game is played by these rules: two seats, the lower minimum from the first round.
-    ASSERT_GT(secondsUntil([&] { return chosen->round == 0 && mgr->playing && !table->skipButton->isVisible(); }, 20), 0);
+    ASSERT_GT(
+        secondsUntil([&] { return chosen->round == 0 && mgr->playing && !table->skipButton->isVisible(); }, 20), 0);
     EXPECT_EQ(mgr->players.size(), 2u);
     EXPECT_EQ(mgr->state, chosen.get());
     EXPECT_EQ(chosen->score, 101);
@@ -778,4 +785,4 @@ TEST_F(TableTouch, TheSettingsFormStartsTheTableWithTheChosenRules) {
     EXPECT_EQ(table->minimumLabel->getString(), "51");
 }
 
-}  // namespace
+} // namespace

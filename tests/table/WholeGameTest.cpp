@@ -71,10 +71,11 @@ TEST_P(WholeGame, IsPlayedToTheWinnerPanelAndLeftThroughQuit) {
     EXPECT_EQ(plat::Director::getInstance().getRunningScene()->getChildrenCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, WholeGame,
-    ::testing::Values(GameCase{"TwoPlayersClassicDefault", 11, 2, 0, 0, 151}, GameCase{"TwoPlayersMobileOriginal", 12, 2, 2, 1, 151},
-                      GameCase{"FourPlayersClassicOriginal", 13, 4, 1, 1, 151}, GameCase{"FourPlayersMobileDefault", 14, 4, 2, 0, 301}),
+INSTANTIATE_TEST_SUITE_P(Tables, WholeGame,
+    ::testing::Values(GameCase{"TwoPlayersClassicDefault", 11, 2, 0, 0, 151},
+        GameCase{"TwoPlayersMobileOriginal", 12, 2, 2, 1, 151},
+        GameCase{"FourPlayersClassicOriginal", 13, 4, 1, 1, 151},
+        GameCase{"FourPlayersMobileDefault", 14, 4, 2, 0, 301}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

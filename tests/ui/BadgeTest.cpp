@@ -34,7 +34,7 @@ PlayerIcon* makeIcon(int seat) {
     return icon;
 }
 
-}  // namespace
+} // namespace
 
 class Badge : public ::testing::Test {
 protected:
@@ -88,7 +88,7 @@ TEST_F(Badge, VisibilityFollowsTheUserIdAndThePictureIsKept) {
 
     icon->setEmpty();
     EXPECT_FALSE(icon->isVisible());
-    EXPECT_EQ(icon->localAvatar, cached);  // the picture is left as it was
+    EXPECT_EQ(icon->localAvatar, cached); // the picture is left as it was
 
     // An address that cannot be fetched keeps the current picture.
     icon->setPlayer("u3", "Three", "avatars/av-default-96.png");
@@ -99,7 +99,7 @@ TEST_F(Badge, VisibilityFollowsTheUserIdAndThePictureIsKept) {
 TEST_F(Badge, CountdownRingGrowsFourDegreesAStep) {
     auto* icon = makeIcon(0);
     scene->addChild(icon);
-    icon->startTimer(9);  // no ring: nothing happens
+    icon->startTimer(9); // no ring: nothing happens
     icon->stopTimer();
     EXPECT_EQ(icon->timerNode, nullptr);
 
@@ -111,7 +111,7 @@ TEST_F(Badge, CountdownRingGrowsFourDegreesAStep) {
     EXPECT_EQ(icon->timerNode->getTag(), 0);
     app.advance(0.02);
     EXPECT_EQ(icon->timerNode->getTag(), 4);
-    app.advance(1.0);  // ten more steps of 0.1 s
+    app.advance(1.0); // ten more steps of 0.1 s
     EXPECT_NEAR(icon->timerNode->getTag(), 44, 4);
     // Restart from an empty band.
     icon->startTimer(9);
@@ -119,7 +119,7 @@ TEST_F(Badge, CountdownRingGrowsFourDegreesAStep) {
     EXPECT_TRUE(icon->timerNode->getGeometry().empty());
     app.advance(9.6);
     EXPECT_EQ(icon->timerNode->getTag(), 364);
-    EXPECT_TRUE(icon->timerNode->getGeometry().empty());  // full, then cleared in the same step
+    EXPECT_TRUE(icon->timerNode->getGeometry().empty()); // full, then cleared in the same step
     EXPECT_FALSE(icon->timerNode->isScheduled("drawtimer"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(Badge, DetailsCardLayoutAndFigures) {
     stats.wins = 6;
     stats.losses = 4;
     stats.quits = 1;
-    stats.xp = StatsContext::getXP(3);  // exactly at a level's start: an empty bar
+    stats.xp = StatsContext::getXP(3); // exactly at a level's start: an empty bar
     card->refresh(user, stats, wallet, true, true, false);
     EXPECT_FLOAT_EQ(card->getContentSize().height, 300);
     EXPECT_FLOAT_EQ(card->statsPanel->getPositionY(), 0);
@@ -155,7 +155,7 @@ TEST_F(Badge, DetailsCardLayoutAndFigures) {
     card->refresh(user, stats, wallet, true, true, true);
     EXPECT_LE(card->xpBar->getPercentage(), 99);
     EXPECT_FLOAT_EQ(card->getContentSize().height, 400);
-    EXPECT_FLOAT_EQ(card->walletPanel->getPositionY(), 120);  // the wallet row first
+    EXPECT_FLOAT_EQ(card->walletPanel->getPositionY(), 120); // the wallet row first
     EXPECT_FLOAT_EQ(card->statsPanel->getPositionY(), 0);
 
     EXPECT_EQ(UserDetailsLayer::quitsText(2, 0), "2 (0%)");

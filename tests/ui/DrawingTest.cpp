@@ -17,7 +17,7 @@ namespace {
 
 bool near(const Vec2& a, const Vec2& b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; }
 
-}  // namespace
+} // namespace
 
 TEST(RoundedRect, FiftySegmentsGiveEightEdgeEndsAndFortyTwoArcPoints) {
     const Vec2 o(0, 0), d(200, 100);
@@ -27,13 +27,16 @@ TEST(RoundedRect, FiftySegmentsGiveEightEdgeEndsAndFortyTwoArcPoints) {
     // Right edge first, then the arc from angle 0 on the top-right corner.
     EXPECT_TRUE(near(v[0], Vec2(200, 12)));
     EXPECT_TRUE(near(v[1], Vec2(200, 88)));
-    EXPECT_TRUE(near(v[2], Vec2(188 + 12, 88)));  // angle 0 on the top-right quarter
+    EXPECT_TRUE(near(v[2], Vec2(188 + 12, 88))); // angle 0 on the top-right quarter
     int edgeEnds = 0;
-    const Vec2 ends[] = {Vec2(200, 12), Vec2(200, 88), Vec2(188, 100), Vec2(12, 100),
-                         Vec2(0, 88),   Vec2(0, 12),   Vec2(12, 0),    Vec2(188, 0)};
+    const Vec2 ends[] = {Vec2(200, 12), Vec2(200, 88), Vec2(188, 100), Vec2(12, 100), Vec2(0, 88), Vec2(0, 12),
+        Vec2(12, 0), Vec2(188, 0)};
     for (const auto& e : ends) {
         for (const auto& p : v) {
-            if (near(p, e)) { ++edgeEnds; break; }
+            if (near(p, e)) {
+                ++edgeEnds;
+                break;
+            }
         }
     }
     EXPECT_EQ(edgeEnds, 8);
@@ -87,7 +90,7 @@ TEST(Rays, EllipseOfTheGivenRadii) {
     EXPECT_NEAR(b.size.width, 400, 0.5);
     EXPECT_NEAR(b.size.height, 200, 0.5);
     ASSERT_EQ(rays->getChildrenCount(), 1u);
-    EXPECT_EQ(rays->getChildren()[0]->getNumberOfRunningActions(), 1u);  // the endless turn
+    EXPECT_EQ(rays->getChildren()[0]->getNumberOfRunningActions(), 1u); // the endless turn
 }
 
 TEST(Fireworks, BurstsStartWithinTheWindowOnBothSides) {

@@ -16,8 +16,7 @@ using namespace plat;
 
 namespace {
 
-template <class T>
-std::vector<T*> childrenOf(Node* parent) {
+template <class T> std::vector<T*> childrenOf(Node* parent) {
     std::vector<T*> out;
     for (Node* c : parent->getChildren()) {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -47,7 +46,7 @@ Vec2 worldCentre(Node* n) {
     return n->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
 }
 
-}  // namespace
+} // namespace
 
 class Overlays : public ::testing::Test {
 protected:
@@ -59,7 +58,10 @@ protected:
         app.show(scene);
         // A full-screen listener of the scene beneath.
         auto* below = EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](Touch*, Event*) { ++belowTouches; return true; };
+        below->onTouchBegan = [this](Touch*, Event*) {
+            ++belowTouches;
+            return true;
+        };
         Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(below, scene);
     }
     HeadlessApp app;
@@ -73,7 +75,7 @@ TEST_F(Overlays, ModalDialogPlacesItsContentAndBlocksOnlyWhenModal) {
     EXPECT_EQ(centred->getLocalZOrder(), 150);
     EXPECT_EQ(centred->contentNode->getPosition(), Vec2(700, 400));
     app.tap(Vec2(10, 10));
-    EXPECT_EQ(belowTouches, 0);  // the modal blocker ate it
+    EXPECT_EQ(belowTouches, 0); // the modal blocker ate it
 
     // Hide from a node that is not in a dialog does nothing; twice removes once.
     ModalDialog::Hide(scene);
@@ -87,9 +89,9 @@ TEST_F(Overlays, ModalDialogPlacesItsContentAndBlocksOnlyWhenModal) {
     EXPECT_EQ(placed->contentNode->getPosition(), Vec2(100, 200));
     app.frames(1);
     app.tap(Vec2(10, 10));
-    EXPECT_EQ(belowTouches, 1);  // not modal: the screen below stays usable
+    EXPECT_EQ(belowTouches, 1); // not modal: the screen below stays usable
     app.advance(20);
-    EXPECT_EQ(childrenOf<ModalDialog>(scene).size(), 1u);  // no auto-hide
+    EXPECT_EQ(childrenOf<ModalDialog>(scene).size(), 1u); // no auto-hide
 
     ModalDialog::Show(LayerColor::create(Color4B(), 50, 50), Vec2(0, 0), nullptr, 2, false, false);
     app.advance(1.9);
@@ -109,7 +111,7 @@ TEST_F(Overlays, ConfirmDialogReportsTheButtonAfterItIsGone) {
     auto* dialog = childrenOf<ConfirmDialog>(scene).at(0);
     EXPECT_EQ(dialog->getLocalZOrder(), 1000);
     EXPECT_EQ(dialog->messageLabel->getString(), "sure?");
-    app.tap(Vec2(10, 890));  // outside the panel: blocked, nothing reported
+    app.tap(Vec2(10, 890)); // outside the panel: blocked, nothing reported
     EXPECT_EQ(belowTouches, 0);
     EXPECT_TRUE(results.empty());
     auto* ok = findButtonByTag(dialog, 1);
@@ -158,7 +160,7 @@ TEST_F(Overlays, RewardPopupClaimsOnceAndShowsTheAmountRow) {
         }
         EXPECT_EQ(hasAmount, c.amountRow) << c.amount;
         app.tap(worldCentre(claim));
-        app.tap(worldCentre(claim));  // a second tap while the popup goes away
+        app.tap(worldCentre(claim)); // a second tap while the popup goes away
         EXPECT_EQ(claims, 1);
         app.advance(0.5);
         EXPECT_TRUE(childrenOf<ModalDialog>(scene).empty());
@@ -182,7 +184,7 @@ TEST_F(Overlays, RewardPopupPopsInFromTheMiddleOfTheScreen) {
     }
     app.advance(0.3);
     EXPECT_EQ(content->getScale(), 1);
-    EXPECT_EQ(content->getPosition(), Vec2(544, 150));  // centred at full size
+    EXPECT_EQ(content->getPosition(), Vec2(544, 150)); // centred at full size
 }
 
 TEST_F(Overlays, MascotAppearsAfterItsDelayAndClosesItsOwnLayer) {
@@ -216,7 +218,7 @@ TEST_F(Overlays, MascotAppearsAfterItsDelayAndClosesItsOwnLayer) {
 
 TEST_F(Overlays, AlertRisesToTheMiddleAndGoesAfterFiveSeconds) {
     UICommonUtil::ShowAlert("hello", 3);
-    UICommonUtil::ShowAlert("again", 0);  // under a second: clamped, no negative wait
+    UICommonUtil::ShowAlert("again", 0); // under a second: clamped, no negative wait
     app.frames(1);
     auto dialogs = childrenOf<ModalDialog>(scene);
     ASSERT_EQ(dialogs.size(), 2u);
@@ -255,7 +257,7 @@ TEST_F(Overlays, CoinsViewerCountsAfterTheFloatingLabel) {
     EXPECT_EQ(viewer->deltaLabel->getPositionY(), viewer->totalLabel->getPositionY() - 40);
     EXPECT_EQ(viewer->totalLabel->getString(), "1000");
     app.advance(0.35);
-    EXPECT_EQ(audio.callsOf("playEffect").size(), before + 2);  // at the call and 0.3 s later
+    EXPECT_EQ(audio.callsOf("playEffect").size(), before + 2); // at the call and 0.3 s later
     app.advance(0.8);
     EXPECT_EQ(viewer->totalLabel->getString(), "1050");
 
@@ -264,7 +266,7 @@ TEST_F(Overlays, CoinsViewerCountsAfterTheFloatingLabel) {
     EXPECT_EQ(viewer->deltaLabel->getPosition(), viewer->totalLabel->getPosition());
     viewer->refreshTotalCoins(0);
     EXPECT_EQ(viewer->deltaLabel->getString(), "0");
-    EXPECT_EQ(viewer->deltaLabel->getTextColor().g, 0);  // red
+    EXPECT_EQ(viewer->deltaLabel->getTextColor().g, 0); // red
 
     viewer->refreshTotalCoins(10);
     app.advance(0.2);
@@ -291,8 +293,9 @@ TEST_F(Overlays, CoinsWonStripCountsUp) {
 
 TEST_F(Overlays, SelectorCyclesInKeyOrderWithWrapAround) {
     std::vector<std::string> reported;
-    auto* s = MultiChoiceSelector::create("Players", {{"3", "three"}, {"1", "one"}, {"2", "two"}}, "3",
-                                          [&](std::string k) { reported.push_back(k); }, 0.4f, Size(0, 0), false);
+    auto* s = MultiChoiceSelector::create(
+        "Players", {{"3", "three"}, {"1", "one"}, {"2", "two"}}, "3", [&](std::string k) { reported.push_back(k); },
+        0.4f, Size(0, 0), false);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getContentSize(), Size(550, 70));
     EXPECT_EQ(s->keys, (std::vector<std::string>{"1", "2", "3"}));
@@ -302,19 +305,20 @@ TEST_F(Overlays, SelectorCyclesInKeyOrderWithWrapAround) {
     EXPECT_EQ(s->valueLabel->getString(), "three");
     EXPECT_EQ(reported, (std::vector<std::string>{"1", "3"}));
 
-    auto* unknown = MultiChoiceSelector::create("x", {{"1001", "a"}, {"101", "b"}}, "9", nullptr, 1, Size(300, 110), false);
-    EXPECT_EQ(unknown->valueLabel->getString(), "a");  // "1001" sorts before "101"
+    auto* unknown =
+        MultiChoiceSelector::create("x", {{"1001", "a"}, {"101", "b"}}, "9", nullptr, 1, Size(300, 110), false);
+    EXPECT_EQ(unknown->valueLabel->getString(), "a"); // "1001" sorts before "101"
     unknown->next();
     EXPECT_EQ(unknown->currentKey, "101");
 
-    auto* single = MultiChoiceSelector::create("x", {{"k", "only"}}, "k", [&](std::string k) { reported.push_back(k); },
-                                               0.4f, Size(), false);
+    auto* single = MultiChoiceSelector::create(
+        "x", {{"k", "only"}}, "k", [&](std::string k) { reported.push_back(k); }, 0.4f, Size(), false);
     single->next();
     EXPECT_EQ(reported.back(), "k");
 
     auto* empty = MultiChoiceSelector::create("x", {}, "k", nullptr, 0.4f, Size(), false);
     ASSERT_NE(empty, nullptr);
-    empty->next();  // nothing to cycle: no division by zero
+    empty->next(); // nothing to cycle: no division by zero
     empty->previous();
 }
 

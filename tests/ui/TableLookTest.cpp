@@ -59,7 +59,7 @@ void expectNear(const Vec2& a, const Vec2& b, float eps = 0.01f) {
     EXPECT_NEAR(a.y, b.y, eps);
 }
 
-}  // namespace
+} // namespace
 
 class TableLook : public ::testing::Test {
 protected:
@@ -82,12 +82,13 @@ TEST_F(TableLook, ThemePointerIdleAfterActiveLosesItsFill) {
         const auto& active = pointer->getGeometry().triangles();
         ASSERT_FALSE(active.empty());
         bool filled = false;
-        for (const auto& v : active) filled = filled || (std::fabs(v.color.r - 110 / 255.f) < 1e-3f && v.color.a == 1.0f);
+        for (const auto& v : active)
+            filled = filled || (std::fabs(v.color.r - 110 / 255.f) < 1e-3f && v.color.a == 1.0f);
         EXPECT_TRUE(filled);
         theme->toggleTurnPointer(pointer, 252, 351.4f, PlayerStatus::Idle);
-        EXPECT_EQ(pointer->getGeometry().triangles().size(), idleTriangles);  // nothing accumulates
+        EXPECT_EQ(pointer->getGeometry().triangles().size(), idleTriangles); // nothing accumulates
         for (const auto& v : pointer->getGeometry().triangles()) {
-            EXPECT_NE(v.color.r, 110 / 255.f);  // only the border is left
+            EXPECT_NE(v.color.r, 110 / 255.f); // only the border is left
         }
         pointer->release();
     }
@@ -157,7 +158,7 @@ TEST_F(TableLook, ClassicFiguresAtTheDesignResolution) {
     auto two = layout.prepareSpots(left.get(), holders, {3, 3});
     ASSERT_EQ(two.size(), 2u);
     EXPECT_FLOAT_EQ(two[1].y - two[0].y, 175);
-    EXPECT_FLOAT_EQ(two[0].y, 362);  // (900 - 330) / 2 + 155 / 2
+    EXPECT_FLOAT_EQ(two[0].y, 362); // (900 - 330) / 2 + 155 / 2
     CardSuitHolder::discardAll(holders, nullptr);
 }
 
@@ -216,8 +217,8 @@ TEST_F(TableLook, MobileMeldsPastTheGridStayOnTheScreen) {
 TEST_F(TableLook, MobileClosedMeldsLeaveTheGridAndOpenOnesCloseUp) {
     MobileGameLayoutV2 layout(kScreen, 4);
     Meld a(0, 3), b(1, 3, /*open=*/false), c(0, 4);
-    std::vector<CardSuitHolder*> holders{holderFor(a, 0.6f, Vec2()), holderFor(b, 0.6f, Vec2()),
-                                         holderFor(c, 0.6f, Vec2())};
+    std::vector<CardSuitHolder*> holders{
+        holderFor(a, 0.6f, Vec2()), holderFor(b, 0.6f, Vec2()), holderFor(c, 0.6f, Vec2())};
     layout.refreshSuitHolders(holders, nullptr);
     expectNear(holders[0]->position, layout.spots[0]);
     expectNear(holders[1]->position, Vec2(-500, -500));
@@ -240,7 +241,11 @@ TEST_F(TableLook, MobileClosedMeldsLeaveTheGridAndOpenOnesCloseUp) {
 
 TEST_F(TableLook, HolderFrameOnlyGrowsAndDiscardedHoldersStayPut) {
     auto* layer = Layer::create();
-    app.show([&] { auto* s = Scene::create(); s->addChild(layer); return s; }());
+    app.show([&] {
+        auto* s = Scene::create();
+        s->addChild(layer);
+        return s;
+    }());
     Meld m(0, 8);
     auto* h = holderFor(m, 0.6f, Vec2(400, 300));
     layer->addChild(h->frame);
@@ -253,7 +258,7 @@ TEST_F(TableLook, HolderFrameOnlyGrowsAndDiscardedHoldersStayPut) {
     EXPECT_EQ(m.cards[7]->getRank(), 80);
     m.suit.cards.resize(3);
     h->refreshCards();
-    EXPECT_EQ(h->frame->getContentSize().width, 30 * 7 + 188);  // never shrinks
+    EXPECT_EQ(h->frame->getContentSize().width, 30 * 7 + 188); // never shrinks
 
     // A meld shorter than its minimum slots is drawn minSlots wide.
     Meld shortMeld(0, 2);

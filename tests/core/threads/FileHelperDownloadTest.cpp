@@ -16,18 +16,17 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ScriptedRestServer;
 
-std::string readFile(const fs::path& p)
-{
+std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class FileHelperDownload : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("zelto-dl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        dir = fs::temp_directory_path()
+            / ("zelto-dl-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         plat::Image img;
@@ -41,8 +40,7 @@ protected:
         server.on("GET", "blob.bin", ScriptedRestServer::Reply{200, "raw bytes", {}, 0, false});
         server.on("GET", "fail.bin", ScriptedRestServer::Reply{500, "server error", {}, 0, false});
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -54,12 +52,11 @@ protected:
     std::string png;
 };
 
-TEST_F(FileHelperDownload, ImageIsDecodedAndSaved)
-{
+TEST_F(FileHelperDownload, ImageIsDecodedAndSaved) {
     bool done = false;
     std::string error;
-    FileHelper::downloadAndSaveImage(url("pic.png"), target("u1.png"), [&] { done = true; },
-                                     [&](const std::string& e) { error = e; });
+    FileHelper::downloadAndSaveImage(
+        url("pic.png"), target("u1.png"), [&] { done = true; }, [&](const std::string& e) { error = e; });
     ASSERT_TRUE(testsupport::pumpUntil([&] { return done || !error.empty(); }));
     EXPECT_TRUE(done) << error;
     plat::Image back;
@@ -68,16 +65,16 @@ TEST_F(FileHelperDownload, ImageIsDecodedAndSaved)
     EXPECT_FALSE(fs::exists(target("u1.png") + ".part"));
 }
 
-TEST_F(FileHelperDownload, ErrorPagesAndNonImagesSaveNothingAndReportFailure)
-{
+TEST_F(FileHelperDownload, ErrorPagesAndNonImagesSaveNothingAndReportFailure) {
     plat::LogCapture logs;
     fs::create_directories(dir / "avatars");
     { std::ofstream(target("old.png")) << "previous picture"; }
     for (const char* path : {"error.png", "text.png"}) {
         bool done = false;
         std::string error;
-        FileHelper::downloadAndSaveImage(url(path), target("old.png"), [&] { done = true; },
-                                         [&](const std::string& e) { error = e.empty() ? "?" : e; });
+        FileHelper::downloadAndSaveImage(
+            url(path), target("old.png"), [&] { done = true; },
+            [&](const std::string& e) { error = e.empty() ? "?" : e; });
         ASSERT_TRUE(testsupport::pumpUntil([&] { return done || !error.empty(); })) << path;
         EXPECT_FALSE(done) << path;
         EXPECT_EQ(readFile(target("old.png")), "previous picture") << path;
@@ -85,8 +82,7 @@ TEST_F(FileHelperDownload, ErrorPagesAndNonImagesSaveNothingAndReportFailure)
     EXPECT_TRUE(logs.contains("error while downloading image: " + target("old.png")));
 }
 
-TEST_F(FileHelperDownload, FileDownloadKeepsTheOldFileOnError)
-{
+TEST_F(FileHelperDownload, FileDownloadKeepsTheOldFileOnError) {
     plat::LogCapture logs;
     bool done = false;
     FileHelper::downloadAndSaveFile(url("blob.bin"), target("b.bin"), [&] { done = true; });
@@ -94,8 +90,9 @@ TEST_F(FileHelperDownload, FileDownloadKeepsTheOldFileOnError)
     EXPECT_EQ(readFile(target("b.bin")), "raw bytes");
 
     std::string error;
-    FileHelper::downloadAndSaveFile(url("fail.bin"), target("b.bin"), [&] { done = false; },
-                                    [&](const std::string& e) { error = e.empty() ? "?" : e; });
+    FileHelper::downloadAndSaveFile(
+        url("fail.bin"), target("b.bin"), [&] { done = false; },
+        [&](const std::string& e) { error = e.empty() ? "?" : e; });
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !error.empty(); }));
     EXPECT_TRUE(done) << "the success callback did not run";
     EXPECT_EQ(readFile(target("b.bin")), "raw bytes");
@@ -107,11 +104,10 @@ TEST_F(FileHelperDownload, FileDownloadKeepsTheOldFileOnError)
     EXPECT_EQ(readFile(target("c.bin")), "raw bytes");
 }
 
-TEST_F(FileHelperDownload, OtherSchemesAreRefused)
-{
+TEST_F(FileHelperDownload, OtherSchemesAreRefused) {
     std::string error;
-    FileHelper::downloadAndSaveFile("file:///etc/hostname", target("x.bin"), [] {},
-                                    [&](const std::string& e) { error = e; });
+    FileHelper::downloadAndSaveFile(
+        "file:///etc/hostname", target("x.bin"), [] {}, [&](const std::string& e) { error = e; });
     ASSERT_TRUE(testsupport::pumpUntil([&] { return !error.empty(); }));
     EXPECT_FALSE(fs::exists(target("x.bin")));
     EXPECT_TRUE(server.requests().empty());

@@ -19,8 +19,7 @@ struct RecordingAdsListener : plat::AdsListener {
     std::mutex m;
     std::vector<std::string> events;
     std::vector<std::thread::id> threads;
-    void note(const std::string& e)
-    {
+    void note(const std::string& e) {
         std::lock_guard<std::mutex> l(m);
         events.push_back(e);
         threads.push_back(std::this_thread::get_id());
@@ -29,19 +28,16 @@ struct RecordingAdsListener : plat::AdsListener {
     void adViewDidFailToReceiveAdWithError(const std::string& n, const std::string&) override { note("failed:" + n); }
     void adViewWillPresentScreen(const std::string& n) override { note("present:" + n); }
     void adViewDidDismissScreen(const std::string& n) override { note("dismissed:" + n); }
-    void reward(const std::string& n, const std::string& c, double a) override
-    {
+    void reward(const std::string& n, const std::string& c, double a) override {
         note("reward:" + n + ":" + c + ":" + std::to_string(static_cast<int>(a)));
     }
-    std::vector<std::string> list()
-    {
+    std::vector<std::string> list() {
         std::lock_guard<std::mutex> l(m);
         return events;
     }
 };
 
-TEST(ServicesThreads, AdRewardFromAnotherThreadIsHandledOnTheEngineThread)
-{
+TEST(ServicesThreads, AdRewardFromAnotherThreadIsHandledOnTheEngineThread) {
     testsupport::ScopedPlugin<plat::AdsPlugin, testsupport::ScriptedAdsPlugin> ads(
         plat::installAdsPlugin, std::make_unique<testsupport::ScriptedAdsPlugin>());
     AdsManager manager;
@@ -59,8 +55,7 @@ TEST(ServicesThreads, AdRewardFromAnotherThreadIsHandledOnTheEngineThread)
     EXPECT_EQ(amount, 25.0);
 }
 
-TEST(ServicesThreads, DesktopAdsLoadShowAndReward)
-{
+TEST(ServicesThreads, DesktopAdsLoadShowAndReward) {
     plat::ServicesSettings settings = plat::ServicesSettings::defaults();
     settings.adUnits.push_back({"banner", false, "", 0});
     plat::DesktopAdsPlugin plugin(settings);
@@ -75,21 +70,17 @@ TEST(ServicesThreads, DesktopAdsLoadShowAndReward)
     plugin.show("token_reward");
     plugin.drain();
     auto events = listener.list();
-    std::vector<std::string> expected{"loaded:coin_reward", "loaded:token_reward", "failed:banner",
-                                      "failed:banner",    "present:token_reward", "reward:token_reward:token:2",
-                                      "dismissed:token_reward", "loaded:token_reward"};
+    std::vector<std::string> expected{"loaded:coin_reward", "loaded:token_reward", "failed:banner", "failed:banner",
+        "present:token_reward", "reward:token_reward:token:2", "dismissed:token_reward", "loaded:token_reward"};
     EXPECT_EQ(events, expected);
-    for (auto id : listener.threads) {
-        EXPECT_NE(id, std::this_thread::get_id());
-    }
-    plugin.show("banner");   // not loaded: nothing
+    for (auto id : listener.threads) { EXPECT_NE(id, std::this_thread::get_id()); }
+    plugin.show("banner"); // not loaded: nothing
     plugin.drain();
     EXPECT_EQ(listener.list().size(), expected.size());
     plugin.setListener(nullptr);
 }
 
-TEST(ServicesThreads, DesktopStoreThroughThePurchaseManager)
-{
+TEST(ServicesThreads, DesktopStoreThroughThePurchaseManager) {
     plat::ServicesSettings settings = plat::ServicesSettings::defaults();
     plat::IapProduct p;
     p.name = "Coins pack";
@@ -105,7 +96,10 @@ TEST(ServicesThreads, DesktopStoreThroughThePurchaseManager)
     IAPManager manager;
     int answer = -1;
     manager.init([&](bool ok) { answer = ok ? 1 : 0; });
-    ASSERT_TRUE(pumpUntil([&] { plugin->drain(); return answer != -1 && !manager.products.empty(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        plugin->drain();
+        return answer != -1 && !manager.products.empty();
+    }));
     EXPECT_EQ(answer, 1);
     EXPECT_TRUE(manager.initialized);
     EXPECT_EQ(plugin->getProducts().size(), 1u);
@@ -116,7 +110,10 @@ TEST(ServicesThreads, DesktopStoreThroughThePurchaseManager)
     };
     plugin->purchase("Coins pack");
     plugin->purchase("Unknown");
-    ASSERT_TRUE(pumpUntil([&] { plugin->drain(); return results.size() == 2; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        plugin->drain();
+        return results.size() == 2;
+    }));
     EXPECT_EQ(results[0], IapRequestResult::Canceled);
     EXPECT_EQ(results[1], IapRequestResult::Failure);
     plugin->setListener(nullptr);
@@ -126,8 +123,7 @@ TEST(ServicesThreads, DesktopStoreThroughThePurchaseManager)
 
 // A store built from the answer to init (the splash initialises the store, then the home
 // screen builds its tiles at once) sees the product list.
-TEST(ServicesThreads, DesktopStoreHoldsItsProductsWhenItAnswersInit)
-{
+TEST(ServicesThreads, DesktopStoreHoldsItsProductsWhenItAnswersInit) {
     plat::ServicesSettings settings = plat::ServicesSettings::defaults();
     settings.products.resize(3);
     struct Listener : plat::IapListener {
@@ -147,20 +143,17 @@ TEST(ServicesThreads, DesktopStoreHoldsItsProductsWhenItAnswersInit)
 struct RecordingFacebook : plat::FacebookListener {
     std::mutex m;
     std::vector<std::string> events;
-    void onLogin(bool ok, const std::string&) override
-    {
+    void onLogin(bool ok, const std::string&) override {
         std::lock_guard<std::mutex> l(m);
         events.push_back(ok ? "login" : "login-failed");
     }
-    void onGetUserInfo(const plat::FacebookUser& u) override
-    {
+    void onGetUserInfo(const plat::FacebookUser& u) override {
         std::lock_guard<std::mutex> l(m);
         events.push_back("user:" + u.id);
     }
 };
 
-TEST(ServicesThreads, DesktopFacebookSignsInOnlyAConfiguredIdentity)
-{
+TEST(ServicesThreads, DesktopFacebookSignsInOnlyAConfiguredIdentity) {
     plat::ServicesSettings settings = plat::ServicesSettings::defaults();
     {
         plat::DesktopFacebookPlugin fb(settings);
@@ -186,8 +179,7 @@ TEST(ServicesThreads, DesktopFacebookSignsInOnlyAConfiguredIdentity)
     fb.setListener(nullptr);
 }
 
-TEST(ServicesThreads, DesktopGamesServicesSignInAndOut)
-{
+TEST(ServicesThreads, DesktopGamesServicesSignInAndOut) {
     plat::ServicesSettings settings = plat::ServicesSettings::defaults();
     settings.gamesHasPlayer = true;
     settings.gamesPlayer.id = "g-test";
@@ -196,28 +188,26 @@ TEST(ServicesThreads, DesktopGamesServicesSignInAndOut)
 
     std::mutex m;
     std::vector<std::string> auth;
-    auto services = plugin.createServices(plugin.createPlatformConfiguration(),
-                                          [&](plat::GamesAuthOperation op, plat::GamesAuthStatus st) {
-                                              std::lock_guard<std::mutex> l(m);
-                                              auth.push_back(std::string(op == plat::GamesAuthOperation::SignIn ? "in:" : "out:") +
-                                                             (st == plat::GamesAuthStatus::Valid ? "valid" : "error"));
-                                          });
+    auto services = plugin.createServices(
+        plugin.createPlatformConfiguration(), [&](plat::GamesAuthOperation op, plat::GamesAuthStatus st) {
+            std::lock_guard<std::mutex> l(m);
+            auth.push_back(std::string(op == plat::GamesAuthOperation::SignIn ? "in:" : "out:")
+                + (st == plat::GamesAuthStatus::Valid ? "valid" : "error"));
+        });
     ASSERT_NE(services, nullptr);
     EXPECT_FALSE(services->IsAuthorized());
     services->StartAuthorizationUI();
     std::atomic<bool> fetched{false};
     std::string name;
     services->FetchSelf([&](plat::GamesResponseStatus st, plat::GamesPlayer p) {
-        if (st == plat::GamesResponseStatus::Valid) {
-            name = p.name;
-        }
+        if (st == plat::GamesResponseStatus::Valid) { name = p.name; }
         fetched = true;
     });
     ASSERT_TRUE(pumpUntil([&] { return fetched.load(); }));
     EXPECT_EQ(name, "Tester");
     EXPECT_TRUE(services->IsAuthorized());
     services->SignOut();
-    services.reset();   // joins its thread
+    services.reset(); // joins its thread
     EXPECT_EQ(auth, (std::vector<std::string>{"in:valid", "out:valid"}));
 }
 

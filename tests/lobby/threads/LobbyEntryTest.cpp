@@ -23,8 +23,7 @@ std::string text(const std::string& key) { return LanguageManager::getInstance()
 class LobbyEntry : public LobbyFlow {
 protected:
     // Connects the client without the lobby (as a table that kept the connection would).
-    bool connectWithoutLobby()
-    {
+    bool connectWithoutLobby() {
         bool up = false;
         client().joinServerCallback = [&](JoinServerResponseData r) { up = r.IsSuccess; };
         client().init(ApplicationContext::OnlineState.accessToken);
@@ -34,16 +33,12 @@ protected:
         return ok;
     }
     // Leaves the running lobby for a new one, as the online table does when the player leaves.
-    OnlineMainLobbyScene* comeBackFromATable()
-    {
-        return enter();
-    }
+    OnlineMainLobbyScene* comeBackFromATable() { return enter(); }
 };
 
 } // namespace
 
-TEST_F(LobbyEntry, AFreshEntryWaitsForTheServerThenJoinsTheFirstLobbyAlone)
-{
+TEST_F(LobbyEntry, AFreshEntryWaitsForTheServerThenJoinsTheFirstLobbyAlone) {
     enter();
     ConnectToServerLayer* dialog = lobby->connectLayer;
     EXPECT_TRUE(shown(dialog));
@@ -52,7 +47,7 @@ TEST_F(LobbyEntry, AFreshEntryWaitsForTheServerThenJoinsTheFirstLobbyAlone)
     EXPECT_EQ(dialog->messageLabel->getString(), text("home_dialog_connecting_message"));
     EXPECT_FALSE(lobby->tabControl->isVisible());
     EXPECT_FALSE(lobby->onlinePlayersLabel->isVisible());
-    EXPECT_TRUE(sent().empty());   // nothing before the join-server reply: no search either
+    EXPECT_TRUE(sent().empty()); // nothing before the join-server reply: no search either
 
     ASSERT_TRUE(joined());
     EXPECT_FALSE(dialog->isVisible());
@@ -64,11 +59,10 @@ TEST_F(LobbyEntry, AFreshEntryWaitsForTheServerThenJoinsTheFirstLobbyAlone)
     ASSERT_TRUE(sync());
     EXPECT_EQ(sent(), (std::vector<std::string>{"20|lobby-1|", "53||true"}));
     EXPECT_EQ(joinRequests(), 1u);
-    EXPECT_EQ(confirmDialog(), nullptr);   // no table to rejoin: no question
+    EXPECT_EQ(confirmDialog(), nullptr); // no table to rejoin: no question
 }
 
-TEST_F(LobbyEntry, AnOpenConnectionWithoutALobbyJoinsThenSearches)
-{
+TEST_F(LobbyEntry, AnOpenConnectionWithoutALobbyJoinsThenSearches) {
     ASSERT_TRUE(connectWithoutLobby());
     enter();
     EXPECT_FALSE(lobby->connectLayer->isVisible());
@@ -78,8 +72,7 @@ TEST_F(LobbyEntry, AnOpenConnectionWithoutALobbyJoinsThenSearches)
     EXPECT_EQ(joinRequests(), 1u);
 }
 
-TEST_F(LobbyEntry, BackFromATableTheLobbyReturnsWithoutJoiningAgain)
-{
+TEST_F(LobbyEntry, BackFromATableTheLobbyReturnsWithoutJoiningAgain) {
     enter();
     ASSERT_TRUE(joined());
     ASSERT_TRUE(sync());
@@ -109,8 +102,7 @@ TEST_F(LobbyEntry, BackFromATableTheLobbyReturnsWithoutJoiningAgain)
     EXPECT_EQ(world().server().connectionCount(), 1);
 }
 
-TEST_F(LobbyEntry, NoAnswerForFifteenSecondsThenRetryConnects)
-{
+TEST_F(LobbyEntry, NoAnswerForFifteenSecondsThenRetryConnects) {
     world().ignoreNext(10);
     enter();
     ConnectToServerLayer* dialog = lobby->connectLayer;
@@ -139,8 +131,7 @@ TEST_F(LobbyEntry, NoAnswerForFifteenSecondsThenRetryConnects)
     EXPECT_FALSE(dialog->isVisible());
 }
 
-TEST_F(LobbyEntry, CancelHidesTheDialogAndALateReplyIsStillHandled)
-{
+TEST_F(LobbyEntry, CancelHidesTheDialogAndALateReplyIsStillHandled) {
     world().ignoreNext(10);
     enter();
     ConnectToServerLayer* dialog = lobby->connectLayer;
@@ -157,21 +148,21 @@ TEST_F(LobbyEntry, CancelHidesTheDialogAndALateReplyIsStillHandled)
 
     tap(app(), dialog->cancelButton);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(client().hasSocket());   // the attempt goes on
+    EXPECT_TRUE(client().hasSocket()); // the attempt goes on
     EXPECT_EQ(client().getConnectionState(), ProxyConnectionState::Disconnected);
 
     // The server answers at last: the reply is handled like any other.
     const auto clients = world().server().clients();
     ASSERT_FALSE(clients.empty());
-    world().server().sendTo(clients.back(), ScriptedGameServer::envelope(
-        11, "", R"({"IsSuccess":true,"RefMessage":"","Lobbies":[{"Id":"lobby-1","Name":"Main","MaxParticipants":200}]})"));
+    world().server().sendTo(clients.back(),
+        ScriptedGameServer::envelope(11, "",
+            R"({"IsSuccess":true,"RefMessage":"","Lobbies":[{"Id":"lobby-1","Name":"Main","MaxParticipants":200}]})"));
     ASSERT_TRUE(waitFor([&] { return lobby->lobbyJoinAttempted; }));
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_TRUE(waitFor([&] { return world().server().receivedOfType(20).size() == 1; }));
 }
 
-TEST_F(LobbyEntry, RefusalsCloseTheDialogAndOnlyAnOutdatedClientIsAskedToUpdate)
-{
+TEST_F(LobbyEntry, RefusalsCloseTheDialogAndOnlyAnOutdatedClientIsAskedToUpdate) {
     struct Case {
         const char* code;
         bool mascot;
@@ -198,8 +189,7 @@ TEST_F(LobbyEntry, RefusalsCloseTheDialogAndOnlyAnOutdatedClientIsAskedToUpdate)
     EXPECT_EQ(world().server().connectionCount(), 2);
 }
 
-TEST_F(LobbyEntry, AConnectionLostAfterJoiningHereIsReopenedThroughTheDialog)
-{
+TEST_F(LobbyEntry, AConnectionLostAfterJoiningHereIsReopenedThroughTheDialog) {
     enter();
     ASSERT_TRUE(joined());
     ASSERT_TRUE(sync());
@@ -212,8 +202,7 @@ TEST_F(LobbyEntry, AConnectionLostAfterJoiningHereIsReopenedThroughTheDialog)
     EXPECT_EQ(sent(), (std::vector<std::string>{"20|lobby-1|", "53||true", "20|lobby-1|", "53||true"}));
 }
 
-TEST_F(LobbyEntry, TheHomeButtonAsksThenLeavesOnlinePlayForTheHomeScreen)
-{
+TEST_F(LobbyEntry, TheHomeButtonAsksThenLeavesOnlinePlayForTheHomeScreen) {
     enter();
     ASSERT_TRUE(joined());
     tap(app(), lobby->homeButton);
@@ -243,8 +232,7 @@ TEST_F(LobbyEntry, TheHomeButtonAsksThenLeavesOnlinePlayForTheHomeScreen)
     EXPECT_EQ(world().server().connectionCount(), 1);
 }
 
-TEST_F(LobbyEntry, LeavingWhileNotConnectedGoesHomeWithoutDisconnecting)
-{
+TEST_F(LobbyEntry, LeavingWhileNotConnectedGoesHomeWithoutDisconnecting) {
     world().ignoreNext(10);
     enter();
     ASSERT_TRUE(waitFor([&] { return joinRequests() == 1; }));
@@ -254,6 +242,6 @@ TEST_F(LobbyEntry, LeavingWhileNotConnectedGoesHomeWithoutDisconnecting)
     answer(confirmDialog(), true);
     app().frames(1);
     EXPECT_EQ(homes, 1);
-    EXPECT_TRUE(client().hasSocket());   // disconnect was not called: the attempt stays
+    EXPECT_TRUE(client().hasSocket()); // disconnect was not called: the attempt stays
     EXPECT_FALSE(client().connectionStateCallback);
 }

@@ -18,30 +18,24 @@ using Background = ui::Layout::BackGroundColorType;
 
 namespace {
 
-bool enterEnabled(const LobbySelectorLayer* s)
-{
+bool enterEnabled(const LobbySelectorLayer* s) {
     return s->enterButton->isEnabled() && s->enterButton->isTouchEnabled() && s->enterButton->isBright();
 }
 
-MenuItem* rowItem(ui::Layout* row)
-{
+MenuItem* rowItem(ui::Layout* row) {
     for (Node* menu : row->getChildren())
         for (Node* item : menu->getChildren())
-            if (auto* i = dynamic_cast<MenuItem*>(item))
-                return i;
+            if (auto* i = dynamic_cast<MenuItem*>(item)) return i;
     return nullptr;
 }
 
-std::vector<bool> highlighted(const LobbySelectorLayer* s)
-{
+std::vector<bool> highlighted(const LobbySelectorLayer* s) {
     std::vector<bool> out;
-    for (ui::Layout* row : s->rows)
-        out.push_back(row->getBackGroundColorType() == Background::Solid);
+    for (ui::Layout* row : s->rows) out.push_back(row->getBackGroundColorType() == Background::Solid);
     return out;
 }
 
-Lobby makeLobby(const std::string& id, const std::string& name, int in, int max)
-{
+Lobby makeLobby(const std::string& id, const std::string& name, int in, int max) {
     Lobby l;
     l.Id = id;
     l.Name = name;
@@ -50,21 +44,19 @@ Lobby makeLobby(const std::string& id, const std::string& name, int in, int max)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 class LobbySelector : public OlderLobbyTest {
 protected:
-    testsupport::LobbyWorld::Options worldOptions() override
-    {
+    testsupport::LobbyWorld::Options worldOptions() override {
         testsupport::LobbyWorld::Options o;
         o.lobbies = {testsupport::LobbyWorld::Lobby{"lobby-1", "Main", 200, {}, {}},
-                     testsupport::LobbyWorld::Lobby{"lobby-2", "Beginners", 50, {}, {}}};
+            testsupport::LobbyWorld::Lobby{"lobby-2", "Beginners", 50, {}, {}}};
         return o;
     }
 };
 
-TEST_F(LobbySelector, TheDialogShowsItsPanelWithEnterDisabledAndARowPerLobby)
-{
+TEST_F(LobbySelector, TheDialogShowsItsPanelWithEnterDisabledAndARowPerLobby) {
     LobbySelectorLayer* selector = show(LobbySelectorLayer::create());
     ASSERT_NE(selector, nullptr);
     EXPECT_TRUE(log().contains("init Lobby selector layer done"));
@@ -105,13 +97,11 @@ TEST_F(LobbySelector, TheDialogShowsItsPanelWithEnterDisabledAndARowPerLobby)
     EXPECT_FALSE(enterEnabled(selector));
 }
 
-TEST_F(LobbySelector, EnterSendsTheJoinRequestForTheRowLastTappedAndTheDialogStays)
-{
+TEST_F(LobbySelector, EnterSendsTheJoinRequestForTheRowLastTappedAndTheDialogStays) {
     ASSERT_TRUE(connect());
     ASSERT_EQ(client().lobbies.size(), 2u);
     LobbySelectorLayer* selector = show(LobbySelectorLayer::create());
-    for (const Lobby& l : client().lobbies)
-        selector->addLobby(l);
+    for (const Lobby& l : client().lobbies) selector->addLobby(l);
 
     // Enter before any row: disabled, nothing goes out; Cancel does nothing either.
     tap(selector->enterButton);
@@ -146,13 +136,12 @@ TEST_F(LobbySelector, EnterSendsTheJoinRequestForTheRowLastTappedAndTheDialogSta
     EXPECT_EQ(sent(), (std::vector<std::string>{"20|lobby-1|", "20|lobby-1|"}));
 }
 
-TEST_F(LobbySelector, ASelectionWithoutARowOnlyEnablesEnter)
-{
+TEST_F(LobbySelector, ASelectionWithoutARowOnlyEnablesEnter) {
     LobbySelectorLayer* selector = show(LobbySelectorLayer::create());
     selector->addLobby(makeLobby("l-a", "Main", 1, 10));
     tap(rowItem(selector->rows[0]));
     selector->onListViewItemSelected(nullptr);
     EXPECT_EQ(highlighted(selector), std::vector<bool>{false});
-    EXPECT_EQ(selector->selectedLobbyId, "l-a");   // the last choice stays
+    EXPECT_EQ(selector->selectedLobbyId, "l-a"); // the last choice stays
     EXPECT_TRUE(enterEnabled(selector));
 }

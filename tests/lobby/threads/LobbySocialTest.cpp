@@ -21,21 +21,17 @@ namespace {
 
 std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
-std::vector<std::string> rowNames(const plat::ui::ListView* list)
-{
+std::vector<std::string> rowNames(const plat::ui::ListView* list) {
     std::vector<std::string> out;
-    for (auto* item : list->getItems())
-        out.push_back(item->getName());
+    for (auto* item : list->getItems()) out.push_back(item->getName());
     return out;
 }
 
 // The colour of a friend row's online mark, as "r,g,b".
-std::string dotOf(const plat::ui::ListView* list, const std::string& name)
-{
+std::string dotOf(const plat::ui::ListView* list, const std::string& name) {
     auto* row = list->findItemByName(name);
     auto* dot = row ? dynamic_cast<plat::DrawNode*>(row->getChildByName("status")) : nullptr;
-    if (!dot || dot->getGeometry().empty())
-        return "none";
+    if (!dot || dot->getGeometry().empty()) return "none";
     const plat::GeoColor c = dot->getGeometry().triangles().front().color;
     auto byte = [](float v) { return std::to_string(static_cast<int>(v * 255 + 0.5f)); };
     return byte(c.r) + "," + byte(c.g) + "," + byte(c.b);
@@ -43,8 +39,7 @@ std::string dotOf(const plat::ui::ListView* list, const std::string& name)
 
 const std::string kOnline = "80,190,80", kOffline = "80,80,80";
 
-User named(const std::string& username, const std::string& displayName)
-{
+User named(const std::string& username, const std::string& displayName) {
     User u;
     u.Username = username;
     u.DisplayName = displayName;
@@ -57,8 +52,7 @@ protected:
     LobbyChatLayer* chat() { return lobby->lobbyChat; }
     void openTab(int index) { tap(app(), lobby->tabControl->getTabHeader(index)); }
     // The texts of the chat rows: name label and message label.
-    std::vector<std::string> chatRows()
-    {
+    std::vector<std::string> chatRows() {
         std::vector<std::string> out;
         for (auto* row : chat()->messageList->getItems()) {
             auto labels = findNodes<plat::Label>(row);
@@ -66,21 +60,18 @@ protected:
         }
         return out;
     }
-    bool rows(size_t n)
-    {
+    bool rows(size_t n) {
         return waitFor([&] { return chat()->messageList->getItems().size() == n; });
     }
-    std::string line(const std::string& message, int type)
-    {
-        return R"(50|lobby-1|{"Username":"me","DisplayName":"Me Myself","Message":")" + message + R"(","Type":)" +
-               std::to_string(type) + "}";
+    std::string line(const std::string& message, int type) {
+        return R"(50|lobby-1|{"Username":"me","DisplayName":"Me Myself","Message":")" + message + R"(","Type":)"
+            + std::to_string(type) + "}";
     }
 };
 
 } // namespace
 
-TEST_F(LobbySocial, FriendsAndRequestsFromTheLobbyState)
-{
+TEST_F(LobbySocial, FriendsAndRequestsFromTheLobbyState) {
     // Friends come with the profile; the world knows who is online and the pending requests.
     ApplicationContext::OnlineState.friends = {named("bob", "Bob"), named("amel", "Amel")};
     world().addUser("bob", "Bob");
@@ -108,8 +99,7 @@ TEST_F(LobbySocial, FriendsAndRequestsFromTheLobbyState)
     EXPECT_EQ(rowNames(friends()->friendsList), (std::vector<std::string>{"bob", "amel"}));
 }
 
-TEST_F(LobbySocial, ARequestArrivesIsAcceptedAndTheNewFriendShowsOnline)
-{
+TEST_F(LobbySocial, ARequestArrivesIsAcceptedAndTheNewFriendShowsOnline) {
     auto erin = world().peer("erin", "Erin");
     erin.joinLobby();
     enter();
@@ -154,8 +144,7 @@ TEST_F(LobbySocial, ARequestArrivesIsAcceptedAndTheNewFriendShowsOnline)
     EXPECT_TRUE(client().receivedFriendRequests.empty());
 }
 
-TEST_F(LobbySocial, DecliningAndCancellingTellTheServerByName)
-{
+TEST_F(LobbySocial, DecliningAndCancellingTellTheServerByName) {
     world().addUser("cara", "Cara");
     world().addUser("dan", "Dan");
     world().addUser("eve", "Eve");
@@ -178,8 +167,7 @@ TEST_F(LobbySocial, DecliningAndCancellingTellTheServerByName)
     EXPECT_TRUE(world().account("me").friends.empty());
 }
 
-TEST_F(LobbySocial, ChatLinesGoToTheCurrentLobbyAndComeBackAsTheServerSendsThem)
-{
+TEST_F(LobbySocial, ChatLinesGoToTheCurrentLobbyAndComeBackAsTheServerSendsThem) {
     auto amel = world().peer("amel", "Amel");
     amel.joinLobby();
     amel.chat("lobby_chat_1");
@@ -188,7 +176,7 @@ TEST_F(LobbySocial, ChatLinesGoToTheCurrentLobbyAndComeBackAsTheServerSendsThem)
     // Built on a fresh entry, before any lobby was joined.
     EXPECT_TRUE(chat()->lobbyId.empty());
     ASSERT_TRUE(joined());
-    ASSERT_TRUE(rows(2));   // the history
+    ASSERT_TRUE(rows(2)); // the history
     EXPECT_EQ(chatRows(), (std::vector<std::string>{"Amel: " + text("lobby_chat_1"), "Amel: early bird"}));
     ASSERT_TRUE(sync());
     const size_t before = sent().size();
@@ -233,12 +221,11 @@ TEST_F(LobbySocial, ChatLinesGoToTheCurrentLobbyAndComeBackAsTheServerSendsThem)
     tap(app(), chat()->sendButton);
     EXPECT_FALSE(chat()->counterLabel->isVisible());
     ASSERT_TRUE(sync());
-    EXPECT_EQ(sentSince(before), (std::vector<std::string>{line("lobby_chat_3", 1), line(R"(hello \"all\")", 4),
-                                                           line("lobby_chat_3", 1)}));
+    EXPECT_EQ(sentSince(before),
+        (std::vector<std::string>{line("lobby_chat_3", 1), line(R"(hello \"all\")", 4), line("lobby_chat_3", 1)}));
 }
 
-TEST_F(LobbySocial, ALineOnAnotherTabRingsAndMarksTheChatTab)
-{
+TEST_F(LobbySocial, ALineOnAnotherTabRingsAndMarksTheChatTab) {
     auto amel = world().peer("amel", "Amel");
     amel.joinLobby();
     enter();
@@ -268,14 +255,13 @@ TEST_F(LobbySocial, ALineOnAnotherTabRingsAndMarksTheChatTab)
 
     // Lines for another lobby are not shown.
     world().server().sendTo(world().server().clients().at(0),
-                            ScriptedGameServer::envelope(50, "lobby-2", R"({"Username":"z","DisplayName":"Z","Message":"m","Type":4})"));
+        ScriptedGameServer::envelope(50, "lobby-2", R"({"Username":"z","DisplayName":"Z","Message":"m","Type":4})"));
     amel.chat("after", 4);
     ASSERT_TRUE(rows(3));
     EXPECT_EQ(chatRows().back(), "Amel: after");
 }
 
-TEST_F(LobbySocial, AHistoryShowsEveryReadableTextLine)
-{
+TEST_F(LobbySocial, AHistoryShowsEveryReadableTextLine) {
     enter();
     ASSERT_TRUE(joined());
     ASSERT_TRUE(sync());
@@ -289,7 +275,8 @@ TEST_F(LobbySocial, AHistoryShowsEveryReadableTextLine)
     EXPECT_TRUE(log.contains("error in EnableLobby Chat MSG Type:53"));
     // A history for another lobby, or one that is not a list, changes nothing.
     world().server().sendTo(world().server().clients().at(0), ScriptedGameServer::envelope(53, "lobby-2", "[]"));
-    world().server().sendTo(world().server().clients().at(0), ScriptedGameServer::envelope(53, "lobby-1", R"({"a":1})"));
+    world().server().sendTo(
+        world().server().clients().at(0), ScriptedGameServer::envelope(53, "lobby-1", R"({"a":1})"));
     ASSERT_TRUE(sync());
     auto amel = world().peer("amel", "Amel");
     amel.joinLobby();

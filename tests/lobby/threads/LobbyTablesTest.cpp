@@ -29,33 +29,27 @@ std::vector<std::string> keysOf(const MultiChoiceSelector* s) { return s->keys; 
 class LobbyTables : public LobbyFlow {
 protected:
     OnlineGameSelector* selector() { return lobby->gameSelector; }
-    ItemBox* tile(int index)
-    {
-        return findNodes<ItemBox>(selector()->menuLayer).at(static_cast<size_t>(index));
-    }
+    ItemBox* tile(int index) { return findNodes<ItemBox>(selector()->menuLayer).at(static_cast<size_t>(index)); }
     void openCreate() { tap(app(), tile(0)->button); }
     void openFind() { tap(app(), tile(1)->button); }
     RoomItemLayout* shownItem() { return findNode<RoomItemLayout>(selector()->roomHolder); }
     std::string page() { return selector()->pageLabel->getString(); }
     // Until the browser shows `n` tables (or the no-tables panel for 0).
-    bool found(size_t n)
-    {
+    bool found(size_t n) {
         return waitFor([&] {
-            return selector()->foundRooms.size() == n &&
-                   (n ? shownItem() != nullptr : selector()->noTablesPanel->isVisible());
+            return selector()->foundRooms.size() == n
+                && (n ? shownItem() != nullptr : selector()->noTablesPanel->isVisible());
         });
     }
     // Until the lobby has handed a table to the online table.
-    bool tableOpened(size_t count = 1)
-    {
+    bool tableOpened(size_t count = 1) {
         return waitFor([&] { return OnlineTableStandIn::opened().size() == count; });
     }
 };
 
 class PoorPlayer : public LobbyTables {
 protected:
-    OnlinePlayer player() override
-    {
+    OnlinePlayer player() override {
         OnlinePlayer p;
         p.coins = 500;
         p.xp = 350;
@@ -65,8 +59,7 @@ protected:
 
 } // namespace
 
-TEST_F(PoorPlayer, TheHeaderShowsTheLevelAndTheCountersFollowTheLobby)
-{
+TEST_F(PoorPlayer, TheHeaderShowsTheLevelAndTheCountersFollowTheLobby) {
     auto amel = world().peer("amel", "Amel");
     amel.joinLobby();
     world().addTable({});
@@ -94,18 +87,19 @@ TEST_F(PoorPlayer, TheHeaderShowsTheLevelAndTheCountersFollowTheLobby)
         std::map<std::string, std::string> items;
         int wallet, xp;
     };
-    for (const Case& c : {Case{{{"coin", "250"}}, 750, 350}, Case{{{"xp", "10"}}, 750, 360},
-                          Case{{{"coin", "-2000"}}, 0, 360}}) {
+    for (const Case& c :
+        {Case{{{"coin", "250"}}, 750, 350}, Case{{{"xp", "10"}}, 750, 360}, Case{{{"coin", "-2000"}}, 0, 360}}) {
         world().reward("me", c.items);
-        ASSERT_TRUE(waitFor([&] { return ApplicationContext::Wallet.getTotalCoins() == c.wallet && ApplicationContext::Stats.xp == c.xp; }));
+        ASSERT_TRUE(waitFor([&] {
+            return ApplicationContext::Wallet.getTotalCoins() == c.wallet && ApplicationContext::Stats.xp == c.xp;
+        }));
         EXPECT_EQ(lobby->coinsViewer->total, c.wallet);
     }
     app().advance(2);
     EXPECT_EQ(lobby->coinsViewer->totalLabel->getString(), "0");
 }
 
-TEST_F(LobbyTables, CreatingATableSendsTheChosenSettingsAndOpensTheTable)
-{
+TEST_F(LobbyTables, CreatingATableSendsTheChosenSettingsAndOpensTheTable) {
     enter();
     ASSERT_TRUE(joined());
     ASSERT_TRUE(sync());
@@ -115,20 +109,20 @@ TEST_F(LobbyTables, CreatingATableSendsTheChosenSettingsAndOpensTheTable)
     EXPECT_FALSE(selector()->menuLayer->isVisible());
 
     auto& s = selector()->createSelectors;
-    s.at("settings_room_speed")->next();         // 3
-    s.at("settings_room_cost")->next();          // "100" -> "1000" (text order)
-    s.at("settings_players_label")->previous();  // 2
-    s.at("settings_game_score_label")->next();   // 301 -> 401
-    s.at("settings_min_drop_label")->next();     // 61 -> 71
-    s.at("settings_safe_turn_label")->next();    // on
-    s.at("settings_round_win_label")->next();    // "0" wraps to "-10"
+    s.at("settings_room_speed")->next(); // 3
+    s.at("settings_room_cost")->next(); // "100" -> "1000" (text order)
+    s.at("settings_players_label")->previous(); // 2
+    s.at("settings_game_score_label")->next(); // 301 -> 401
+    s.at("settings_min_drop_label")->next(); // 61 -> 71
+    s.at("settings_safe_turn_label")->next(); // on
+    s.at("settings_round_win_label")->next(); // "0" wraps to "-10"
     tap(app(), selector()->createButton);
     ASSERT_TRUE(sync());
     EXPECT_EQ(sentSince(before),
-              std::vector<std::string>{
-                  R"(30|lobby-1|{"Id":"","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":2,"MaxWatchers":0,)"
-                  R"("Speed":3,"IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":1000,)"
-                  R"("GameSettings":{"Level":"2","MinDrop":"71","NbPlayers":"2","RoundWinScore":"-10","SafeTurn":"1","Score":"401"}})"});
+        std::vector<std::string>{
+            R"(30|lobby-1|{"Id":"","LobbyId":"","OwnerId":"","Game":"zelto","MaxParticipants":2,"MaxWatchers":0,)"
+            R"("Speed":3,"IsPrivate":false,"IsOpen":true,"IsSolo":false,"AllowChat":true,"Cost":1000,)"
+            R"("GameSettings":{"Level":"2","MinDrop":"71","NbPlayers":"2","RoundWinScore":"-10","SafeTurn":"1","Score":"401"}})"});
 
     ASSERT_TRUE(tableOpened());
     const OnlineTableArgs& args = OnlineTableStandIn::opened().at(0);
@@ -160,13 +154,13 @@ TEST_F(LobbyTables, CreatingATableSendsTheChosenSettingsAndOpensTheTable)
     EXPECT_FALSE(client().connectionStateCallback);
 }
 
-TEST_F(PoorPlayer, TheEntryFeeIsCheckedAgainstTheCoinsOfTheMoment)
-{
+TEST_F(PoorPlayer, TheEntryFeeIsCheckedAgainstTheCoinsOfTheMoment) {
     enter();
     ASSERT_TRUE(joined());
     // Exactly 500 coins: 500 is offered (and the filters offer the same amounts).
     EXPECT_EQ(keysOf(selector()->createSelectors.at("settings_room_cost")), (std::vector<std::string>{"100", "500"}));
-    EXPECT_EQ(keysOf(selector()->searchSelectors.at("settings_room_cost")), (std::vector<std::string>{"0", "100", "500"}));
+    EXPECT_EQ(
+        keysOf(selector()->searchSelectors.at("settings_room_cost")), (std::vector<std::string>{"0", "100", "500"}));
     ASSERT_TRUE(sync());
     const size_t before = sent().size();
     openCreate();
@@ -187,8 +181,7 @@ TEST_F(PoorPlayer, TheEntryFeeIsCheckedAgainstTheCoinsOfTheMoment)
     EXPECT_NE(sentSince(before)[0].find(R"("Cost":500)"), std::string::npos);
 }
 
-TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
-{
+TEST_F(LobbyTables, SearchingPagingAndTakingASeat) {
     LobbyWorld::Table a;
     a.id = "t-a";
     a.players = {{0, "amel"}, {2, "bob"}};
@@ -201,8 +194,7 @@ TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
     b.players = {{0, "amel"}};
     LobbyWorld::Table c;
     c.id = "t-c";
-    for (const auto& t : {a, b, c})
-        world().addTable(t);
+    for (const auto& t : {a, b, c}) world().addTable(t);
     enter();
     ASSERT_TRUE(joined());
     ASSERT_TRUE(sync());
@@ -211,7 +203,7 @@ TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
     openFind();
     EXPECT_TRUE(shown(selector()->searchView));
     ASSERT_TRUE(sync());
-    EXPECT_EQ(sentSince(before), std::vector<std::string>{"40||"});   // the tile searches without filters
+    EXPECT_EQ(sentSince(before), std::vector<std::string>{"40||"}); // the tile searches without filters
     ASSERT_TRUE(found(3));
     EXPECT_EQ(page(), "1 / 3");
     EXPECT_EQ(shownItem()->roomId, "t-a");
@@ -229,8 +221,8 @@ TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
 
     // Filters: only what is set goes out, in the map's order.
     auto& f = selector()->searchSelectors;
-    f.at("settings_min_drop_label")->next();            // 51
-    f.at("settings_room_cost")->previous();             // "0" -> "500" (any, 100, 1000, 500)
+    f.at("settings_min_drop_label")->next(); // 51
+    f.at("settings_room_cost")->previous(); // "0" -> "500" (any, 100, 1000, 500)
     ASSERT_EQ(selector()->searchFilters.at("Cost"), "500");
     before = sent().size();
     tap(app(), selector()->searchButton);
@@ -244,7 +236,7 @@ TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
     EXPECT_EQ(item->roomId, "t-b");
 
     // Nothing matches: the notice over the last table, and nothing left to page through.
-    f.at("settings_game_score_label")->next();          // 1001
+    f.at("settings_game_score_label")->next(); // 1001
     tap(app(), selector()->searchButton);
     ASSERT_TRUE(found(0));
     EXPECT_FALSE(selector()->pageLabel->isVisible());
@@ -260,9 +252,9 @@ TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
     tap(app(), selector()->searchButton);
     ASSERT_TRUE(found(3));
     ASSERT_TRUE(sync());
-    EXPECT_EQ(sentSince(before), (std::vector<std::string>{R"(40||{"Value":0,"Items":{"Cost":"500","MinDrop":"51"}})",
-                                                            R"(40||{"Value":0,"Items":{"Cost":"500","MinDrop":"51","Score":"1001"}})",
-                                                            "40||"}));
+    EXPECT_EQ(sentSince(before),
+        (std::vector<std::string>{R"(40||{"Value":0,"Items":{"Cost":"500","MinDrop":"51"}})",
+            R"(40||{"Value":0,"Items":{"Cost":"500","MinDrop":"51","Score":"1001"}})", "40||"}));
 
     // A seat at the table with a code: the code names it in the request.
     tap(app(), selector()->nextButton);
@@ -281,8 +273,7 @@ TEST_F(LobbyTables, SearchingPagingAndTakingASeat)
     EXPECT_EQ(args.state->level, 1);
 }
 
-TEST_F(LobbyTables, ASeatWithoutACodeIsAskedForByItsNumber)
-{
+TEST_F(LobbyTables, ASeatWithoutACodeIsAskedForByItsNumber) {
     LobbyWorld::Table a;
     a.id = "t-a";
     a.players = {{0, "amel"}};
@@ -299,15 +290,14 @@ TEST_F(LobbyTables, ASeatWithoutACodeIsAskedForByItsNumber)
     ASSERT_TRUE(sync());
     const size_t before = sent().size();
     RoomItemLayout* item = shownItem();
-    EXPECT_FALSE(item->joinButtons.at(0)->isVisible());   // taken by amel
+    EXPECT_FALSE(item->joinButtons.at(0)->isVisible()); // taken by amel
     tap(app(), item->joinButtons.at(2));
     ASSERT_TRUE(tableOpened());
     ASSERT_TRUE(sync());
     EXPECT_EQ(sentSince(before), std::vector<std::string>{R"(33|t-a|{"Value":2})"});
 }
 
-TEST_F(LobbyTables, ThePlayerStillSeatedIsAskedToRejoin)
-{
+TEST_F(LobbyTables, ThePlayerStillSeatedIsAskedToRejoin) {
     LobbyWorld::Table kept;
     kept.id = "t-9";
     kept.players = {{1, "me"}, {0, "amel"}};
@@ -337,8 +327,7 @@ TEST_F(LobbyTables, ThePlayerStillSeatedIsAskedToRejoin)
     EXPECT_EQ(OnlineTableStandIn::opened().at(0).room->Id, "t-9");
 }
 
-TEST_F(LobbyTables, InvitationsOnlyMarkTheTablesTabAsTheLobbyOpens)
-{
+TEST_F(LobbyTables, InvitationsOnlyMarkTheTablesTabAsTheLobbyOpens) {
     LobbyWorld::Table t;
     t.id = "t-inv";
     t.players = {{0, "amel"}};

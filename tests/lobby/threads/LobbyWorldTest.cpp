@@ -23,8 +23,7 @@ std::vector<int> types(const std::vector<ServerFrame>& frames) { return testsupp
 
 class World : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ApplicationContext::OnlineState.ws_url = world.url();
         ApplicationContext::OnlineState.ca_cert = "";
         ApplicationContext::OnlineState.friends.clear();
@@ -35,43 +34,36 @@ protected:
         ApplicationContext::CurrentUser = std::move(me);
         p.lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, void* payload) {
             done.push_back(toInt(t));
-            if (t == MessageTypes::SearchRoomsResponse)
-                found = *static_cast<std::vector<Room>*>(payload);
+            if (t == MessageTypes::SearchRoomsResponse) found = *static_cast<std::vector<Room>*>(payload);
         };
         p.lobbyActionFailedCallback = [this](MessageTypes t, const std::string&, void*) { failed.push_back(toInt(t)); };
         p.serverMessageCallback = [this](WSMessage* m) { messages.push_back(*m); };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         p.connectionStateCallback = nullptr;
         p.disconnect();
     }
 
-    bool joinServer()
-    {
+    bool joinServer() {
         bool joined = false;
         p.joinServerCallback = [&](JoinServerResponseData r) { joined = r.IsSuccess; };
         p.init("token-me");
         p.connect("zelto");
         return pumpUntil([&] { return joined; });
     }
-    bool joinLobby()
-    {
-        if (!joinServer())
-            return false;
+    bool joinLobby() {
+        if (!joinServer()) return false;
         p.sendMessage(MessageTypes::JoinLobby, "lobby-1", "");
         return pumpUntil([&] { return has(21); });
     }
     bool has(int type) const { return std::count(done.begin(), done.end(), type) > 0; }
     // Waits until the world has read everything sent before and answered the barrier.
-    bool sync()
-    {
+    bool sync() {
         size_t before = messages.size();
         p.sendMessage(static_cast<MessageTypes>(LobbyWorld::kBarrier), "", "");
         return pumpUntil([&] {
             for (size_t i = before; i < messages.size(); ++i)
-                if (messages[i].MessageType == LobbyWorld::kBarrier)
-                    return true;
+                if (messages[i].MessageType == LobbyWorld::kBarrier) return true;
             return false;
         });
     }
@@ -85,10 +77,9 @@ protected:
 
 } // namespace
 
-TEST_F(World, TheJoinLobbyReplyIsBuiltFromTheStateAndTheMembersAreTold)
-{
+TEST_F(World, TheJoinLobbyReplyIsBuiltFromTheStateAndTheMembersAreTold) {
     world.addUser("bob", "Bob");
-    world.makeFriends("me", "bob");   // offline
+    world.makeFriends("me", "bob"); // offline
     auto amel = world.peer("amel", "Amel");
     world.makeFriends("me", "amel");
     amel.joinLobby();
@@ -104,7 +95,7 @@ TEST_F(World, TheJoinLobbyReplyIsBuiltFromTheStateAndTheMembersAreTold)
     ASSERT_TRUE(joinLobby());
     const Lobby& lobby = *p.currentLobby;
     EXPECT_EQ(lobby.Id, "lobby-1");
-    EXPECT_EQ(lobby.RoomId, keptId);   // the table the player still sits at
+    EXPECT_EQ(lobby.RoomId, keptId); // the table the player still sits at
     EXPECT_EQ(lobby.NbParticipants, 2);
     EXPECT_EQ(lobby.TotalRooms, 1);
     EXPECT_EQ(lobby.AvailableRooms, 1);
@@ -124,8 +115,9 @@ TEST_F(World, TheJoinLobbyReplyIsBuiltFromTheStateAndTheMembersAreTold)
     told.erase(told.begin(), told.begin() + static_cast<std::ptrdiff_t>(amelBefore));
     ASSERT_EQ(types(told), (std::vector<int>{22, 27}));
     EXPECT_EQ(told[0].data,
-              R"({"Participants":[{"Username":"me","DisplayName":"Me Myself","AvatarUrl":"","IsReady":false}],"Friends":["me"]})");
-    EXPECT_EQ(told[1].data, R"({"Id":"lobby-1","Value":0,"Items":{"AvailableRooms":"1","OnlineUsers":"2","TotalRooms":"1"}})");
+        R"({"Participants":[{"Username":"me","DisplayName":"Me Myself","AvatarUrl":"","IsReady":false}],"Friends":["me"]})");
+    EXPECT_EQ(told[1].data,
+        R"({"Id":"lobby-1","Value":0,"Items":{"AvailableRooms":"1","OnlineUsers":"2","TotalRooms":"1"}})");
 
     // A departure: 25 to the others, and the counters again.
     amel.leaveLobby();
@@ -134,8 +126,7 @@ TEST_F(World, TheJoinLobbyReplyIsBuiltFromTheStateAndTheMembersAreTold)
     EXPECT_TRUE(p.onlineFriendIds.empty());
 }
 
-TEST_F(World, TablesAreCreatedSearchedAndJoined)
-{
+TEST_F(World, TablesAreCreatedSearchedAndJoined) {
     auto amel = world.peer("amel", "Amel");
     amel.joinLobby();
     ASSERT_TRUE(joinLobby());
@@ -161,10 +152,9 @@ TEST_F(World, TablesAreCreatedSearchedAndJoined)
     other.settings["MinDrop"] = "51";
     world.addTable(other);
     // Filters match on the table's cost and rules; no items lists every open table.
-    for (auto [data, expected] : std::vector<std::pair<std::string, size_t>>{
-             {R"({"Value":0,"Items":{"Cost":"500","MinDrop":"71"}})", 1},
-             {R"({"Value":0,"Items":{"MinDrop":"61"}})", 0},
-             {"", 2}}) {
+    for (auto [data, expected] :
+        std::vector<std::pair<std::string, size_t>>{{R"({"Value":0,"Items":{"Cost":"500","MinDrop":"71"}})", 1},
+            {R"({"Value":0,"Items":{"MinDrop":"61"}})", 0}, {"", 2}}) {
         found.clear();
         done.clear();
         p.sendMessage(MessageTypes::SearchRooms, "", data);
@@ -189,8 +179,7 @@ TEST_F(World, TablesAreCreatedSearchedAndJoined)
     EXPECT_EQ(failed, std::vector<int>{41});
 }
 
-TEST_F(World, FriendRequestsAndChatTravelBetweenUsers)
-{
+TEST_F(World, FriendRequestsAndChatTravelBetweenUsers) {
     auto amel = world.peer("amel", "Amel");
     amel.joinLobby();
     ASSERT_TRUE(joinLobby());
@@ -219,10 +208,12 @@ TEST_F(World, FriendRequestsAndChatTravelBetweenUsers)
 
     // Chat: echoed to the whole lobby, the sender included; a line for no lobby is dropped.
     p.sendMessage(MessageTypes::LobbyChat, "", R"({"Username":"me","DisplayName":"Me","Message":"lost","Type":4})");
-    p.sendMessage(MessageTypes::LobbyChat, "lobby-1", R"({"Username":"me","DisplayName":"Me","Message":"hi","Type":4})");
+    p.sendMessage(
+        MessageTypes::LobbyChat, "lobby-1", R"({"Username":"me","DisplayName":"Me","Message":"hi","Type":4})");
     amel.chat("lobby_chat_2");
     ASSERT_TRUE(pumpUntil([&] {
-        return std::count_if(messages.begin(), messages.end(), [](const WSMessage& m) { return m.MessageType == 50; }) == 2;
+        return std::count_if(messages.begin(), messages.end(), [](const WSMessage& m) { return m.MessageType == 50; })
+            == 2;
     }));
     EXPECT_EQ(world.lobby("lobby-1").history.size(), 2u);
     p.sendMessage(MessageTypes::EnableLobbyChat, "", "true");
@@ -234,8 +225,7 @@ TEST_F(World, FriendRequestsAndChatTravelBetweenUsers)
     EXPECT_EQ(history.Size(), 2u);
 }
 
-TEST_F(World, CuesAndADroppedConnection)
-{
+TEST_F(World, CuesAndADroppedConnection) {
     auto amel = world.peer("amel", "Amel");
     amel.joinLobby();
     ApplicationContext::Wallet.amounts.clear();

@@ -31,32 +31,26 @@ using testsupport::LobbyWorld;
 
 namespace {
 
-std::vector<std::string> names(const ui::ListView* list)
-{
+std::vector<std::string> names(const ui::ListView* list) {
     std::vector<std::string> out;
-    for (ui::Widget* item : list->getItems())
-        out.push_back(item->getName());
+    for (ui::Widget* item : list->getItems()) out.push_back(item->getName());
     return out;
 }
 
 // The two texts of a chat row: the sender and the line.
-std::vector<std::string> chatRows(const ui::ListView* list)
-{
+std::vector<std::string> chatRows(const ui::ListView* list) {
     std::vector<std::string> out;
     for (ui::Widget* row : list->getItems()) {
         std::string line;
-        for (Label* l : findNodes<Label>(row))
-            line += (line.empty() ? "" : " ") + l->getString();
+        for (Label* l : findNodes<Label>(row)) line += (line.empty() ? "" : " ") + l->getString();
         out.push_back(line);
     }
     return out;
 }
 
-RoomItemLayout* itemOf(const ui::ListView* list, const std::string& roomId)
-{
+RoomItemLayout* itemOf(const ui::ListView* list, const std::string& roomId) {
     for (ui::Widget* item : list->getItems())
-        if (item->getName() == roomId)
-            return dynamic_cast<RoomItemLayout*>(item);
+        if (item->getName() == roomId) return dynamic_cast<RoomItemLayout*>(item);
     return nullptr;
 }
 
@@ -65,40 +59,33 @@ RoomItemLayout* itemOf(const ui::ListView* list, const std::string& roomId)
 class OlderLobby : public OlderLobbyTest {
 protected:
     // Opens the connection, then the scene on it.
-    OnlineHomeScene* open()
-    {
-        if (!connect())
-            return nullptr;
+    OnlineHomeScene* open() {
+        if (!connect()) return nullptr;
         Scene* s = OnlineHomeScene::createScene();
         app().show(s);
         return findNode<OnlineHomeScene>(s);
     }
     // Picks the lobby at that row of the selector and presses Enter; waits for the tabs.
-    bool join(OnlineHomeScene* scene, size_t row = 0)
-    {
+    bool join(OnlineHomeScene* scene, size_t row = 0) {
         LobbySelectorLayer* selector = scene->lobbySelector;
         for (Node* menu : selector->rows.at(row)->getChildren())
-            if (!menu->getChildren().empty())
-                tap(menu->getChildren().front());
+            if (!menu->getChildren().empty()) tap(menu->getChildren().front());
         tap(selector->enterButton);
         return waitFor([&] { return scene->tabControl->isVisible(); });
     }
     // A virtual player in the lobby, then the scene with that lobby entered.
-    OnlineHomeScene* joinedWith(const std::string& username, const std::string& displayName)
-    {
+    OnlineHomeScene* joinedWith(const std::string& username, const std::string& displayName) {
         world().peer(username, displayName).joinLobby();
         OnlineHomeScene* scene = open();
         return scene && join(scene) ? scene : nullptr;
     }
     // Waits for a row count of a list.
-    bool rowsOf(const ui::ListView* list, size_t n)
-    {
+    bool rowsOf(const ui::ListView* list, size_t n) {
         return waitFor([&] { return list->getItems().size() == n; });
     }
 };
 
-TEST_F(OlderLobby, OnAnOpenConnectionTheSelectorListsTheLobbiesAndNothingIsSent)
-{
+TEST_F(OlderLobby, OnAnOpenConnectionTheSelectorListsTheLobbiesAndNothingIsSent) {
     OnlineHomeScene* scene = open();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(testsupport::shown(scene->lobbySelector));
@@ -131,8 +118,8 @@ TEST_F(OlderLobby, OnAnOpenConnectionTheSelectorListsTheLobbiesAndNothingIsSent)
     auto pictures = [&] {
         std::vector<bool> on;
         for (int i = 0; i < 3; ++i)
-            on.push_back(scene->tabControl->getTabHeader(i)->getChildByName("on")->isVisible() &&
-                         !scene->tabControl->getTabHeader(i)->getChildByName("off")->isVisible());
+            on.push_back(scene->tabControl->getTabHeader(i)->getChildByName("on")->isVisible()
+                && !scene->tabControl->getTabHeader(i)->getChildByName("off")->isVisible());
         return on;
     };
     EXPECT_EQ(pictures(), (std::vector<bool>{true, false, false}));
@@ -140,8 +127,7 @@ TEST_F(OlderLobby, OnAnOpenConnectionTheSelectorListsTheLobbiesAndNothingIsSent)
     EXPECT_EQ(pictures(), (std::vector<bool>{false, false, true}));
 }
 
-TEST_F(OlderLobby, EnteringALobbyShowsItsPlayersAndTablesAndPointsTheChatAtIt)
-{
+TEST_F(OlderLobby, EnteringALobbyShowsItsPlayersAndTablesAndPointsTheChatAtIt) {
     auto amel = world().peer("amel", "Amel");
     amel.joinLobby();
     LobbyWorld::Table t;
@@ -161,7 +147,7 @@ TEST_F(OlderLobby, EnteringALobbyShowsItsPlayersAndTablesAndPointsTheChatAtIt)
     ASSERT_EQ(names(scene->roomsList), std::vector<std::string>{tableId});
     RoomItemLayout* item = itemOf(scene->roomsList, tableId);
     ASSERT_NE(item, nullptr);
-    EXPECT_FALSE(item->joinButtons.at(0)->isVisible());   // Amel's seat
+    EXPECT_FALSE(item->joinButtons.at(0)->isVisible()); // Amel's seat
     EXPECT_TRUE(item->joinButtons.at(1)->isVisible());
 
     // Players come and go.
@@ -174,8 +160,7 @@ TEST_F(OlderLobby, EnteringALobbyShowsItsPlayersAndTablesAndPointsTheChatAtIt)
     EXPECT_EQ(names(scene->playersList), (std::vector<std::string>{"me", "bob"}));
 }
 
-TEST_F(OlderLobby, TablesCreatedAndSeatsTakenShowOnTheirItems)
-{
+TEST_F(OlderLobby, TablesCreatedAndSeatsTakenShowOnTheirItems) {
     OnlineHomeScene* scene = joinedWith("amel", "Amel");
     ASSERT_NE(scene, nullptr);
     auto amel = world().peer("amel");
@@ -214,8 +199,7 @@ TEST_F(OlderLobby, TablesCreatedAndSeatsTakenShowOnTheirItems)
     EXPECT_TRUE(own->joinButtons.at(1)->isVisible());
 }
 
-TEST_F(OlderLobby, ChatLinesGoToTheLobbyEnteredAndEveryLineShows)
-{
+TEST_F(OlderLobby, ChatLinesGoToTheLobbyEnteredAndEveryLineShows) {
     OnlineHomeScene* scene = joinedWith("amel", "Amel");
     ASSERT_NE(scene, nullptr);
     auto amel = world().peer("amel");
@@ -230,8 +214,8 @@ TEST_F(OlderLobby, ChatLinesGoToTheLobbyEnteredAndEveryLineShows)
     ASSERT_TRUE(rowsOf(scene->chatList, 1));
     const std::vector<std::string> out = sent();
     ASSERT_EQ(out.size(), joinedFrames + 1);
-    EXPECT_EQ(out.back(),
-              R"(50|lobby-1|{"Username":"me","DisplayName":"Me Myself","Message":"hello \"all\"","Type":1})");
+    EXPECT_EQ(
+        out.back(), R"(50|lobby-1|{"Username":"me","DisplayName":"Me Myself","Message":"hello \"all\"","Type":1})");
     EXPECT_EQ(world().framesFrom("me").back().token, "token-me");
 
     // Lines of others carry their names; the line is shown as it came, without checking
@@ -239,11 +223,12 @@ TEST_F(OlderLobby, ChatLinesGoToTheLobbyEnteredAndEveryLineShows)
     amel.chat("salut");
     ASSERT_TRUE(rowsOf(scene->chatList, 2));
     world().withState([](LobbyWorld::Context& ctx) {
-        ctx.deliver("me", 50, "another-lobby", R"({"Username":"zed","DisplayName":"Zed","Message":"elsewhere","Type":4})");
+        ctx.deliver(
+            "me", 50, "another-lobby", R"({"Username":"zed","DisplayName":"Zed","Message":"elsewhere","Type":4})");
     });
     ASSERT_TRUE(rowsOf(scene->chatList, 3));
-    EXPECT_EQ(chatRows(scene->chatList),
-              (std::vector<std::string>{"me: hello \"all\"", "Amel: salut", "Zed: elsewhere"}));
+    EXPECT_EQ(
+        chatRows(scene->chatList), (std::vector<std::string>{"me: hello \"all\"", "Amel: salut", "Zed: elsewhere"}));
     ui::Widget* row = scene->chatList->getItem(1);
     Label* name = findLabel(row, "Amel:");
     Label* body = findLabel(row, "salut");
@@ -271,13 +256,12 @@ TEST_F(OlderLobby, ChatLinesGoToTheLobbyEnteredAndEveryLineShows)
     EXPECT_FLOAT_EQ(sender->getBoundingBox().getMaxX(), w - 10);
     Label* arabic = findNode<Label>(last, [&](Label* l) { return l != sender; });
     ASSERT_NE(arabic, nullptr);
-    EXPECT_NE(arabic->getString(), "مرحبا");   // shaped for drawing
+    EXPECT_NE(arabic->getString(), "مرحبا"); // shaped for drawing
     EXPECT_FLOAT_EQ(arabic->getBoundingBox().getMaxX(), w - 10 - sender->getContentSize().width - 10);
     LanguageManager::getInstance()->setLanguage("en", true);
 }
 
-TEST_F(OlderLobby, ALostConnectionHidesTheTabsAndSaysSo)
-{
+TEST_F(OlderLobby, ALostConnectionHidesTheTabsAndSaysSo) {
     OnlineHomeScene* scene = open();
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(join(scene));
@@ -290,8 +274,7 @@ TEST_F(OlderLobby, ALostConnectionHidesTheTabsAndSaysSo)
     EXPECT_EQ(joinRequests(), 1u);
 }
 
-TEST_F(OlderLobby, LeavingEmptiesOnlyTheListenersStillItsOwn)
-{
+TEST_F(OlderLobby, LeavingEmptiesOnlyTheListenersStillItsOwn) {
     OnlineHomeScene* first = open();
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(join(first));

@@ -30,23 +30,19 @@ namespace {
 // nobody reads.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& args, bool readErrors = false)
-    {
+    explicit ServerProcess(const std::vector<std::string>& args, bool readErrors = false) {
         int out[2];
-        if (pipe(out) != 0)
-            return;
+        if (pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
-            if (readErrors)
-                dup2(out[1], STDERR_FILENO);
+            if (readErrors) dup2(out[1], STDERR_FILENO);
             close(out[0]);
             close(out[1]);
             std::vector<char*> argv;
             static std::string program = ZELTO_TEST_SERVER;
             argv.push_back(program.data());
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
@@ -54,16 +50,13 @@ public:
         close(out[1]);
         fd_ = out[0];
     }
-    ~ServerProcess()
-    {
+    ~ServerProcess() {
         stop();
-        if (fd_ >= 0)
-            close(fd_);
+        if (fd_ >= 0) close(fd_);
     }
 
     // The next line of output, waiting at most `seconds`; false at the end or on time-out.
-    bool readLine(std::string& line, double seconds = 20)
-    {
+    bool readLine(std::string& line, double seconds = 20) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
         for (;;) {
             const size_t nl = buffer_.find('\n');
@@ -72,22 +65,19 @@ public:
                 buffer_.erase(0, nl + 1);
                 return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (fd_ < 0 || left.count() <= 0)
-                return false;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (fd_ < 0 || left.count() <= 0) return false;
             pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, int(left.count())) <= 0)
-                continue;
+            if (poll(&p, 1, int(left.count())) <= 0) continue;
             char chunk[512];
             const ssize_t n = read(fd_, chunk, sizeof chunk);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             buffer_.append(chunk, size_t(n));
         }
     }
     // Reads until a line starts with `prefix`; the rest of that line.
-    bool waitFor(const std::string& prefix, std::string& rest)
-    {
+    bool waitFor(const std::string& prefix, std::string& rest) {
         std::string line;
         while (readLine(line))
             if (line.rfind(prefix, 0) == 0) {
@@ -97,17 +87,13 @@ public:
         return false;
     }
     // SIGTERM and the exit status (-1 when it did not end normally).
-    int stop()
-    {
-        if (pid_ > 0)
-            kill(pid_, SIGTERM);
+    int stop() {
+        if (pid_ > 0) kill(pid_, SIGTERM);
         return wait();
     }
     // Waits for the end; the exit status (-1 when it did not end normally).
-    int wait()
-    {
-        if (pid_ <= 0)
-            return status_;
+    int wait() {
+        if (pid_ <= 0) return status_;
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
@@ -124,8 +110,7 @@ private:
 };
 
 // "ws://127.0.0.1:41234/game?token=" -> 41234; 0 when there is none.
-int portOf(const std::string& url)
-{
+int portOf(const std::string& url) {
     const size_t colon = url.rfind(':');
     return colon == std::string::npos ? 0 : std::atoi(url.c_str() + colon + 1);
 }
@@ -135,24 +120,21 @@ struct Player {
     std::string username;
     GameServerProxy client;
     std::vector<int> done;
-    std::vector<User> joined;           // users of the join notices (22)
+    std::vector<User> joined; // users of the join notices (22)
     std::vector<WSMessage> messages;
 
-    explicit Player(std::string name) : username(std::move(name))
-    {
+    explicit Player(std::string name) : username(std::move(name)) {
         client.lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, void* payload) {
             done.push_back(toInt(t));
             if (t == MessageTypes::JoinLobbyNotification)
-                for (const User& u : *static_cast<const std::vector<User>*>(payload))
-                    joined.push_back(u);
+                for (const User& u : *static_cast<const std::vector<User>*>(payload)) joined.push_back(u);
         };
         client.serverMessageCallback = [this](WSMessage* m) { messages.push_back(*m); };
     }
     ~Player() { client.disconnect(); }
 
     // Joins the server as this player (the join request carries the current user).
-    bool joinServer(const std::string& token)
-    {
+    bool joinServer(const std::string& token) {
         auto me = std::make_unique<User>();
         me->Username = username;
         me->DisplayName = "Player " + username;
@@ -166,17 +148,15 @@ struct Player {
         return answered;
     }
     bool has(int type) const { return std::count(done.begin(), done.end(), type) > 0; }
-    bool sees(const std::string& other) const
-    {
-        return std::any_of(client.participants.begin(), client.participants.end(),
-                           [&](const User& u) { return u.Username == other; });
+    bool sees(const std::string& other) const {
+        return std::any_of(
+            client.participants.begin(), client.participants.end(), [&](const User& u) { return u.Username == other; });
     }
 };
 
 } // namespace
 
-TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
-{
+TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts) {
     ServerProcess server({"--ws-port", "0", "--api-port", "0"});
     ASSERT_TRUE(server.started());
     std::string wsUrl, apiUrl, ready;
@@ -184,7 +164,7 @@ TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
     ASSERT_TRUE(server.waitFor("zelto-test-server: accounts on ", apiUrl));
     ASSERT_TRUE(server.waitFor("zelto-test-server: ready", ready));
     ASSERT_GT(portOf(wsUrl), 0);
-    EXPECT_NE(wsUrl.find("/game?token="), std::string::npos);   // the configured path
+    EXPECT_NE(wsUrl.find("/game?token="), std::string::npos); // the configured path
     EXPECT_NE(apiUrl.find("/api/"), std::string::npos);
 
     ApplicationContext::OnlineState.ws_url = wsUrl;
@@ -201,8 +181,7 @@ TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
     bool tokenDone = false;
     accounts.getOnlineTokenAsync(login, [&](bool ok, TokenResponseData t, int) {
         tokenDone = true;
-        if (ok)
-            token = t.access_token;
+        if (ok) token = t.access_token;
     });
     ASSERT_TRUE(pumpUntil([&] { return tokenDone; }));
     ASSERT_FALSE(token.empty());
@@ -227,7 +206,7 @@ TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
     EXPECT_GE(alice.client.participants.size(), 4u);
     EXPECT_GE(alice.client.lobbyRooms.size(), 3u);
     EXPECT_TRUE(std::any_of(alice.client.lobbyRooms.begin(), alice.client.lobbyRooms.end(),
-                            [](const Room& r) { return !r.Players.empty(); }));
+        [](const Room& r) { return !r.Players.empty(); }));
     alice.client.sendMessage(MessageTypes::EnableLobbyChat, "", "true");
     ASSERT_TRUE(pumpUntil([&] {
         return std::any_of(alice.messages.begin(), alice.messages.end(), [](const WSMessage& m) {
@@ -249,13 +228,14 @@ TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
     // A virtual player greets each newcomer in the lobby's chat.
     ASSERT_TRUE(pumpUntil([&] {
         return std::any_of(bob.messages.begin(), bob.messages.end(), [](const WSMessage& m) {
-            return m.MessageType == toInt(MessageTypes::LobbyChat) && m.Data.find("Hi Player bob!") != std::string::npos;
+            return m.MessageType == toInt(MessageTypes::LobbyChat)
+                && m.Data.find("Hi Player bob!") != std::string::npos;
         });
     }));
 
     // A chat line of one reaches the other.
     bob.client.sendMessage(MessageTypes::LobbyChat, lobbyId,
-                           R"({"Username":"bob","DisplayName":"Player bob","Message":"hi alice","Type":4})");
+        R"({"Username":"bob","DisplayName":"Player bob","Message":"hi alice","Type":4})");
     ASSERT_TRUE(pumpUntil([&] {
         return std::any_of(alice.messages.begin(), alice.messages.end(), [](const WSMessage& m) {
             return m.MessageType == toInt(MessageTypes::LobbyChat) && m.Data.find("hi alice") != std::string::npos;
@@ -280,11 +260,10 @@ TEST(TestServerProcess, TwoPlayersSignInMeetInThePopulatedLobbyAndATableStarts)
 
     alice.client.disconnect();
     bob.client.disconnect();
-    EXPECT_EQ(server.stop(), 0);   // SIGTERM ends it cleanly
+    EXPECT_EQ(server.stop(), 0); // SIGTERM ends it cleanly
 }
 
-TEST(TestServerProcess, ABadCommandLineIsRefusedWithTheUsage)
-{
+TEST(TestServerProcess, ABadCommandLineIsRefusedWithTheUsage) {
     struct Case {
         std::vector<std::string> args;
         std::string error;

@@ -24,8 +24,7 @@ namespace {
 
 class Connection : public ::testing::Test {
 protected:
-    void start(ScriptedGameServer::Options options = {})
-    {
+    void start(ScriptedGameServer::Options options = {}) {
         server = std::make_unique<ScriptedGameServer>(options);
         ApplicationContext::OnlineState.ws_url = server->url();
         ApplicationContext::OnlineState.ca_cert = server->caFile();
@@ -37,8 +36,7 @@ protected:
         ApplicationContext::CurrentUser = std::move(me);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         // Sockets go before the server; listeners that point into a finished test go first.
         for (auto& p : proxies) {
             p->connectionStateCallback = nullptr;
@@ -48,15 +46,13 @@ protected:
         server.reset();
     }
 
-    GameServerProxy& client()
-    {
+    GameServerProxy& client() {
         proxies.push_back(std::make_unique<GameServerProxy>());
         return *proxies.back();
     }
 
     // Opens a connection and waits for the join-server reply.
-    bool join(GameServerProxy& p, const std::string& token)
-    {
+    bool join(GameServerProxy& p, const std::string& token) {
         bool joined = false;
         p.joinServerCallback = [&joined](JoinServerResponseData) { joined = true; };
         p.init(token);
@@ -72,8 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(Connection, HandshakeGreetJoinAndReply)
-{
+TEST_F(Connection, HandshakeGreetJoinAndReply) {
     start();
     GameServerProxy& p = client();
     std::vector<JoinServerResponseData> replies;
@@ -91,14 +86,14 @@ TEST_F(Connection, HandshakeGreetJoinAndReply)
     ASSERT_EQ(joins.size(), 1u);
     EXPECT_EQ(joins[0].frame.token, "tok-A_1.~");
     EXPECT_EQ(joins[0].frame.referenceId, "android:1.0.0");
-    EXPECT_EQ(joins[0].frame.data, R"({"Username":"player-1","DisplayName":"Amel","AvatarUrl":"http://avatars/1.png","Game":"zelto"})");
-    EXPECT_EQ(server->received().size(), 1u);   // the client sent nothing before the greeting
+    EXPECT_EQ(joins[0].frame.data,
+        R"({"Username":"player-1","DisplayName":"Amel","AvatarUrl":"http://avatars/1.png","Game":"zelto"})");
+    EXPECT_EQ(server->received().size(), 1u); // the client sent nothing before the greeting
     // A URL-safe token is appended unchanged.
     EXPECT_NE(server->targetOf(server->clients().at(0)).find("token=tok-A_1.~"), std::string::npos);
 }
 
-TEST_F(Connection, TokenIsPercentEncodedInTheAddressAndNeverLogged)
-{
+TEST_F(Connection, TokenIsPercentEncodedInTheAddressAndNeverLogged) {
     start();
     plat::LogCapture log;
     GameServerProxy& p = client();
@@ -109,8 +104,7 @@ TEST_F(Connection, TokenIsPercentEncodedInTheAddressAndNeverLogged)
     EXPECT_FALSE(log.contains("s3cr3t"));
 }
 
-TEST_F(Connection, RefusedLoginSendsNothing)
-{
+TEST_F(Connection, RefusedLoginSendsNothing) {
     ScriptedGameServer::Options o;
     o.loginSuccess = false;
     start(o);
@@ -123,8 +117,7 @@ TEST_F(Connection, RefusedLoginSendsNothing)
     EXPECT_EQ(p.getConnectionState(), ProxyConnectionState::Disconnected);
 }
 
-TEST_F(Connection, RefusedVersionEndsWithoutAReconnectionLoop)
-{
+TEST_F(Connection, RefusedVersionEndsWithoutAReconnectionLoop) {
     ScriptedGameServer::Options o;
     o.acceptedVersion = "android:9.9.9";
     start(o);
@@ -152,10 +145,9 @@ TEST_F(Connection, RefusedVersionEndsWithoutAReconnectionLoop)
     EXPECT_TRUE(pumpUntil([&] { return server->clients().empty(); }));
 }
 
-TEST_F(Connection, RetryAfterATimeOutIgnoresTheOldSocket)
-{
+TEST_F(Connection, RetryAfterATimeOutIgnoresTheOldSocket) {
     ScriptedGameServer::Options o;
-    o.greet = false;   // the first attempt hears nothing
+    o.greet = false; // the first attempt hears nothing
     start(o);
     GameServerProxy& p = client();
     int replies = 0, stateReports = 0;
@@ -170,21 +162,20 @@ TEST_F(Connection, RetryAfterATimeOutIgnoresTheOldSocket)
     p.connect("zelto");
     ASSERT_TRUE(pumpUntil([&] { return server->connectionCount() == 2 && server->clients().size() >= 1; }));
     const std::string greeting = ScriptedGameServer::envelope(2, "", R"({"IsSuccess":true,"Token":"s"})");
-    server->sendTo(first, greeting);   // late, to the replaced socket
+    server->sendTo(first, greeting); // late, to the replaced socket
     ASSERT_TRUE(pumpUntil([&] { return server->clients().size() == 1 && server->clients()[0] != first; }));
     server->sendTo(server->clients()[0], greeting);
     ASSERT_TRUE(pumpUntil([&] { return replies == 1; }));
     pumpFor(0.3);
     auto joins = server->receivedOfType(10);
-    ASSERT_EQ(joins.size(), 1u);   // no double 10
+    ASSERT_EQ(joins.size(), 1u); // no double 10
     EXPECT_EQ(joins[0].frame.token, "t2");
-    EXPECT_EQ(replies, 1);         // no double 11
-    EXPECT_EQ(stateReports, 0);    // no spurious disconnect
+    EXPECT_EQ(replies, 1); // no double 11
+    EXPECT_EQ(stateReports, 0); // no spurious disconnect
     EXPECT_EQ(p.getConnectionState(), ProxyConnectionState::Connected);
 }
 
-TEST_F(Connection, CloseBeforeTheJoinReplyTellsNobody)
-{
+TEST_F(Connection, CloseBeforeTheJoinReplyTellsNobody) {
     start();
     server->dropOn(10);
     GameServerProxy& p = client();
@@ -199,8 +190,7 @@ TEST_F(Connection, CloseBeforeTheJoinReplyTellsNobody)
     EXPECT_EQ(p.getConnectionState(), ProxyConnectionState::Disconnected);
 }
 
-TEST_F(Connection, LostConnectionIsReportedOnceAndMalformedFramesAreDropped)
-{
+TEST_F(Connection, LostConnectionIsReportedOnceAndMalformedFramesAreDropped) {
     start();
     GameServerProxy& p = client();
     ASSERT_TRUE(join(p, "t"));
@@ -227,8 +217,7 @@ TEST_F(Connection, LostConnectionIsReportedOnceAndMalformedFramesAreDropped)
     EXPECT_EQ(p.getConnectionState(), ProxyConnectionState::Disconnected);
 }
 
-TEST_F(Connection, ReconnectionFromInsideTheDisconnectReportSurvives)
-{
+TEST_F(Connection, ReconnectionFromInsideTheDisconnectReportSurvives) {
     start();
     GameServerProxy& p = client();
     ASSERT_TRUE(join(p, "first"));
@@ -265,8 +254,7 @@ TEST_F(Connection, ReconnectionFromInsideTheDisconnectReportSurvives)
     EXPECT_EQ(p.getGameId(), "zelto");
 }
 
-TEST_F(Connection, RelayedMessagesReachTheOtherClient)
-{
+TEST_F(Connection, RelayedMessagesReachTheOtherClient) {
     start();
     GameServerProxy& a = client();
     GameServerProxy& b = client();
@@ -290,26 +278,24 @@ TEST_F(Connection, RelayedMessagesReachTheOtherClient)
     EXPECT_EQ(server->receivedOfType(51).at(0).frame.token, "custom");
 }
 
-TEST_F(Connection, SendingBeforeOpenOrAfterResetSendsNothing)
-{
+TEST_F(Connection, SendingBeforeOpenOrAfterResetSendsNothing) {
     start();
     GameServerProxy& p = client();
-    p.sendMessage(MessageTypes::LobbyChat, "l", "x");   // no socket
+    p.sendMessage(MessageTypes::LobbyChat, "l", "x"); // no socket
     p.init("t");
-    p.sendMessage(MessageTypes::LobbyChat, "l", "x");   // not connected yet
+    p.sendMessage(MessageTypes::LobbyChat, "l", "x"); // not connected yet
     p.connect("");
     ASSERT_TRUE(pumpUntil([&] { return server->receivedOfType(10).size() == 1; }));
     EXPECT_NE(server->receivedOfType(10)[0].frame.data.find("\"Game\":\"\""), std::string::npos);
     p.reset();
     p.sendMessage(MessageTypes::LobbyChat, "l", "x");
-    p.connect("zelto");   // no socket since the reset: nothing happens
+    p.connect("zelto"); // no socket since the reset: nothing happens
     pumpFor(0.3);
     EXPECT_TRUE(server->receivedOfType(50).empty());
     EXPECT_EQ(server->connectionCount(), 1);
 }
 
-TEST_F(Connection, SendingFromTheDispatcherThreadWhileTheEngineThreadResets)
-{
+TEST_F(Connection, SendingFromTheDispatcherThreadWhileTheEngineThreadResets) {
     start();
     GameServerProxy& p = client();
     ASSERT_TRUE(join(p, "t"));
@@ -324,7 +310,7 @@ TEST_F(Connection, SendingFromTheDispatcherThreadWhileTheEngineThreadResets)
     });
     for (int round = 0; round < 4; ++round) {
         pumpFor(0.05);
-        p.reset();   // closes while the other thread sends
+        p.reset(); // closes while the other thread sends
         pumpFor(0.02);
         ASSERT_TRUE(join(p, "t" + std::to_string(round)));
     }
@@ -332,12 +318,10 @@ TEST_F(Connection, SendingFromTheDispatcherThreadWhileTheEngineThreadResets)
     dispatcher.join();
     EXPECT_GT(sent.load(), 0);
     // Every game action that reached the server carried the token of the socket it used.
-    for (const auto& r : server->receivedOfType(70))
-        EXPECT_FALSE(r.frame.token.empty());
+    for (const auto& r : server->receivedOfType(70)) EXPECT_FALSE(r.frame.token.empty());
 }
 
-TEST_F(Connection, PlainSocketAddressIsRefusedExceptToALoopbackHost)
-{
+TEST_F(Connection, PlainSocketAddressIsRefusedExceptToALoopbackHost) {
     start();
     ApplicationContext::OnlineState.ws_url = "ws://game.example.com/game?token=";
     plat::LogCapture log;

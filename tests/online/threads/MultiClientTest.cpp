@@ -16,8 +16,7 @@ using testsupport::TableServer;
 namespace {
 
 // Whether the clients run the real online table scene (headless) instead of the stand-in.
-bool& sceneClients()
-{
+bool& sceneClients() {
     static bool on = false;
     return on;
 }
@@ -30,26 +29,22 @@ protected:
 
 // The harness with the clients of the running test.
 struct Harness : OnlineTableHarness {
-    Harness(TableServer::Options o, LobbyWorld::Table t) : OnlineTableHarness(std::move(o), std::move(t))
-    {
-        if (sceneClients())
-            clientArgs = {"--scene"};
+    Harness(TableServer::Options o, LobbyWorld::Table t) : OnlineTableHarness(std::move(o), std::move(t)) {
+        if (sceneClients()) clientArgs = {"--scene"};
     }
 };
 
-TableServer::Options serverOptions(uint32_t random = 1)
-{
+TableServer::Options serverOptions(uint32_t random = 1) {
     TableServer::Options o;
-    o.timeScale = 0.01;  // a 45 s turn lasts 0.45 s
+    o.timeScale = 0.01; // a 45 s turn lasts 0.45 s
     o.relayDelayMin = 0;
-    o.relayDelayMax = 3;  // up to 30 ms per frame and recipient
+    o.relayDelayMax = 3; // up to 30 ms per frame and recipient
     o.botDelayMax = 1;
     o.randomSeed = random;
     return o;
 }
 
-LobbyWorld::Table table(int seats, int32_t seed, std::string score = "101")
-{
+LobbyWorld::Table table(int seats, int32_t seed, std::string score = "101") {
     LobbyWorld::Table t;
     t.seed = seed;
     t.speed = 3;
@@ -59,49 +54,41 @@ LobbyWorld::Table table(int seats, int32_t seed, std::string score = "101")
     return t;
 }
 
-std::string explain(const OnlineTableHarness::Report& r)
-{
-    std::string out = std::to_string(r.compared) + " lines compared, " + std::to_string(r.shadowMoves) +
-                      " shadow moves, " + std::to_string(r.reloads) + " loads, " + std::to_string(r.repaired) +
-                      " repaired, " + std::to_string(r.divergences) + " divergences";
-    for (const auto& d : r.details)
-        out += "\n  " + d;
+std::string explain(const OnlineTableHarness::Report& r) {
+    std::string out = std::to_string(r.compared) + " lines compared, " + std::to_string(r.shadowMoves)
+        + " shadow moves, " + std::to_string(r.reloads) + " loads, " + std::to_string(r.repaired) + " repaired, "
+        + std::to_string(r.divergences) + " divergences";
+    for (const auto& d : r.details) out += "\n  " + d;
     return out;
 }
 
 // The pictures the clients loaded beside the shadow's when the server sent them.
-std::string pictures(OnlineTableHarness& h)
-{
+std::string pictures(OnlineTableHarness& h) {
     std::string out;
     for (const auto& reply : h.server().stateReplies(h.tableId()))
         out += "\nserver to " + reply.user + " after " + std::to_string(reply.afterMove) + ": " + reply.described;
     for (auto* c : h.clients())
         for (const auto& n : c->notes())
-            if (n.rfind("# picture", 0) == 0)
-                out += "\n" + c->username() + " " + n;
+            if (n.rfind("# picture", 0) == 0) out += "\n" + c->username() + " " + n;
     return out;
 }
 
-void expectAgreement(OnlineTableHarness& h, size_t minimumLines)
-{
+void expectAgreement(OnlineTableHarness& h, size_t minimumLines) {
     const OnlineTableHarness::Report r = h.compare();
     EXPECT_EQ(r.divergences, 0u) << explain(r) << (r.divergences ? pictures(h) : std::string());
     EXPECT_GE(r.compared, minimumLines) << explain(r);
 }
 
-void bodyTwoClientsPlayAWholeGame()
-{
+void bodyTwoClientsPlayAWholeGame() {
     Harness h(serverOptions(), table(2, 101));
     h.start("ann", 0, {"--ready-at", "2"});
     h.start("bob", 1, {"--ready-at", "2"});
     ASSERT_TRUE(h.waitForEnd(60)) << explain(h.compare());
     expectAgreement(h, 40);
-    for (auto* c : h.clients())
-        EXPECT_EQ(c->exitCode(), 0);
+    for (auto* c : h.clients()) EXPECT_EQ(c->exitCode(), 0);
 }
 
-void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds()
-{
+void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds() {
     for (int32_t seed : {211, 212}) {
         SCOPED_TRACE(seed);
         Harness h(serverOptions(uint32_t(seed)), table(4, seed));
@@ -111,8 +98,7 @@ void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds()
         expectAgreement(h, 40);
     }
     Harness h(serverOptions(7), table(4, 213));
-    for (int s = 0; s < 4; ++s)
-        h.start("p" + std::to_string(s), s, {"--ready-at", "4", "--delay", "0.5"});
+    for (int s = 0; s < 4; ++s) h.start("p" + std::to_string(s), s, {"--ready-at", "4", "--delay", "0.5"});
     ASSERT_TRUE(h.waitForEnd(90)) << explain(h.compare());
     expectAgreement(h, 80);
 }
@@ -122,8 +108,7 @@ void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds()
 // The free seats play the moment their turn begins, so their moves reach a client before its
 // engine can take them (before the start, during the deal, in a penalised player's skip): the
 // client holds them in arrival order.
-void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem()
-{
+void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem() {
     for (uint32_t r : {31u, 32u}) {
         SCOPED_TRACE(r);
         TableServer::Options o = serverOptions(r);
@@ -139,8 +124,7 @@ void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem()
     }
 }
 
-void bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads()
-{
+void bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads() {
     TableServer::Options o = serverOptions(3);
     o.relayDelayMax = 4;
     o.startGrace = 0;
@@ -156,8 +140,7 @@ void bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads()
     EXPECT_GT(served, 0u);
 }
 
-void bodyLostConnectionsRejoinAndLoadTheGameMidRound()
-{
+void bodyLostConnectionsRejoinAndLoadTheGameMidRound() {
     Harness h(serverOptions(4), table(2, 401, "201"));
     auto& ann = h.start("ann", 0, {"--ready-at", "2"});
     auto& bob = h.start("bob", 1, {"--ready-at", "2"});
@@ -175,8 +158,7 @@ void bodyLostConnectionsRejoinAndLoadTheGameMidRound()
     EXPECT_EQ(bob.exitCode(), 0);
 }
 
-void bodyAClientKilledAndStartedAgainRejoinsItsClosedTable()
-{
+void bodyAClientKilledAndStartedAgainRejoinsItsClosedTable() {
     Harness h(serverOptions(5), table(2, 501, "201"));
     auto& first = h.start("ann", 0, {"--ready-at", "2"});
     h.start("bob", 1, {"--ready-at", "2"});
@@ -193,12 +175,10 @@ void bodyAClientKilledAndStartedAgainRejoinsItsClosedTable()
     EXPECT_GE(r.reloads, 1u) << explain(r);
 }
 
-void bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot()
-{
+void bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot() {
     auto redeals = [](OnlineTableHarness& h) {
         size_t n = 0;
-        for (const auto& m : h.server().shadowMoves(h.tableId()))
-            n += m.kind == ZeltoEvent::Freesh;
+        for (const auto& m : h.server().shadowMoves(h.tableId())) n += m.kind == ZeltoEvent::Freesh;
         return n;
     };
     {
@@ -220,8 +200,7 @@ void bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot()
     EXPECT_EQ(redeals(h), 0u);
 }
 
-void bodyTheOwnerKicksAUserOutBeforeTheStart()
-{
+void bodyTheOwnerKicksAUserOutBeforeTheStart() {
     LobbyWorld::Table t = table(3, 701);
     t.ownerId = "ann";
     Harness h(serverOptions(8), t);
@@ -229,8 +208,7 @@ void bodyTheOwnerKicksAUserOutBeforeTheStart()
     auto& cara = h.start("cara", 2, {"--ready-at", "0"});
     auto atTable = [](testsupport::TestClientProcess& c) {
         for (const auto& n : c.notes())
-            if (n.rfind("# table", 0) == 0)
-                return true;
+            if (n.rfind("# table", 0) == 0) return true;
         return false;
     };
     ASSERT_TRUE(h.waitFor([&] { return atTable(ann) && atTable(cara); }, 30));
@@ -248,19 +226,41 @@ void bodyTheOwnerKicksAUserOutBeforeTheStart()
 
 TEST(MultiClient, TwoClientsPlayAWholeGame) { bodyTwoClientsPlayAWholeGame(); }
 TEST_F(SceneMultiClient, TwoClientsPlayAWholeGame) { bodyTwoClientsPlayAWholeGame(); }
-TEST(MultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) { bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds(); }
-TEST_F(SceneMultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) { bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds(); }
-TEST(MultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) { bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem(); }
-TEST_F(SceneMultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) { bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem(); }
-TEST(MultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) { bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads(); }
-TEST_F(SceneMultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) { bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads(); }
+TEST(MultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) {
+    bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds();
+}
+TEST_F(SceneMultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) {
+    bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds();
+}
+TEST(MultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) {
+    bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem();
+}
+TEST_F(SceneMultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) {
+    bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem();
+}
+TEST(MultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) {
+    bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads();
+}
+TEST_F(SceneMultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) {
+    bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads();
+}
 TEST(MultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) { bodyLostConnectionsRejoinAndLoadTheGameMidRound(); }
-TEST_F(SceneMultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) { bodyLostConnectionsRejoinAndLoadTheGameMidRound(); }
-TEST(MultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) { bodyAClientKilledAndStartedAgainRejoinsItsClosedTable(); }
-TEST_F(SceneMultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) { bodyAClientKilledAndStartedAgainRejoinsItsClosedTable(); }
-TEST(MultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) { bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot(); }
-TEST_F(SceneMultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) { bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot(); }
+TEST_F(SceneMultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) {
+    bodyLostConnectionsRejoinAndLoadTheGameMidRound();
+}
+TEST(MultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) {
+    bodyAClientKilledAndStartedAgainRejoinsItsClosedTable();
+}
+TEST_F(SceneMultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) {
+    bodyAClientKilledAndStartedAgainRejoinsItsClosedTable();
+}
+TEST(MultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) {
+    bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot();
+}
+TEST_F(SceneMultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) {
+    bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot();
+}
 TEST(MultiClient, TheOwnerKicksAUserOutBeforeTheStart) { bodyTheOwnerKicksAUserOutBeforeTheStart(); }
 TEST_F(SceneMultiClient, TheOwnerKicksAUserOutBeforeTheStart) { bodyTheOwnerKicksAUserOutBeforeTheStart(); }
 
-}  // namespace
+} // namespace

@@ -25,24 +25,20 @@ namespace {
 
 std::vector<int> types(const std::vector<ServerFrame>& frames) { return testsupport::frameTypes(frames); }
 
-std::vector<ServerFrame> since(const std::vector<ServerFrame>& frames, size_t from)
-{
+std::vector<ServerFrame> since(const std::vector<ServerFrame>& frames, size_t from) {
     return std::vector<ServerFrame>(frames.begin() + std::min(from, frames.size()), frames.end());
 }
 
-std::vector<ServerFrame> ofType(const std::vector<ServerFrame>& frames, int type)
-{
+std::vector<ServerFrame> ofType(const std::vector<ServerFrame>& frames, int type) {
     std::vector<ServerFrame> out;
     for (const auto& f : frames)
-        if (f.messageType == type)
-            out.push_back(f);
+        if (f.messageType == type) out.push_back(f);
     return out;
 }
 
 ZeltoMessageData action(const ServerFrame& f) { return ZeltoMessageData::parseValue(f.data); }
 
-std::string move(const std::string& user, int type, int card = 0)
-{
+std::string move(const std::string& user, int type, int card = 0) {
     ZeltoMessageData m;
     m.U = user;
     ZeltoActionItem i;
@@ -55,16 +51,14 @@ std::string move(const std::string& user, int type, int card = 0)
 // A table of the server with virtual users at its seats, on the server's manual clock.
 class Table : public ::testing::Test {
 protected:
-    TableServer::Options options()
-    {
+    TableServer::Options options() {
         TableServer::Options o;
         o.manualClock = true;
         o.botDelayMin = 1;
         o.botDelayMax = 1;
         return o;
     }
-    void open(int seats, std::vector<std::string> users, std::map<std::string, std::string> settings = {})
-    {
+    void open(int seats, std::vector<std::string> users, std::map<std::string, std::string> settings = {}) {
         server = std::make_unique<TableServer>(options());
         LobbyWorld::Table t;
         t.seed = 7;
@@ -72,8 +66,7 @@ protected:
         t.maxParticipants = seats;
         t.ownerId = users.front();
         t.settings["NbPlayers"] = std::to_string(seats);
-        for (auto& [k, v] : settings)
-            t.settings[k] = v;
+        for (auto& [k, v] : settings) t.settings[k] = v;
         id = server->world().addTable(t);
         for (size_t i = 0; i < users.size(); ++i) {
             auto p = server->world().peer(users[i], "The " + users[i]);
@@ -82,10 +75,8 @@ protected:
     }
     LobbyWorld::Peer peer(const std::string& user) { return server->world().peer(user); }
     std::vector<ServerFrame> to(const std::string& user) { return server->world().framesTo(user); }
-    void readyAll(const std::vector<std::string>& users)
-    {
-        for (const auto& u : users)
-            peer(u).send(60, id, "true");
+    void readyAll(const std::vector<std::string>& users) {
+        for (const auto& u : users) peer(u).send(60, id, "true");
     }
     ServerZeltoGameState shadow() { return server->shadowState(id); }
     std::string current() { return shadow().PID; }
@@ -94,8 +85,7 @@ protected:
     std::string id;
 };
 
-TEST_F(Table, ReadyIsToldToEveryoneAndTheGameStartsWhenEverySeatedUserIsReady)
-{
+TEST_F(Table, ReadyIsToldToEveryoneAndTheGameStartsWhenEverySeatedUserIsReady) {
     open(4, {"ann", "bob"});
     const size_t a0 = to("ann").size(), b0 = to("bob").size();
     peer("ann").send(60, id, "true");
@@ -103,13 +93,14 @@ TEST_F(Table, ReadyIsToldToEveryoneAndTheGameStartsWhenEverySeatedUserIsReady)
     peer("bob").send(60, id, "false");
     peer("bob").send(60, id, "true");
     ASSERT_TRUE(server->started(id));
-    peer("bob").send(60, id, "true");  // once started: ignored
+    peer("bob").send(60, id, "true"); // once started: ignored
 
     const auto ann = since(to("ann"), a0);
     EXPECT_EQ(types(ann), (std::vector<int>{61, 61, 61, 62}));
     EXPECT_EQ(types(since(to("bob"), b0)), (std::vector<int>{61, 61, 61, 62}));
-    EXPECT_EQ(ann[0].data, R"({"ReferenceId":")" + id +
-                               R"(","Value":"","User":{"Username":"ann","DisplayName":"The ann","AvatarUrl":"","IsReady":true}})");
+    EXPECT_EQ(ann[0].data,
+        R"({"ReferenceId":")" + id
+            + R"(","Value":"","User":{"Username":"ann","DisplayName":"The ann","AvatarUrl":"","IsReady":true}})");
     EXPECT_NE(ann[1].data.find(R"("IsReady":false)"), std::string::npos);
     EXPECT_EQ(ann[3].referenceId, id);
     EXPECT_FALSE(server->world().table(id).isOpen);
@@ -130,17 +121,16 @@ TEST_F(Table, ReadyIsToldToEveryoneAndTheGameStartsWhenEverySeatedUserIsReady)
     EXPECT_EQ(moves[1].kind, ZeltoEvent::ThrowTurn);
 }
 
-TEST_F(Table, MovesAreAppliedToTheShadowFirstAndRelayedOnlyWhenAccepted)
-{
+TEST_F(Table, MovesAreAppliedToTheShadowFirstAndRelayedOnlyWhenAccepted) {
     open(2, {"ann", "bob"});
     readyAll({"ann", "bob"});
     // Seed 7 with two seats: bob (seat 1) deals and plays first.
     ASSERT_EQ(current(), "bob");
     const size_t a0 = to("ann").size(), b0 = to("bob").size();
     const int annCard = shadow().P[0].H[0];
-    peer("ann").send(70, id, move("ann", 15, annCard));             // out of turn
-    peer("bob").send(70, id, move("ann", 15, shadow().P[1].H[0]));   // under another's name
-    peer("bob").send(70, id, move("bob", 15, annCard));             // not bob's card
+    peer("ann").send(70, id, move("ann", 15, annCard)); // out of turn
+    peer("bob").send(70, id, move("ann", 15, shadow().P[1].H[0])); // under another's name
+    peer("bob").send(70, id, move("bob", 15, annCard)); // not bob's card
     EXPECT_EQ(server->refusals(id).size(), 3u);
     EXPECT_TRUE(since(to("ann"), a0).empty());
 
@@ -150,13 +140,12 @@ TEST_F(Table, MovesAreAppliedToTheShadowFirstAndRelayedOnlyWhenAccepted)
     ASSERT_EQ(types(ann), std::vector<int>{70});
     EXPECT_EQ(ann[0].referenceId, id);
     EXPECT_EQ(ann[0].data, move("bob", 15, bobCard));
-    EXPECT_TRUE(since(to("bob"), b0).empty());  // not back to the mover
+    EXPECT_TRUE(since(to("bob"), b0).empty()); // not back to the mover
     EXPECT_EQ(current(), "ann");
     EXPECT_EQ(shadow().T.back(), bobCard);
 }
 
-TEST_F(Table, ClocksThatRunOutArePlayedByTheServerUnderTheSeatsName)
-{
+TEST_F(Table, ClocksThatRunOutArePlayedByTheServerUnderTheSeatsName) {
     open(2, {"ann", "bob"});
     readyAll({"ann", "bob"});
     ASSERT_EQ(current(), "bob");
@@ -173,7 +162,7 @@ TEST_F(Table, ClocksThatRunOutArePlayedByTheServerUnderTheSeatsName)
     ASSERT_EQ(thrown.AS.size(), 2u);
     EXPECT_EQ(thrown.AS[0].T, 9);
     EXPECT_EQ(thrown.AS[1].T, 15);
-    EXPECT_EQ(since(to("ann"), a0).back().data, bob[0].data);  // everyone, the seat's user too
+    EXPECT_EQ(since(to("ann"), a0).back().data, bob[0].data); // everyone, the seat's user too
     EXPECT_EQ(current(), "ann");
 
     // Ann's draw clock, then her play clock: [9,10] and then [9,15 C].
@@ -194,11 +183,10 @@ TEST_F(Table, ClocksThatRunOutArePlayedByTheServerUnderTheSeatsName)
     const size_t annBefore = to("ann").size();
     peer("bob").send(70, id, move("bob", 10));
     server->advance(30);
-    EXPECT_EQ(to("ann").size(), annBefore + 1);  // only bob's draw, no server move
+    EXPECT_EQ(to("ann").size(), annBefore + 1); // only bob's draw, no server move
 }
 
-TEST_F(Table, FreeSeatsPlayWithTheEnginesComputerPlayersAfterTheirWait)
-{
+TEST_F(Table, FreeSeatsPlayWithTheEnginesComputerPlayersAfterTheirWait) {
     open(4, {"ann"});
     readyAll({"ann"});
     // Seed 7: seat 3 deals, a free seat: it plays one second after its turn begins.
@@ -208,15 +196,13 @@ TEST_F(Table, FreeSeatsPlayWithTheEnginesComputerPlayersAfterTheirWait)
     server->advance(0.2);
     auto relayed = since(to("ann"), a0);
     ASSERT_FALSE(relayed.empty());
-    for (const auto& f : relayed)
-        EXPECT_EQ(action(f).U, "bot_3");
+    for (const auto& f : relayed) EXPECT_EQ(action(f).U, "bot_3");
     EXPECT_EQ(action(relayed.back()).AS[0].T, 15);
     // Its moves replayed by their relays give the shadow's picture: the moves are all there.
     EXPECT_EQ(current(), "ann");
 }
 
-TEST_F(Table, VotesAreKeptForTheRoundGoToEveryoneAndARedealIsTallied)
-{
+TEST_F(Table, VotesAreKeptForTheRoundGoToEveryoneAndARedealIsTallied) {
     open(2, {"ann", "bob"});
     readyAll({"ann", "bob"});
     const size_t a0 = to("ann").size(), b0 = to("bob").size();
@@ -242,11 +228,10 @@ TEST_F(Table, VotesAreKeptForTheRoundGoToEveryoneAndARedealIsTallied)
     EXPECT_EQ(server->shadowMoves(id)[moves.size()].kind, ZeltoEvent::RoundStarted);
 }
 
-TEST_F(Table, TheStateReplyIsTheShadowsPicture)
-{
+TEST_F(Table, TheStateReplyIsTheShadowsPicture) {
     open(4, {"ann", "bob"});
     readyAll({"ann", "bob"});
-    server->advance(1.1);  // the free seat that deals has played
+    server->advance(1.1); // the free seat that deals has played
     const size_t a0 = to("ann").size();
     peer("ann").send(71, id, "");
     const auto reply = since(to("ann"), a0);
@@ -257,7 +242,7 @@ TEST_F(Table, TheStateReplyIsTheShadowsPicture)
     EXPECT_EQ(s.P.size(), 4u);
     EXPECT_EQ(s.T.size(), 1u);
     EXPECT_EQ(s.PID, "ann");
-    EXPECT_FALSE(s.P[0].E);  // ann's turn, before her draw: fourteen cards
+    EXPECT_FALSE(s.P[0].E); // ann's turn, before her draw: fourteen cards
     const auto replies = server->stateReplies(id);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].user, "ann");
@@ -267,32 +252,31 @@ TEST_F(Table, TheStateReplyIsTheShadowsPicture)
     EXPECT_TRUE(stranger.inbox().empty());
 }
 
-TEST_F(Table, ChatGoesToEveryoneUnderTheSendersNamesAndOnlyTheOwnerKicksOutBeforeTheStart)
-{
+TEST_F(Table, ChatGoesToEveryoneUnderTheSendersNamesAndOnlyTheOwnerKicksOutBeforeTheStart) {
     open(4, {"ann", "bob", "cara"});
     const size_t a0 = to("ann").size(), b0 = to("bob").size(), c0 = to("cara").size();
     peer("bob").send(51, id, R"({"Username":"ann","DisplayName":"Not Bob","Message":"chat_hello","Type":1})");
     const std::string line = R"({"Username":"bob","DisplayName":"The bob","Message":"chat_hello","Type":1})";
-    for (const auto& [user, from] : std::vector<std::pair<std::string, size_t>>{{"ann", a0}, {"bob", b0}, {"cara", c0}}) {
+    for (const auto& [user, from] :
+        std::vector<std::pair<std::string, size_t>>{{"ann", a0}, {"bob", b0}, {"cara", c0}}) {
         const auto got = since(to(user), from);
         ASSERT_EQ(types(got), std::vector<int>{51}) << user;
         EXPECT_EQ(got[0].data, line);
         EXPECT_EQ(got[0].referenceId, id);
     }
-    peer("bob").send(42, id, "cara");   // not the owner
-    peer("ann").send(42, id, "dan");    // not at the table
+    peer("bob").send(42, id, "cara"); // not the owner
+    peer("ann").send(42, id, "dan"); // not at the table
     peer("ann").send(42, id, "cara");
     EXPECT_EQ(types(since(to("cara"), c0)), (std::vector<int>{51, 42}));
     EXPECT_EQ(to("cara").back().data, "cara");
     EXPECT_EQ(types(since(to("bob"), b0)), std::vector<int>{51});
     readyAll({"ann", "bob", "cara"});
     const size_t c1 = to("cara").size();
-    peer("ann").send(42, id, "cara");   // started: no kick-out any more
+    peer("ann").send(42, id, "cara"); // started: no kick-out any more
     EXPECT_EQ(to("cara").size(), c1);
 }
 
-TEST_F(Table, InvitationsGoAsTheTableToEachInviteeAndFriendRequestsBetweenSeatsCarryTheirUsers)
-{
+TEST_F(Table, InvitationsGoAsTheTableToEachInviteeAndFriendRequestsBetweenSeatsCarryTheirUsers) {
     open(4, {"ann", "bob"});
     peer("dan");
     peer("eve");
@@ -329,13 +313,11 @@ TEST_F(Table, InvitationsGoAsTheTableToEachInviteeAndFriendRequestsBetweenSeatsC
     EXPECT_EQ(since(to("bob"), b0).size(), 1u);
 }
 
-TEST_F(Table, TheGameEndsWithARewardForEverySeatedUser)
-{
+TEST_F(Table, TheGameEndsWithARewardForEverySeatedUser) {
     open(2, {"ann"}, {{"Score", "101"}});
     readyAll({"ann"});
     // Ann never plays: her clock runs out every turn and she never lays down.
-    for (int i = 0; i < 400 && !server->finished(id); ++i)
-        server->advance(30);
+    for (int i = 0; i < 400 && !server->finished(id); ++i) server->advance(30);
     ASSERT_TRUE(server->finished(id));
     const auto rewards = ofType(to("ann"), 55);
     ASSERT_EQ(rewards.size(), 1u);
@@ -343,20 +325,19 @@ TEST_F(Table, TheGameEndsWithARewardForEverySeatedUser)
     EXPECT_EQ(rewards[0].data, R"({"Value":0,"Items":{"xp":"20"}})");
     const size_t after = to("ann").size();
     server->advance(300);
-    EXPECT_EQ(to("ann").size(), after);  // nothing moves after the end
+    EXPECT_EQ(to("ann").size(), after); // nothing moves after the end
 }
 
 // ---- on real connections
 
 class Connected : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TableServer::Options o;
         o.timeScale = 0.01;
         o.botDelayMax = 0;
-        o.relayDelayMin = 0.5;  // 5 ms
-        o.relayDelayMax = 5;    // 50 ms
+        o.relayDelayMin = 0.5; // 5 ms
+        o.relayDelayMax = 5; // 50 ms
         server = std::make_unique<TableServer>(o);
         ApplicationContext::OnlineState.ws_url = server->url();
         ApplicationContext::OnlineState.ca_cert = "";
@@ -368,8 +349,7 @@ protected:
         t.settings["NbPlayers"] = "2";
         id = server->world().addTable(t);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& c : clients) {
             c->proxy.connectionStateCallback = nullptr;
             c->proxy.disconnect();
@@ -383,8 +363,7 @@ protected:
         std::vector<WSMessage> messages;
         bool closed = false;
     };
-    Client& connect(const std::string& user)
-    {
+    Client& connect(const std::string& user) {
         auto c = std::make_unique<Client>();
         c->user = user;
         Client* raw = c.get();
@@ -396,8 +375,7 @@ protected:
         raw->proxy.joinServerCallback = [&](JoinServerResponseData r) { joined = r.IsSuccess; };
         raw->proxy.serverMessageCallback = [raw](WSMessage* m) { raw->messages.push_back(*m); };
         raw->proxy.connectionStateCallback = [raw](ProxyConnectionState s) {
-            if (s == ProxyConnectionState::Disconnected)
-                raw->closed = true;
+            if (s == ProxyConnectionState::Disconnected) raw->closed = true;
         };
         raw->proxy.init("token-" + user);
         raw->proxy.connect("zelto");
@@ -405,18 +383,16 @@ protected:
         clients.push_back(std::move(c));
         return *raw;
     }
-    size_t count(const Client& c, int type)
-    {
-        return size_t(std::count_if(c.messages.begin(), c.messages.end(),
-                                    [type](const WSMessage& m) { return m.MessageType == type; }));
+    size_t count(const Client& c, int type) {
+        return size_t(std::count_if(
+            c.messages.begin(), c.messages.end(), [type](const WSMessage& m) { return m.MessageType == type; }));
     }
     std::unique_ptr<TableServer> server;
     std::string id;
     std::vector<std::unique_ptr<Client>> clients;
 };
 
-TEST_F(Connected, DelayedFramesKeepTheirOrderAndADropComesBetweenTheRequestAndTheReply)
-{
+TEST_F(Connected, DelayedFramesKeepTheirOrderAndADropComesBetweenTheRequestAndTheReply) {
     Client& ann = connect("ann");
     ann.proxy.sendMessage(MessageTypes::JoinRoom, id, R"({"Value":0})");
     ann.proxy.sendMessage(MessageTypes::PlayerReady, id, "true");
@@ -426,12 +402,10 @@ TEST_F(Connected, DelayedFramesKeepTheirOrderAndADropComesBetweenTheRequestAndTh
     // Every relayed move came in the order the server sent them, whatever their waits.
     std::vector<std::string> sent;
     for (const auto& f : server->world().framesTo("ann"))
-        if (f.messageType == 70)
-            sent.push_back(f.data);
+        if (f.messageType == 70) sent.push_back(f.data);
     std::vector<std::string> got;
     for (const auto& m : ann.messages)
-        if (m.MessageType == 70)
-            got.push_back(m.Data);
+        if (m.MessageType == 70) got.push_back(m.Data);
     ASSERT_LE(got.size(), sent.size());
     EXPECT_TRUE(std::equal(got.begin(), got.end(), sent.begin()));
 
@@ -448,4 +422,4 @@ TEST_F(Connected, DelayedFramesKeepTheirOrderAndADropComesBetweenTheRequestAndTh
     EXPECT_EQ(server->stateReplies(id).size(), 1u);
 }
 
-}  // namespace
+} // namespace

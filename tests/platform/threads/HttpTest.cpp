@@ -58,9 +58,9 @@ std::string readFile(const fs::path& p) {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() /
-               ("zelto-net-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        path = fs::temp_directory_path()
+            / ("zelto-net-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+                + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(path);
     }
     ~TempDir() {
@@ -79,12 +79,11 @@ TEST(NetHttp, GetAndPostCarryOrderedHeadersAndBody) {
     server.on("GET", "userprofile", ScriptedRestServer::Reply{200, R"({"Id":"u"})", {}, 0, false});
     HttpClient client;
     Replies replies;
-    std::vector<std::string> headers = {"Content-Type:application/json", "Accept:application/json",
-                                        "Authorization:Bearer abc.def"};
+    std::vector<std::string> headers = {
+        "Content-Type:application/json", "Accept:application/json", "Authorization:Bearer abc.def"};
     client.get(server.baseUrl() + "userprofile?id=a%20b", headers, replies.slot());
-    EXPECT_FALSE(replies.got[0]);  // never answered from inside the call
-    client.post(server.baseUrl() + "token", {headers[0], headers[1]}, R"({"Username":"u"})",
-                replies.slot());
+    EXPECT_FALSE(replies.got[0]); // never answered from inside the call
+    client.post(server.baseUrl() + "token", {headers[0], headers[1]}, R"({"Username":"u"})", replies.slot());
     ASSERT_TRUE(pumpUntil([&] { return replies.all(); }));
 
     EXPECT_EQ(replies.got[0]->status, 200);
@@ -130,7 +129,7 @@ TEST(NetHttp, StatusesAreHandedBackAsTheyCame) {
         EXPECT_EQ(replies.got[i]->status, statuses[i]);
         EXPECT_EQ(replies.got[i]->body, statuses[i] == 204 ? "" : "body-" + std::to_string(statuses[i]));
     }
-    EXPECT_TRUE(server.requestsTo("elsewhere").empty());  // redirects are not followed
+    EXPECT_TRUE(server.requestsTo("elsewhere").empty()); // redirects are not followed
 }
 
 TEST(NetHttp, NoReplyMeansStatusZero) {
@@ -177,13 +176,12 @@ TEST(NetHttp, RefusedRequestsSendNothing) {
     std::string loopback = "127.0.0.1:" + std::to_string(server.port());
     HttpClient client;
     Replies replies;
-    for (const std::string& url : std::vector<std::string>{
-             "ftp://" + loopback + "/x", "file:///etc/hostname", "gopher://" + loopback + "/",
-             "http://example.com/token", "not a url", "ws://" + loopback + "/"})
+    for (const std::string& url : std::vector<std::string>{"ftp://" + loopback + "/x", "file:///etc/hostname",
+             "gopher://" + loopback + "/", "http://example.com/token", "not a url", "ws://" + loopback + "/"})
         client.get(url, {}, replies.slot());
     // A header that would smuggle a second line is refused whole.
     client.get(server.baseUrl() + "token", {"X-Bad:a\r\nInjected:1"}, replies.slot());
-    for (auto& g : replies.got) EXPECT_FALSE(g);  // still asynchronous
+    for (auto& g : replies.got) EXPECT_FALSE(g); // still asynchronous
     ASSERT_TRUE(pumpUntil([&] { return replies.all(); }));
     for (auto& r : replies.got) EXPECT_EQ(r->status, 0);
     pumpFor(0.05);
@@ -233,7 +231,7 @@ TEST(NetHttp, HttpsVerifiesTheServer) {
     trusted.caFile = server.caFile();
     client.send(trusted, replies.slot());
     HttpRequest untrusted = trusted;
-    untrusted.caFile.clear();  // the system store does not know the test CA
+    untrusted.caFile.clear(); // the system store does not know the test CA
     client.send(untrusted, replies.slot());
     ASSERT_TRUE(pumpUntil([&] { return replies.all(); }));
     EXPECT_EQ(replies.got[0]->status, 200);
@@ -262,8 +260,8 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[] = {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy",
-                                             "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    static constexpr const char* kNames[] = {
+        "http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"};
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -290,7 +288,7 @@ TEST(NetHttp, LoopbackNeverGoesThroughTheEnvironmentsProxy) {
     EXPECT_EQ(replies.got[0]->status, 200);
     EXPECT_EQ(replies.got[1]->status, 200);
     EXPECT_EQ(server.requests().size(), 2u);
-    EXPECT_EQ(replies.got[2]->status, 0);   // the stand-in proxy refuses to tunnel
+    EXPECT_EQ(replies.got[2]->status, 0); // the stand-in proxy refuses to tunnel
     auto seen = proxy.requests();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].method, "CONNECT");
@@ -330,8 +328,7 @@ TEST(NetDownloader, WritesTheFileOnlyForACompleteSuccessfulReply) {
             });
     };
     // An earlier copy must survive every failed download over it.
-    for (const char* keep : {"missing.png", "huge.png", "down.png"})
-        std::ofstream(dir.path / keep) << "previous";
+    for (const char* keep : {"missing.png", "huge.png", "down.png"}) std::ofstream(dir.path / keep) << "previous";
     fetch("ok.png", server.baseUrl() + "avatars/ok.png");
     fetch("missing.png", server.baseUrl() + "avatars/missing.png");
     fetch("huge.png", server.baseUrl() + "avatars/huge.png");
@@ -347,7 +344,7 @@ TEST(NetDownloader, WritesTheFileOnlyForACompleteSuccessfulReply) {
     }));
     EXPECT_TRUE(out["ok.png"].ok);
     EXPECT_EQ(readFile(dir.path / "ok.png"), png);
-    EXPECT_TRUE(out["empty.png"].ok);  // 2xx without a body is an empty file
+    EXPECT_TRUE(out["empty.png"].ok); // 2xx without a body is an empty file
     EXPECT_EQ(readFile(dir.path / "empty.png"), "");
     EXPECT_FALSE(out["missing.png"].ok);
     EXPECT_EQ(out["missing.png"].error.status, 404);

@@ -31,8 +31,8 @@ struct Client : plat::WebSocketDelegate {
     void onError(WebSocket*, plat::WebSocketError) override {}
 
     bool connect(ScriptedGameServer& s, const std::string& token = "tok") {
-        return ws.open(this, s.url() + token, {}, s.caFile()) &&
-               pumpUntil([&] { return !frames.empty() || closes > 0; });
+        return ws.open(this, s.url() + token, {}, s.caFile())
+            && pumpUntil([&] { return !frames.empty() || closes > 0; });
     }
     // The type of each received frame, in order.
     std::vector<int> types() const {
@@ -60,7 +60,7 @@ std::string env(int type, const std::string& ref = "", const std::string& data =
 
 TEST(NetScriptedGameServer, EnvelopeIsCompactWithAllFourKeysInOrder) {
     EXPECT_EQ(ScriptedGameServer::envelope(21, "lobby-1", R"({"IsSuccess":true})"),
-              R"({"MessageType":21,"Token":"","ReferenceId":"lobby-1","Data":"{\"IsSuccess\":true}"})");
+        R"({"MessageType":21,"Token":"","ReferenceId":"lobby-1","Data":"{\"IsSuccess\":true}"})");
 }
 
 TEST(NetScriptedGameServer, GreetsAndAcceptsOrRefusesTheVersion) {
@@ -77,7 +77,7 @@ TEST(NetScriptedGameServer, GreetsAndAcceptsOrRefusesTheVersion) {
     old.ws.send(env(10, "android:0.9", "{}"));
     ASSERT_TRUE(pumpUntil([&] { return good.frames.size() == 2 && old.frames.size() == 2; }));
     EXPECT_EQ(good.lastData(),
-              R"({"IsSuccess":true,"RefMessage":"","Lobbies":[{"Id":"lobby-1","Name":"Main","MaxParticipants":200,"NbParticipants":3}]})");
+        R"({"IsSuccess":true,"RefMessage":"","Lobbies":[{"Id":"lobby-1","Name":"Main","MaxParticipants":200,"NbParticipants":3}]})");
     EXPECT_EQ(old.lastData(), R"({"IsSuccess":false,"RefMessage":"","ErrorCode":"INVALID_CLIENT_VERSION"})");
     auto joins = server.receivedOfType(10);
     ASSERT_EQ(joins.size(), 2u);
@@ -110,8 +110,7 @@ TEST(NetScriptedGameServer, RefusedLoginAndSilentServer) {
 TEST(NetScriptedGameServer, RelaysPeerMessagesAndAnswersFromTheScript) {
     ScriptedGameServer server;
     server.onRequest(20, [](const ScriptedGameServer::Request& r) {
-        return std::vector<std::string>{
-            ScriptedGameServer::envelope(21, r.frame.referenceId, R"({"IsSuccess":true})")};
+        return std::vector<std::string>{ScriptedGameServer::envelope(21, r.frame.referenceId, R"({"IsSuccess":true})")};
     });
     server.onRequest(40, std::vector<std::string>{"not json at all", env(41, "", "{}")});
     Client a, b, c;
@@ -119,7 +118,7 @@ TEST(NetScriptedGameServer, RelaysPeerMessagesAndAnswersFromTheScript) {
     ASSERT_TRUE(b.connect(server));
     ASSERT_TRUE(c.connect(server));
     for (int type : {42, 43, 45, 46, 47, 50, 51, 70}) a.ws.send(env(type, "room-1", "payload"));
-    a.ws.send(env(36, "room-1"));  // not relayed, no script: ignored
+    a.ws.send(env(36, "room-1")); // not relayed, no script: ignored
     a.ws.send(env(20, "lobby-7"));
     a.ws.send(env(40));
     std::vector<int> relayed = {42, 43, 45, 46, 47, 50, 51, 70};
@@ -128,7 +127,7 @@ TEST(NetScriptedGameServer, RelaysPeerMessagesAndAnswersFromTheScript) {
     for (Client* peer : {&b, &c}) {
         auto types = peer->types();
         EXPECT_EQ(std::vector<int>(types.begin() + 1, types.end()), relayed);
-        EXPECT_EQ(peer->frames.back(), env(70, "room-1", "payload"));  // relayed unchanged
+        EXPECT_EQ(peer->frames.back(), env(70, "room-1", "payload")); // relayed unchanged
     }
     EXPECT_EQ(a.types(), (std::vector<int>{2, 21, -1, 41}));
     EXPECT_EQ(server.received().size(), 11u);
@@ -161,7 +160,7 @@ TEST(NetScriptedGameServer, CuesLeaveInTheOrderGivenFromAnyThread) {
         bool request(const ScriptedGameServer::Request& r) override {
             server->sendTo(r.client, env(53, "lobby-1", "[]"));
             answered.set_value();
-            cued.get_future().wait();   // the test's cue comes while this handler still runs
+            cued.get_future().wait(); // the test's cue comes while this handler still runs
             return true;
         }
     };

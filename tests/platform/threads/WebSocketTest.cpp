@@ -52,7 +52,7 @@ struct Recorder : plat::WebSocketDelegate {
 uint16_t unusedPort() {
     boost::asio::io_context ioc;
     boost::asio::ip::tcp::acceptor a(ioc, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return a.local_endpoint().port();  // closed again when `a` goes
+    return a.local_endpoint().port(); // closed again when `a` goes
 }
 
 std::string frame(int type, const std::string& ref = "", const std::string& data = "") {
@@ -68,7 +68,7 @@ TEST(NetWebSocket, OpensReceivesSendsAndClosesOnce) {
     EXPECT_EQ(ws.getReadyState(), WebSocket::State::Closed);
     ASSERT_TRUE(ws.open(&rec, server.url() + "tok%2Fen", {}, ""));
     EXPECT_EQ(ws.getReadyState(), WebSocket::State::Connecting);
-    EXPECT_FALSE(ws.send("too early"));  // not open yet: nothing queued
+    EXPECT_FALSE(ws.send("too early")); // not open yet: nothing queued
 
     ASSERT_TRUE(pumpUntil([&] { return rec.messages.size() == 1; }));
     EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "message"}));
@@ -80,18 +80,18 @@ TEST(NetWebSocket, OpensReceivesSendsAndClosesOnce) {
     std::string request = frame(10, "android:1.0", R"({"Game":"zelto"})");
     size_t before = rec.events.size();
     EXPECT_TRUE(ws.send(request));
-    EXPECT_EQ(rec.events.size(), before);  // send never reports synchronously
+    EXPECT_EQ(rec.events.size(), before); // send never reports synchronously
     ASSERT_TRUE(pumpUntil([&] { return rec.messages.size() == 2; }));
     ASSERT_EQ(server.receivedOfType(10).size(), 1u);
     EXPECT_EQ(server.receivedOfType(10)[0].frame.raw, request);
     EXPECT_NE(rec.messages[1].find("\"MessageType\":11"), std::string::npos);
 
     ws.close();
-    EXPECT_EQ(rec.closes, 1);  // reported before close() returned
+    EXPECT_EQ(rec.closes, 1); // reported before close() returned
     EXPECT_EQ(ws.getReadyState(), WebSocket::State::Closed);
     EXPECT_FALSE(ws.send("after close"));
     server.sendToAll(frame(12, "", "late"));
-    ws.close();  // a second close does nothing
+    ws.close(); // a second close does nothing
     ASSERT_TRUE(ScriptedGameServer::waitFor([&] { return server.clients().empty(); }));
     pumpFor(0.1);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "message", "message", "close"}));
@@ -115,19 +115,19 @@ TEST(NetWebSocket, EveryServerSideEndingGivesExactlyOneClose) {
         WebSocket ws;
         ASSERT_TRUE(ws.open(&rec, server->url(), {}, ""));
         ASSERT_TRUE(pumpUntil([&] { return rec.messages.size() == 1; }));
-        if (c.end) c.end(*server, server->clients().at(0));
-        else server.reset();
+        if (c.end)
+            c.end(*server, server->clients().at(0));
+        else
+            server.reset();
         ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }));
         pumpFor(0.1);
         EXPECT_EQ(rec.closes, 1);
         EXPECT_EQ(rec.events.back(), "close");
         EXPECT_EQ(rec.errors, c.error ? 1 : 0);
-        if (c.error) {
-            EXPECT_EQ(rec.lastError, WebSocketError::ConnectionLost);
-        }
+        if (c.error) { EXPECT_EQ(rec.lastError, WebSocketError::ConnectionLost); }
         EXPECT_EQ(ws.getReadyState(), WebSocket::State::Closed);
         EXPECT_FALSE(ws.send("x"));
-        ws.close();  // already ended: nothing more
+        ws.close(); // already ended: nothing more
         EXPECT_EQ(rec.closes, 1);
     }
 }
@@ -172,8 +172,8 @@ TEST(NetWebSocket, FailedAttemptsReportErrorThenClose) {
 }
 
 TEST(NetWebSocket, RefusedUrlsOpenNothing) {
-    for (const char* url : {"ws://example.com/game?token=", "ws://10.1.2.3:80/",
-                            "http://127.0.0.1/", "https://example.com/", "wss://", "garbage"}) {
+    for (const char* url : {"ws://example.com/game?token=", "ws://10.1.2.3:80/", "http://127.0.0.1/",
+             "https://example.com/", "wss://", "garbage"}) {
         Recorder rec;
         WebSocket ws;
         EXPECT_FALSE(ws.open(&rec, url, {}, "")) << url;
@@ -220,7 +220,7 @@ TEST(NetWebSocket, QueuesOverTheirBoundsEndTheConnection) {
         for (int i = 0; i < 10; ++i) server.sendTo(client, "m" + std::to_string(i));
         ASSERT_TRUE(ScriptedGameServer::waitFor([&] { return server.clients().empty(); }));
         ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }));
-        ASSERT_EQ(rec.messages.size(), 5u);   // the greeting and the four that fitted
+        ASSERT_EQ(rec.messages.size(), 5u); // the greeting and the four that fitted
         EXPECT_EQ(rec.messages[4], "m3");
         EXPECT_EQ(rec.lastError, WebSocketError::QueueFull);
         EXPECT_EQ(rec.events.back(), "close");
@@ -231,7 +231,7 @@ TEST(NetWebSocket, QueuesOverTheirBoundsEndTheConnection) {
         ASSERT_TRUE(ws.open(&rec, server.url(), {}, ""));
         ASSERT_TRUE(pumpUntil([&] { return rec.messages.size() == 1; }));
         EXPECT_TRUE(ws.send(std::string(600, 's')));
-        EXPECT_FALSE(ws.send(std::string(1200, 't')));   // more bytes than may ever wait
+        EXPECT_FALSE(ws.send(std::string(1200, 't'))); // more bytes than may ever wait
         ASSERT_TRUE(pumpUntil([&] { return rec.closes == 1; }));
         EXPECT_EQ(rec.lastError, WebSocketError::QueueFull);
         EXPECT_FALSE(ws.send("after"));
@@ -263,7 +263,7 @@ TEST(NetWebSocket, DestroyingTheSocketInsideItsOwnCallbackStopsEverything) {
     ASSERT_TRUE(pumpUntil([&] { return !ws; }));
     pumpFor(0.1);
     EXPECT_EQ(rec.messages.size(), 2u);
-    EXPECT_EQ(rec.closes, 0);  // a destroyed socket reports nothing
+    EXPECT_EQ(rec.closes, 0); // a destroyed socket reports nothing
 }
 
 // A second thread keeps sending while the engine thread closes: every frame is either
@@ -302,7 +302,7 @@ TEST(NetWebSocket, SendingFromAnotherThreadWhileClosing) {
             EXPECT_EQ(std::stoi(r.frame.data.substr(colon + 1)), expected);
             ++expected;
         }
-        EXPECT_EQ(expected, accepted.load());  // accepted frames go out before the close
+        EXPECT_EQ(expected, accepted.load()); // accepted frames go out before the close
     }
 }
 
@@ -341,7 +341,7 @@ TEST(NetWebSocket, SecureConnectionVerifiesTheServer) {
 TEST(NetWebSocket, SecureConnectionChecksTheHostName) {
     ScriptedGameServer::Options o;
     o.tls.enabled = true;
-    o.tls.names = {"other.example"};  // the certificate does not name 127.0.0.1
+    o.tls.names = {"other.example"}; // the certificate does not name 127.0.0.1
     ScriptedGameServer server(o);
     Recorder rec;
     WebSocket ws;

@@ -16,29 +16,24 @@ protected:
     std::unique_ptr<GameDriver> driver;
 
     virtual GameDriver::Mode mode() const { return GameDriver::Mode::Threaded; }
-    void SetUp() override
-    {
+    void SetUp() override {
         GameFixture::SetUp();
         driver = std::make_unique<GameDriver>(mode());
         driver->setAutoContinue(false);
         startRound(4, 1);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         driver.reset();
         GameFixture::TearDown();
     }
     // Waits until `count` custom events have reached the table.
-    bool waitSeen(size_t count)
-    {
+    bool waitSeen(size_t count) {
         return driver->runUntil([&] { return driver->seen().size() >= count; });
     }
-    std::vector<std::pair<std::string, int64_t>> postedSince(size_t from)
-    {
+    std::vector<std::pair<std::string, int64_t>> postedSince(size_t from) {
         std::vector<std::pair<std::string, int64_t>> out;
         auto all = driver->posted();
-        for (size_t i = from; i < all.size(); ++i)
-            out.push_back({all[i].name, all[i].atMs});
+        for (size_t i = from; i < all.size(); ++i) out.push_back({all[i].name, all[i].atMs});
         return out;
     }
 };
@@ -50,24 +45,26 @@ protected:
     GameDriver::Mode mode() const override { return GetParam(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, DispatcherPace, ::testing::Values(GameDriver::Mode::Threaded, GameDriver::Mode::Threadless),
-                         [](const auto& info) { return info.param == GameDriver::Mode::Threaded ? "Thread" : "Threadless"; });
+INSTANTIATE_TEST_SUITE_P(Modes, DispatcherPace,
+    ::testing::Values(GameDriver::Mode::Threaded, GameDriver::Mode::Threadless),
+    [](const auto& info) { return info.param == GameDriver::Mode::Threaded ? "Thread" : "Threadless"; });
 
-TEST_P(DispatcherPace, EventsArePostedTwoHundredMillisecondsApartInOrder)
-{
+TEST_P(DispatcherPace, EventsArePostedTwoHundredMillisecondsApartInOrder) {
     CardSuit* run = tableMeld(2, {cid(6, 'h'), cid(7, 'h'), cid(8, 'h')});
     {
         auto lock = mgr->lock();
         dispatcher->start();
-        setHand(1, {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'), cid(9, 'h'), cid(2, 's')});
+        setHand(1,
+            {cid(13, 'h'), cid(13, 'c'), cid(13, 'd'), cid(12, 'h'), cid(12, 'c'), cid(12, 'd'), cid(9, 'h'),
+                cid(2, 's')});
         turnOf(1, false);
         mgr->buyCard(1, CardSource::MainDeck, false);
         DropModel d;
         d.playerId = 1;
-        for (auto group : {std::vector<int>{cid(13, 'h'), cid(13, 'c'), cid(13, 'd')}, std::vector<int>{cid(12, 'h'), cid(12, 'c'), cid(12, 'd')}}) {
+        for (auto group : {std::vector<int>{cid(13, 'h'), cid(13, 'c'), cid(13, 'd')},
+                 std::vector<int>{cid(12, 'h'), cid(12, 'c'), cid(12, 'd')}}) {
             auto* m = new CardSuitModel(int(d.newMelds.size()));
-            for (int id : group)
-                m->cards.push_back(rt::model(card(id)));
+            for (int id : group) m->cards.push_back(rt::model(card(id)));
             d.newMelds.push_back(m);
         }
         d.placements[run->id].push_back(rt::model(card(cid(9, 'h'))));
@@ -79,9 +76,9 @@ TEST_P(DispatcherPace, EventsArePostedTwoHundredMillisecondsApartInOrder)
     ASSERT_TRUE(waitSeen(4));
     auto posted = postedSince(0);
     ASSERT_EQ(posted.size(), 4u);
-    EXPECT_EQ(driver->seenNames(), (std::vector<std::string>{"ANIMATE_CARD", "EVENT_CARDS_DROPPED", "ANIMATE_CARD", "ANIMATE_CARD"}));
-    for (size_t i = 1; i < posted.size(); ++i)
-        EXPECT_EQ(posted[i].second - posted[i - 1].second, 200) << i;
+    EXPECT_EQ(driver->seenNames(),
+        (std::vector<std::string>{"ANIMATE_CARD", "EVENT_CARDS_DROPPED", "ANIMATE_CARD", "ANIMATE_CARD"}));
+    for (size_t i = 1; i < posted.size(); ++i) EXPECT_EQ(posted[i].second - posted[i - 1].second, 200) << i;
     // Only the discard's continuation starts the next player's draw phase.
     EXPECT_TRUE(driver->seen()[0].hadContinuation);
     EXPECT_FALSE(driver->seen()[1].hadContinuation);
@@ -90,8 +87,7 @@ TEST_P(DispatcherPace, EventsArePostedTwoHundredMillisecondsApartInOrder)
     EXPECT_EQ(driver->seen()[1].newMeldIds, (std::vector<int>{2, 3}));
 }
 
-TEST_P(DispatcherPace, RefillIsFollowedByALongerPause)
-{
+TEST_P(DispatcherPace, RefillIsFollowedByALongerPause) {
     {
         auto lock = mgr->lock();
         dispatcher->start();
@@ -109,12 +105,11 @@ TEST_P(DispatcherPace, RefillIsFollowedByALongerPause)
     EXPECT_EQ(posted[1].second - posted[0].second, 3200);
 }
 
-TEST_P(DispatcherPace, GameOverComesAfterAPause)
-{
+TEST_P(DispatcherPace, GameOverComesAfterAPause) {
     {
         auto lock = mgr->lock();
         dispatcher->start();
-        state.score = 50;  // everybody who has not laid down goes out
+        state.score = 50; // everybody who has not laid down goes out
         setHand(1, {cid(4, 's')});
         turnOf(1, true);
         mgr->throwCard(1, cid(4, 's'), false);
@@ -132,8 +127,7 @@ TEST_P(DispatcherPace, GameOverComesAfterAPause)
 class HeldGameOver : public ZeltoPacing {
 public:
     std::promise<void> entered;
-    std::chrono::milliseconds pause(std::chrono::milliseconds nominal) override
-    {
+    std::chrono::milliseconds pause(std::chrono::milliseconds nominal) override {
         if (nominal.count() == 1500 && !signalled_.exchange(true)) {
             entered.set_value();
             return std::chrono::milliseconds(60000);
@@ -147,8 +141,7 @@ private:
     std::atomic<bool> signalled_{false};
 };
 
-TEST_F(DispatcherThread, StopDuringTheGameOverPauseDropsTheGameOver)
-{
+TEST_F(DispatcherThread, StopDuringTheGameOverPauseDropsTheGameOver) {
     auto pacing = std::make_shared<HeldGameOver>();
     std::future<void> inPause = pacing->entered.get_future();
     dispatcher->setPacing(pacing);
@@ -164,15 +157,13 @@ TEST_F(DispatcherThread, StopDuringTheGameOverPauseDropsTheGameOver)
     auto started = std::chrono::steady_clock::now();
     dispatcher->stopCurrentGame();
     dispatcher->stopAndWait();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));  // the stop woke it
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)); // the stop woke it
     driver->pump();
-    for (const GameDriver::Seen& s : driver->seen())
-        EXPECT_NE(s.name, "GAME_OVER");
+    for (const GameDriver::Seen& s : driver->seen()) EXPECT_NE(s.name, "GAME_OVER");
     EXPECT_FALSE(dispatcher->isRunning());
 }
 
-TEST_F(DispatcherThread, ThreadlessStopAfterTheGameOverWasTakenDropsIt)
-{
+TEST_F(DispatcherThread, ThreadlessStopAfterTheGameOverWasTakenDropsIt) {
     driver.reset();
     GameDriver threadless(GameDriver::Mode::Threadless);
     threadless.setAutoContinue(false);
@@ -187,25 +178,25 @@ TEST_F(DispatcherThread, ThreadlessStopAfterTheGameOverWasTakenDropsIt)
         mgr->throwCard(1, cid(4, 's'), false);
     }
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kPassPause) << i;  // three players out, the throw
-    EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kGameOverPause);    // takes the game over
+        EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kPassPause) << i; // three players out, the throw
+    EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kGameOverPause); // takes the game over
     threadless.runTasks();
-    EXPECT_EQ(threadless.seenNames(), (std::vector<std::string>{"PLAYER_OUT", "PLAYER_OUT", "PLAYER_OUT", "ANIMATE_CARD"}));
+    EXPECT_EQ(
+        threadless.seenNames(), (std::vector<std::string>{"PLAYER_OUT", "PLAYER_OUT", "PLAYER_OUT", "ANIMATE_CARD"}));
     dispatcher->stopCurrentGame();
     EXPECT_FALSE(dispatcher->isRunning());
-    EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kPassPause);  // stopped: nothing
+    EXPECT_EQ(dispatcher->runPass(), ZeltoEventsDispatcher::kPassPause); // stopped: nothing
     threadless.runTasks();
     EXPECT_EQ(threadless.seen().size(), 4u);
 }
 
-TEST_F(DispatcherThread, LeavingAndStartingAtOnceKeepsOneThreadServingTheNewGame)
-{
+TEST_F(DispatcherThread, LeavingAndStartingAtOnceKeepsOneThreadServingTheNewGame) {
     dispatcher->start();
     ASSERT_TRUE(dispatcher->isRunning());
     dispatcher->stopCurrentGame();
-    dispatcher->start();  // the old thread withdraws its stop and goes on
+    dispatcher->start(); // the old thread withdraws its stop and goes on
     EXPECT_TRUE(dispatcher->isRunning());
-    startRound(4, 5);  // a new game; its start event must come through once
+    startRound(4, 5); // a new game; its start event must come through once
     driver->clearSeen();
     mgr->startGame();
     ASSERT_TRUE(waitSeen(1));
@@ -216,10 +207,9 @@ TEST_F(DispatcherThread, LeavingAndStartingAtOnceKeepsOneThreadServingTheNewGame
     EXPECT_FALSE(dispatcher->isRunning());
 }
 
-TEST(ThreadedGames, WholeGamesWithTheRealDispatcherThread)
-{
+TEST(ThreadedGames, WholeGamesWithTheRealDispatcherThread) {
     for (uint32_t seed : {11u, 12u}) {
-        ZeltoGameState state;  // outlives the driver, which stops the game
+        ZeltoGameState state; // outlives the driver, which stops the game
         GameDriver driver(GameDriver::Mode::Threaded);
         state.seed = seed;
         state.nbPlayers = seed % 2 ? 4 : 2;
@@ -232,9 +222,8 @@ TEST(ThreadedGames, WholeGamesWithTheRealDispatcherThread)
 }
 
 // What a table sees of one whole game, event by event.
-std::vector<std::string> wholeGame(GameDriver::Mode mode, uint32_t seed, int players)
-{
-    ZeltoGameState state;  // outlives the driver, which stops the game
+std::vector<std::string> wholeGame(GameDriver::Mode mode, uint32_t seed, int players) {
+    ZeltoGameState state; // outlives the driver, which stops the game
     GameDriver driver(mode);
     state.seed = seed;
     state.nbPlayers = players;
@@ -243,13 +232,12 @@ std::vector<std::string> wholeGame(GameDriver::Mode mode, uint32_t seed, int pla
     EXPECT_TRUE(driver.runToGameOver()) << seed;
     std::vector<std::string> seen;
     for (const GameDriver::Seen& s : driver.seen())
-        seen.push_back(s.name + " " + std::to_string(int(s.type)) + " " + std::to_string(s.playerId) + " " +
-                       std::to_string(s.cardId) + " " + std::to_string(s.secondCardId) + " " + std::to_string(s.meldId));
+        seen.push_back(s.name + " " + std::to_string(int(s.type)) + " " + std::to_string(s.playerId) + " "
+            + std::to_string(s.cardId) + " " + std::to_string(s.secondCardId) + " " + std::to_string(s.meldId));
     return seen;
 }
 
-TEST(ThreadedGames, TheThreadlessModeRaisesTheSameEventsInTheSameOrder)
-{
+TEST(ThreadedGames, TheThreadlessModeRaisesTheSameEventsInTheSameOrder) {
     for (auto [seed, players] : {std::pair{31u, 4}, std::pair{32u, 2}}) {
         std::vector<std::string> threaded = wholeGame(GameDriver::Mode::Threaded, seed, players);
         std::vector<std::string> threadless = wholeGame(GameDriver::Mode::Threadless, seed, players);
@@ -259,9 +247,8 @@ TEST(ThreadedGames, TheThreadlessModeRaisesTheSameEventsInTheSameOrder)
     }
 }
 
-TEST(ThreadedGames, OnlineGameSendsFromTheDispatcherThread)
-{
-    ZeltoGameState state;  // outlives the driver, which stops the game
+TEST(ThreadedGames, OnlineGameSendsFromTheDispatcherThread) {
+    ZeltoGameState state; // outlives the driver, which stops the game
     GameDriver driver(GameDriver::Mode::Threaded);
     state.seed = 21;
     state.offline = false;
@@ -280,8 +267,7 @@ TEST(ThreadedGames, OnlineGameSendsFromTheDispatcherThread)
     ASSERT_TRUE(driver.runToGameOver());
     std::vector<std::string> sent = driver.sent();
     ASSERT_FALSE(sent.empty());
-    for (const std::string& s : sent)
-        EXPECT_EQ(s.rfind(R"({"U":"me","AS":[{"T":)", 0), 0u) << s;
+    for (const std::string& s : sent) EXPECT_EQ(s.rfind(R"({"U":"me","AS":[{"T":)", 0), 0u) << s;
 }
 
-}  // namespace
+} // namespace

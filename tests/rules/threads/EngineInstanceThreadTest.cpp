@@ -9,8 +9,7 @@
 
 namespace {
 
-std::vector<ZeltoStateDigest> played(uint32_t seed, size_t moves)
-{
+std::vector<ZeltoStateDigest> played(uint32_t seed, size_t moves) {
     rt::SteppedEngine e;
     e.startGame(seed, 4, true);
     e.runMoves(moves);
@@ -18,8 +17,7 @@ std::vector<ZeltoStateDigest> played(uint32_t seed, size_t moves)
     return e.digests;
 }
 
-TEST(EngineThreads, EnginesOfTheirOwnBesideTheApplicationsOne)
-{
+TEST(EngineThreads, EnginesOfTheirOwnBesideTheApplicationsOne) {
     const auto expected51 = played(51, 150), expected52 = played(52, 150);
     std::vector<ZeltoStateDigest> got51, got52;
     std::thread a([&] { got51 = played(51, 150); });
@@ -27,7 +25,7 @@ TEST(EngineThreads, EnginesOfTheirOwnBesideTheApplicationsOne)
 
     // Meanwhile the application's engine plays a whole game here.
     {
-        ZeltoGameState state;  // outlives the driver, which stops the game on its way out
+        ZeltoGameState state; // outlives the driver, which stops the game on its way out
         GameDriver driver(GameDriver::Mode::Inline);
         state.seed = 53;
         driver.startGame(state);
@@ -39,4 +37,4 @@ TEST(EngineThreads, EnginesOfTheirOwnBesideTheApplicationsOne)
     EXPECT_TRUE(got52 == expected52);
 }
 
-}  // namespace
+} // namespace

@@ -9,8 +9,7 @@
 
 namespace {
 
-std::string play(GameDriver::Mode mode, int games, SelfPlayStats* statsOut)
-{
+std::string play(GameDriver::Mode mode, int games, SelfPlayStats* statsOut) {
     std::ostringstream out;
     SelfPlay selfPlay(mode);
     selfPlay.setTrace(&out);
@@ -26,8 +25,7 @@ std::string play(GameDriver::Mode mode, int games, SelfPlayStats* statsOut)
     return out.str();
 }
 
-TEST(SelfPlayThreaded, DispatcherThreadPlaysTheSameGames)
-{
+TEST(SelfPlayThreaded, DispatcherThreadPlaysTheSameGames) {
     SelfPlayStats threaded;
     std::string withThread = play(GameDriver::Mode::Threaded, 12, &threaded);
     EXPECT_EQ(threaded.finished, 12);
@@ -38,4 +36,4 @@ TEST(SelfPlayThreaded, DispatcherThreadPlaysTheSameGames)
     EXPECT_EQ(withThread, inlineTrace);
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,7 @@
 #include "platform/headless/HeadlessApp.h"
 #include "tests/support/TestClient.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testsupport::TestClientOptions options;
     std::string error;
     if (!testsupport::parseTestClientOptions(argc, argv, options, error)) {
@@ -24,9 +23,9 @@ int main(int argc, char** argv)
     // the client's scaled time (one frame per pass, at most 0.1 game seconds).
     std::unique_ptr<plat::HeadlessApp> app;
     if (options.scene) app = std::make_unique<plat::HeadlessApp>();
-    auto client = std::make_unique<testsupport::TestClient>(
-        options, options.scene ? testsupport::TestTableFactory(testsupport::makeSceneTable)
-                               : testsupport::TestTableFactory(testsupport::makeReplayTable));
+    auto client = std::make_unique<testsupport::TestClient>(options,
+        options.scene ? testsupport::TestTableFactory(testsupport::makeSceneTable)
+                      : testsupport::TestTableFactory(testsupport::makeReplayTable));
     testsupport::TestClient* raw = client.get();
     // Commands come on standard input and are handled on the engine thread.
     std::thread([raw] {

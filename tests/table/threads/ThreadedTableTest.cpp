@@ -12,7 +12,7 @@ class ThreadedTable : public TableFixture {
 protected:
     void SetUp() override {
         TableFixture::SetUp();
-        pacer.reset();  // back to the thread
+        pacer.reset(); // back to the thread
         ZeltoEventsDispatcher::getInstance()->setPacing(std::make_shared<VirtualClockPacing>());
     }
     void TearDown() override {
@@ -42,4 +42,4 @@ TEST_F(ThreadedTable, AWholeGameIsPlayedToTheWinnerPanelAndLeft) {
     EXPECT_FALSE(ZeltoEventsDispatcher::getInstance()->isRunning());
 }
 
-}  // namespace
+} // namespace
