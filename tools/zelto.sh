@@ -21,6 +21,8 @@ case "${1:-run}" in
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
     # The sanitizer builds take a few GB; say what the disk has before they start.
     df -h . | sed 's/^/   /'
+    echo "== Style: every C++ file follows .clang-format"
+    bash tools/check-style.sh
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$JOBS"
