@@ -5,7 +5,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/ConnectToServerLayer.h"
 #include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
@@ -31,6 +30,7 @@
 #include "rules/ZeltoTableSeats.h"
 #include "table/DroppingCards.h"
 #include "table/ScoreLayer.h"
+#include "ui/ConnectToServerLayer.h"
 #include "ui/GameLayout.h"
 #include "ui/PlayerIcon.h"
 #include "ui/UICommonUtil.h"

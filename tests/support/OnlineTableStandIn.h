@@ -4,7 +4,7 @@
 // SceneNames::OnlineTable; the online table replaces it with its own factory.
 #include <vector>
 
-#include "lobby/OnlineTableArgs.h"
+#include "ui/OnlineTableArgs.h"
 
 namespace plat {
 class Scene;
