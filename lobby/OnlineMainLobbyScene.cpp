@@ -29,6 +29,7 @@
 #include "ui/OnlineTableArgs.h"
 #include "ui/SceneFactories.h"
 #include "ui/SmallWidgets.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -119,7 +120,7 @@ void OnlineMainLobbyScene::initHeader() {
 
     const User& me = *ApplicationContext::CurrentUser;
     displayNameLabel =
-        Label::createWithSystemFont(lobbytext::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
+        Label::createWithSystemFont(textorder::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
     // The name keeps clear of the counters in the middle: a long one shrinks.
     displayNameLabel->setDimensions(w / 2 - 150 - 170, 50);
     displayNameLabel->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
@@ -208,8 +209,8 @@ void OnlineMainLobbyScene::initHeader() {
 
 void OnlineMainLobbyScene::refreshCounters() {
     const Lobby& lobby = *proxy()->currentLobby;
-    onlinePlayersLabel->setString(lobbytext::withValue(text("online_players"), std::to_string(lobby.NbParticipants)));
-    onlineRoomsLabel->setString(lobbytext::withValue(
+    onlinePlayersLabel->setString(textorder::withValue(text("online_players"), std::to_string(lobby.NbParticipants)));
+    onlineRoomsLabel->setString(textorder::withValue(
         text("online_rooms"), std::to_string(lobby.AvailableRooms) + "/" + std::to_string(lobby.TotalRooms)));
 }
 

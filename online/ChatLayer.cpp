@@ -4,7 +4,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
@@ -19,6 +18,7 @@
 #include "platform/widgets/TabControl.h"
 #include "platform/widgets/TextField.h"
 #include "ui/Dialogs.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -48,7 +48,7 @@ Label* bubbleLabel(const std::string& line) {
 // ChatMessageSelector
 
 ChatMessageSelector* ChatMessageSelector::create(bool customText) {
-    return lobbykit::createConfigured<ChatMessageSelector>([&](ChatMessageSelector& s) { s.customText = customText; });
+    return plat::createConfigured<ChatMessageSelector>([&](ChatMessageSelector& s) { s.customText = customText; });
 }
 
 std::map<std::string, int> ChatMessageSelector::readEmojiSet(const std::string& plist, const std::string& marker) {
@@ -218,7 +218,7 @@ void ChatMessageSelector::initCustomTextTab() {
     send->addClickEventListener([this](Ref* sender) {
         const std::string typed = customTextField->getString();
         if (typed.empty()) return;
-        selectedText = lobbytext::cut(typed, kMaxCustomCharacters);
+        selectedText = textorder::cut(typed, kMaxCustomCharacters);
         selectedType = ChatMessageType::CustomText;
         sendBtnClicked(sender);
     });
@@ -302,11 +302,11 @@ Node* ChatMessageSelector::buildEmoji(const std::map<std::string, int>& set, con
 
 Node* ChatMessageSelector::buildChatMessage(ChatMessageType type, const std::string& message) {
     switch (type) {
-        case ChatMessageType::PredefinedText: return bubbleLabel(lobbytext::cut(text(message)));
+        case ChatMessageType::PredefinedText: return bubbleLabel(textorder::cut(text(message)));
         case ChatMessageType::Emoji: return buildEmoji(emojiSet, message);
         case ChatMessageType::Placeholder: return bubbleLabel("..........");
         case ChatMessageType::CustomText:
-            return bubbleLabel(lobbytext::shown(lobbytext::cut(message, kMaxCustomCharacters)));
+            return bubbleLabel(textorder::shown(textorder::cut(message, kMaxCustomCharacters)));
         case ChatMessageType::MascotEmoji: {
             Node* content = buildEmoji(mascotSet, message);
             // The sound's name is the set's own key, not the peer's text.
@@ -321,7 +321,7 @@ Node* ChatMessageSelector::buildChatMessage(ChatMessageType type, const std::str
 // ChatLayer
 
 ChatLayer* ChatLayer::create(ChatScope scope, const std::string& id, bool customText) {
-    return lobbykit::createConfigured<ChatLayer>([&](ChatLayer& c) { c.customText = customText; }, scope, id);
+    return plat::createConfigured<ChatLayer>([&](ChatLayer& c) { c.customText = customText; }, scope, id);
 }
 
 bool ChatLayer::init(ChatScope scope_, const std::string& id_) {

@@ -5,7 +5,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
 #include "net/Room.h"
@@ -33,6 +32,7 @@
 #include "ui/ConnectToServerLayer.h"
 #include "ui/GameLayout.h"
 #include "ui/PlayerIcon.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -138,7 +138,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                 refreshReadyPanel();
                 if (newcomer) {
                     UICommonUtil::ShowAlert(
-                        lobbytext::shown(newcomer->DisplayName) + " " + texts->getStringForKey("label_joined_table"),
+                        textorder::shown(newcomer->DisplayName) + " " + texts->getStringForKey("label_joined_table"),
                         3);
                     if (started) {
                         // A late entrant into a free seat takes that seat's game player.
@@ -149,7 +149,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                             ZeltoPlayer* p = i > 0 ? playerById(i) : nullptr;
                             if (!p) continue;
                             p->userName = newcomer->Username;
-                            p->name = lobbytext::shown(newcomer->DisplayName);
+                            p->name = textorder::shown(newcomer->DisplayName);
                             p->type = PlayerType::Remote;
                         }
                     }
@@ -189,7 +189,7 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
                     badge->setEmpty();
                 }
                 UICommonUtil::ShowAlert(
-                    lobbytext::shown(leaver->DisplayName) + " " + texts->getStringForKey("label_left_table"), 3);
+                    textorder::shown(leaver->DisplayName) + " " + texts->getStringForKey("label_left_table"), 3);
                 if (observer.roomChanged) observer.roomChanged();
                 return;
             }
