@@ -23,6 +23,8 @@ case "${1:-run}" in
     df -h . | sed 's/^/   /'
     echo "== Style: every C++ file follows .clang-format"
     bash tools/check-style.sh
+    echo "== Layers: every include follows the folders' declared dependencies"
+    bash tools/check-layers.sh
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer: every test"
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$JOBS"
