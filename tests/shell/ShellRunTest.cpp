@@ -176,9 +176,10 @@ TEST_F(ShellRun, TheApplicationStartsOnTheSplash) {
 }
 
 // The title wall takes touches after 11 s; a first start offers the providers, guest signs in.
+// The splash's clock runs ten times faster, as --speed makes every scene's.
 TEST_F(ShellRun, ATouchOnTheTitleWallAndTheGuestButtonReachTheHomeScreen) {
     setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    const int rc = runShell("--headless --after 12.4 --tap 800,450@11.3 --tap 800,292@11.6", false);
+    const int rc = runShell("--headless --speed 10 --after 12.4 --tap 800,450@11.3 --tap 800,292@11.6", false);
     unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(rc, 0) << lastLog();
     const std::string log = lastLog();
@@ -243,9 +244,10 @@ TEST_F(ShellRun, TheWritableFolderIsTheOneGivenAndIsMadeWhenMissing) {
 TEST_F(ShellRun, TheTableDealsInTheWindow) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     // The settings form first; its Start (at 1025,210) opens the table. 1.5 s before the game
-    // starts, then the deal: 4.5 s in, cards fly to all four seats.
+    // starts, then the deal: 4.5 s in, cards fly to all four seats (the table's time three
+    // times faster).
     ASSERT_EQ(runShell("--table --seed 5 --players 4 --layout 0 --theme 0 --language en --size 960x540 "
-                       "--tap 1025,210@0.5 --screenshot table.png --after 4.5",
+                       "--speed 3 --tap 1025,210@0.5 --screenshot table.png --after 4.5",
                   true),
         0)
         << lastLog();
@@ -288,8 +290,9 @@ TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
 }
 
 TEST_F(ShellRun, TheTableOverlayScenesRunThroughTheirSteps) {
-    for (const char* args : {"--headless --overlay panel,ar --after 1.2", "--headless --overlay chooser --after 0.8",
-             "--headless --overlay form,fr --after 0.3"}) {
+    for (const char* args :
+        {"--headless --speed 4 --overlay panel,ar --after 1.2", "--headless --speed 4 --overlay chooser --after 0.8",
+            "--headless --speed 4 --overlay form,fr --after 0.3"}) {
         EXPECT_EQ(runShell(args, false), 0) << args << "\n" << lastLog();
     }
 }
@@ -302,11 +305,40 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
              "--table --language de", "--table --layout 3", "--table --seed -1", "--table --speed 0",
              "--table --showcase", "--table --theme x", "--minigame chess", "--minigame", "--hilo-clock soon",
              "--overlay bogus", "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
-             "--tap 10,10@soon", "--data", "--speed 2", "--showcase --speed 2"}) {
+             "--tap 10,10@soon", "--data", "--speed", "--showcase --speed 51", "--speed fast"}) {
         EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
         EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
     }
     EXPECT_FALSE(fs::exists("a.png"));
+}
+
+// A value that starts with "--" is the next option, so the value is missing: the option is
+// named and nothing starts (no folder named after the next option).
+TEST_F(ShellRun, AnOptionFollowedByAnotherOptionIsMissingItsValue) {
+    const struct {
+        const char* args;
+        const char* option;
+    } cases[] = {{"--data --headless", "--data"}, {"--headless --data --after 0.2", "--data"},
+        {"--user --lobby --headless", "--user"}, {"--screenshot --after 1", "--screenshot"},
+        {"--assets --headless", "--assets"}, {"--table --seed --autoplay", "--seed"},
+        {"--headless --after --speed 2", "--after"}, {"--lobby --lobby-view --headless", "--lobby-view"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(runShell(c.args, false), 2) << c.args << "\n" << lastLog();
+        EXPECT_NE(lastLog().find(std::string("zelto: ") + c.option + " needs a value"), std::string::npos)
+            << c.args << "\n"
+            << lastLog();
+        EXPECT_FALSE(fs::exists("--headless")) << c.args;
+        EXPECT_FALSE(fs::exists("--after")) << c.args;
+    }
+}
+
+// Every scene takes --speed: the showcase, the mini games and the splash as well as the tables.
+TEST_F(ShellRun, EverySceneTakesSpeed) {
+    for (const char* args : {"--headless --showcase --speed 2 --after 0.4", "--headless --uikit --speed 4 --after 0.4",
+             "--headless --minigame rsp --speed 3 --after 0.4", "--headless --speed 0.5 --after 0.2"}) {
+        EXPECT_EQ(runShell(args, false), 0) << args << "\n" << lastLog();
+        EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << args << "\n" << lastLog();
+    }
 }
 
 TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {
