@@ -2,18 +2,27 @@
 // screenshots, headless, and with bad command lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <thread>
+#include <vector>
 
 #include <rapidjson/document.h>
 
 #include "platform/Image.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -188,30 +197,120 @@ TEST_F(ShellRun, ATouchOnTheTitleWallAndTheGuestButtonReachTheHomeScreen) {
     EXPECT_TRUE(fs::exists(dir_ / "zelto" / "preferences.json"));
 }
 
+// A program of this test, its output in `log`; ended (by its id) when this goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::string& log) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        if (posix_spawnp(&pid_, args[0], &files, nullptr, args.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Child() { stop(); }
+    bool started() const { return pid_ > 0; }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A virtual X server that stays up while a test drives its windows (xvfb-run holding a sleep,
+// which ends it when the sleep is ended); while it lives, the X clients of this process and of
+// the programs it starts use it.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+        : xvfb_({"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", "sh", "-c",
+                    "echo $$ > holder.pid; echo \"$XAUTHORITY\" > xauthority.txt; echo \"$DISPLAY\" > display.txt; "
+                    "exec sleep 120"},
+            "xvfb.log") {
+        if (xvfb_.started())
+            testsupport::waitUntil([] { return readFile("display.txt").find('\n') != std::string::npos; }, 20);
+        name_ = firstLine(readFile("display.txt"));
+        if (name_.empty()) return;
+        previous_ = {env("DISPLAY"), env("XAUTHORITY")};
+        setenv("DISPLAY", name_.c_str(), 1);
+        setenv("XAUTHORITY", firstLine(readFile("xauthority.txt")).c_str(), 1);
+    }
+    ~VirtualDisplay() {
+        if (!name_.empty()) {
+            restore("DISPLAY", previous_.first);
+            restore("XAUTHORITY", previous_.second);
+        }
+        const pid_t holder = static_cast<pid_t>(std::atol(readFile("holder.pid").c_str()));
+        if (holder > 0) ::kill(holder, SIGTERM);
+        xvfb_.stop();
+    }
+    bool up() const { return !name_.empty(); }
+
+private:
+    using Saved = std::optional<std::string>;
+    static Saved env(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? Saved(v) : std::nullopt;
+    }
+    static void restore(const char* name, const Saved& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+    Child xvfb_;
+    std::string name_;
+    std::pair<Saved, Saved> previous_;
+};
+
+std::string firstLineOf(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[256] = {0};
+        if (std::fgets(line, sizeof line, p)) out = line;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Until the shell's log holds `text` (at most 10 s).
+bool logShows(const char* text) {
+    return testsupport::waitUntil(
+        [text] { return lastLog().find(text) != std::string::npos; }, 10, {}, std::chrono::milliseconds(50));
+}
+
 // Minimising (here: unmapping, as a virtual X server has no window manager) sends the
 // application to the background, where no frame is stepped; restoring brings it back.
 TEST_F(ShellRun, MinimisingTheWindowStopsTheAnimationAndRestoringStartsIt) {
     if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run or xdotool";
-    FILE* f = std::fopen("minimise.sh", "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("\"$1\" --size 640x360 --after 60 > shell_run.log 2>&1 &\n"
-               "pid=$!\n"
-               "wid=$(timeout 20 xdotool search --sync --name ZeltoTN | head -1)\n"
-               "[ -n \"$wid\" ] || { kill $pid; exit 3; }\n"
-               "for i in $(seq 1 200); do grep -q 'first frame drawn' shell_run.log && break; sleep 0.05; done\n"
-               "xdotool windowunmap --sync \"$wid\"\n"
-               "for i in $(seq 1 200); do grep -q 'animation stopped' shell_run.log && break; sleep 0.05; done\n"
-               "sleep 0.5\n"
-               "xdotool windowmap --sync \"$wid\"\n"
-               "for i in $(seq 1 200); do grep -q 'animation started' shell_run.log && break; sleep 0.05; done\n"
-               "kill $pid; wait $pid\n",
-        f);
-    std::fclose(f);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string cmd =
-        std::string("xvfb-run -a -s '-screen 0 1920x1080x24' sh minimise.sh '") + ZELTO_SHELL_EXE + "' >xvfb.log 2>&1";
-    std::system(cmd.c_str());
+    VirtualDisplay display;
+    ASSERT_TRUE(display.up()) << readFile("xvfb.log");
+    {
+        Child shell({ZELTO_SHELL_EXE, "--size", "640x360", "--after", "60"}, "shell_run.log");
+        ASSERT_TRUE(shell.started());
+        const std::string wid = firstLineOf("timeout 20 xdotool search --sync --name ZeltoTN | head -1");
+        if (!wid.empty()) {
+            logShows("first frame drawn");
+            std::system(("xdotool windowunmap --sync " + wid).c_str());
+            logShows("animation stopped");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::system(("xdotool windowmap --sync " + wid).c_str());
+            logShows("animation started");
+        }
+    }
     const std::string log = lastLog();
     const auto stopped = log.find("animation stopped at frame ");
     const auto started = log.find("animation started at frame ");
