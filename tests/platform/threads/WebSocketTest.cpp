@@ -267,12 +267,16 @@ TEST(NetWebSocket, DestroyingTheSocketInsideItsOwnCallbackStopsEverything) {
 }
 
 // A second thread keeps sending while the engine thread closes: every frame is either
-// delivered before the close or not sent at all, and nothing is reported after close().
+// delivered before the close or not sent at all, and nothing is reported after close(). The
+// queue may hold all the frames, so that a busy machine, where the sender outruns the
+// connection, does not end it over its bounds instead.
 TEST(NetWebSocket, SendingFromAnotherThreadWhileClosing) {
     ScriptedGameServer server;
+    WebSocket::Options roomy;
+    roomy.maxQueuedMessages = 5000;
     for (int round = 0; round < 5; ++round) {
         Recorder rec;
-        WebSocket ws;
+        WebSocket ws(roomy);
         ASSERT_TRUE(ws.open(&rec, server.url(), {}, ""));
         ASSERT_TRUE(pumpUntil([&] { return rec.opens == 1; }));
         std::atomic<bool> go{true};
