@@ -26,12 +26,10 @@ for cmake in */CMakeLists.txt; do
       case "${w[j]}" in
         DEPS) in_deps=1 ;;
         LIBS | EXCLUDE | zelto_library) in_deps=0 ;;
-        zelto_*) [ "${in_deps:-0}" = 1 ] && list+=" ${w[j]#zelto_}" ;;
-        *) ;;
+        zelto_*) [ "$in_deps" = 1 ] && list+=" ${w[j]#zelto_}" ;;
       esac
       [ "${w[j]}" = zelto_library ] && break
     done
-    in_deps=0
     deps[$folder]=$list
   done
 done
@@ -88,7 +86,7 @@ for folder in "${libraries[@]}" shell; do
     echo "layers: $file:$line includes $target, but $folder does not depend on $top" >&2
     status=1
   done < <(git ls-files --cached --others --exclude-standard "$folder/*.cpp" "$folder/*.h" |
-    xargs grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"]+"' |
+    xargs -r grep -n -o -E '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+/[^"]+"' |
     sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]+"/:/; s/"$//')
 done
 if [ $status -ne 0 ]; then
