@@ -304,7 +304,7 @@ void OnlineZeltoGameScene::initPlayerIcons() {
 void OnlineZeltoGameScene::refreshReadyPanel() {
     if (readyPanel)
         readyPanel->setVisible(
-            room && room->IsOpen && !started && static_cast<int>(room->Players.size()) >= minReadyPlayers);
+            room && room->IsOpen && !started && static_cast<int>(room->Players.size()) >= kMinReadyPlayers);
 }
 
 void OnlineZeltoGameScene::onReadyChanged(bool checked) {

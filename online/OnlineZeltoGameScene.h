@@ -80,7 +80,6 @@ public:
     int rewardCoins = 0;
     int rewardXp = 0;
     bool chatOn = false;
-    int minReadyPlayers = 1;
     bool started = false; // the game start (62) was taken
     bool leaving = false; // the way back to the lobby has begun (runs once)
     std::vector<PlayerIcon*> playerIcons;
@@ -88,7 +87,6 @@ public:
     plat::Label* waitingLabel = nullptr;
     plat::Label* countdownLabel = nullptr;
     int countdown = 0;
-    int countdownSound = 0;
     plat::Layer* readyPanel = nullptr;
     plat::ui::CheckBox* readyBox = nullptr;
     plat::LayerColor* playerDetailsLayer = nullptr; // the player details card (OnlineTableExtras)
@@ -198,7 +196,9 @@ private:
     ListenerOwner owner_;
     std::map<int, std::vector<MessageHandler>> messageHandlers_;
     std::map<int, std::vector<LobbyActionHandler>> lobbyHandlers_;
+    static constexpr int kMinReadyPlayers = 1; // seated users from whom the ready panel shows
     ConnectToServerLayer* connectionDialog_ = nullptr;
+    int countdownSound_ = 0; // the last seconds' sound of the local clock
     plat::LayerColor* autoPlayBanner_ = nullptr;
     plat::Label* countdownText_ = nullptr;
     bool timerTicking_ = false;

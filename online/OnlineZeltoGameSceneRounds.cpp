@@ -100,7 +100,7 @@ void OnlineZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     resetTurnPointers();
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
     scoreBoard->refreshScore();
@@ -182,8 +182,8 @@ void OnlineZeltoGameScene::updateTimer(float) {
     if (countdown >= 7) {
         countdownLabel->setTextColor(Color4B(20, 255, 20, 255));
     } else if (countdown >= 1) {
-        if (countdownSound == 0)
-            countdownSound = static_cast<int>(Audio::getInstance().playEffect("sounds/timer-1.m4a", false, 1, 0, 1));
+        if (countdownSound_ == 0)
+            countdownSound_ = static_cast<int>(Audio::getInstance().playEffect("sounds/timer-1.m4a", false, 1, 0, 1));
         countdownLabel->setTextColor(Color4B(255, 20, 20, 255));
         countdownLabel->runAction(Spawn::create(ScaleTo::create(0.7f, 3.0f), FadeOut::create(0.7f)));
     } else {
@@ -191,7 +191,7 @@ void OnlineZeltoGameScene::updateTimer(float) {
         countdownLabel->setVisible(false);
         unschedule("counter");
         timerTicking_ = false;
-        stopSound(countdownSound);
+        stopSound(countdownSound_);
         UICommonUtil::playEffect("sounds/check-press.mp3", 1);
         setTouchEnabled(false);
         if (meldPanel) meldPanel->setVisible(false);
@@ -263,7 +263,7 @@ void OnlineZeltoGameScene::autoPlay(bool on, bool dumb) {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     if (gameState->currentPlayerId != localPlayer->id) return;
     const ZeltoEvent phase = localPlayer->canDraw ? ZeltoEvent::TakeTurn
         : localPlayer->hasDrawn                   ? ZeltoEvent::ThrowTurn
@@ -301,7 +301,7 @@ void OnlineZeltoGameScene::finishRound(const ZeltoCustomEventData& event) {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     std::function<void()> next = event.callback;
     scheduleOnce(
         [this, next](float) {
@@ -342,7 +342,7 @@ void OnlineZeltoGameScene::clearGame() {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     clearTable(1, 2); // the deck's cards at z-order 2 i + 1
 }
 

@@ -328,8 +328,8 @@ std::string TableProbe::document() {
         key(w, "settings");
         settingsForm(w, at, form);
     }
-    if (table && table->gameManager && table->localPlayer && table->gameState) {
-        ZeltoGameManager* mgr = table->gameManager;
+    if (table && table->localPlayer && table->gameState) {
+        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
         ZeltoPlayer* me = table->localPlayer;
         ZeltoGameState* state = table->gameState.get();
         auto lock = mgr->lock();

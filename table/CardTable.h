@@ -102,7 +102,6 @@ public:
     std::shared_ptr<ZeltoGameState> gameState;
     plat::Layer* marksLayer = nullptr;
     plat::Layer* tableLayer = nullptr;
-    ZeltoGameManager* gameManager = nullptr;
     plat::Size visibleSize;
     plat::SpriteBatchNode* cardBatch = nullptr;
     plat::DrawNode* mainDeckHolder = nullptr;
@@ -122,7 +121,6 @@ public:
     std::deque<ZeltoCustomEventData> eventQueue; // copies, oldest first
     bool animating = false;
     // The touches and the overlays of a move.
-    plat::Rect handArea; // where a dragged card counts as over the local hand
     plat::Layer* buttonsLayer = nullptr; // the meld button
     plat::LayerColor* zoomLayer = nullptr; // the enlarged meld (z 80)
     JokerPositionSelector* jokerChooser = nullptr; // z 21, hidden
@@ -249,6 +247,9 @@ public:
     ZeltoPlayer* playerById(int id) const;
 
 protected:
+    ZeltoGameManager* gameManager = nullptr; // the rules engine's game manager
+    plat::Rect handArea; // where a dragged card counts as over the local hand
+
     // ---- what differs from table to table -----------------------------------------------------
     // A round's end (a redeal included), once every event before it has been shown.
     virtual void finishRound(const ZeltoCustomEventData& event) = 0;
