@@ -27,6 +27,8 @@
 #include "rules/CardSuit.h"
 #include "rules/ZeltoGameManager.h"
 #include "rules/ZeltoThrowRules.h"
+#include "rules/HandSolution.h"
+#include "table/HandSolutionPreview.h"
 #include "table/JokerPositionSelector.h"
 #include "table/TableTouchInput.h"
 #include "tests/rules/RulesTestUtil.h"
@@ -322,6 +324,9 @@ TEST_F(OnlineExtras, TheJokersChosenPlaceLaysItAndTheChooserLeaves) {
     advance(0.3);
     JokerPositionSelector* chooser = table->jokerChooser;
     ASSERT_TRUE(chooser->isVisible());
+    // Drawn over the joker let go on the table.
+    plat::Node* root = plat::Director::getInstance().getRunningScene();
+    EXPECT_GT(testsupport::drawPlace(root, chooser->panel), testsupport::drawPlace(root, joker->getSprite()));
     ASSERT_NE(chooser->highButton, nullptr);
     tap(app(), chooser->highButton);
     app().frames(2);
@@ -338,6 +343,35 @@ TEST_F(OnlineExtras, TheJokersChosenPlaceLaysItAndTheChooserLeaves) {
     app().touchBegan(nothing);
     EXPECT_GE(table->input->tapCount, 1);
     app().touchEnded(nothing);
+}
+
+TEST_F(OnlineExtras, TheAssistToggleShowsTheComputersReadingOfTheLocalHandAndHidesIt) {
+    using rt::cid;
+    openWithBob();
+    startGame();
+    ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
+    {
+        auto lock = mgr->lock();
+        rt::setHand(
+            mgr, 0, {cid(2, 'c'), cid(3, 'c'), cid(4, 'c'), cid(9, 'h'), cid(9, 's'), cid(9, 'd'), cid(12, 'd')});
+    }
+    HandSolutionPreview* preview = table->handSolutionPreview.get();
+    ASSERT_FALSE(preview->isVisible());
+    const size_t from = sentCount();
+    table->btnAssistCallback();
+    ASSERT_TRUE(preview->isVisible());
+    ASSERT_NE(preview->solution, nullptr);
+    // The best reading at the hardest level: the run and the group laid, the queen left over,
+    // on clones of the hand (the hand itself is untouched).
+    EXPECT_EQ(preview->solution->melds.size(), 2u);
+    ASSERT_EQ(preview->solution->remaining.size(), 1u);
+    EXPECT_EQ(preview->solution->remaining[0]->id, cid(12, 'd'));
+    EXPECT_NE(preview->solution->remaining[0], rt::deckCard(mgr, cid(12, 'd')));
+    EXPECT_EQ(mgr->getPlayer(0)->hand.size(), 7u);
+    table->btnAssistCallback();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_TRUE(sync());
+    EXPECT_TRUE(sentSince(from).empty()) << "nothing of it goes to the server";
 }
 
 TEST_F(OnlineExtras, ChatLinesComeBackFromTheServerAndFreeTextWaitsForTheSwitch) {

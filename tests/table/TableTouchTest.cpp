@@ -23,6 +23,7 @@
 #include "table/TableTouchInput.h"
 #include "table/ZeltoSettingsLayer.h"
 #include "tests/rules/RulesTestUtil.h"
+#include "tests/support/NodeFinder.h"
 #include "tests/support/TableHarness.h"
 #include "tests/table/RecordingTheme.h"
 #include "ui/CardSuitHolder.h"
@@ -436,6 +437,10 @@ TEST_F(TableTouch, AJokerOnARunWithoutAnAceAsksWhichEndItTakes) {
         ASSERT_NE(chooser->lowButton, nullptr);
         EXPECT_EQ(chooser->highButton->getTag(), 8);
         EXPECT_EQ(chooser->lowButton->getTag(), 4);
+        // The chooser is drawn over the joker let go on the table.
+        plat::Node* root = plat::Director::getInstance().getRunningScene();
+        EXPECT_GT(testsupport::drawPlace(root, chooser), testsupport::drawPlace(root, joker->getSprite()));
+        EXPECT_GT(testsupport::drawPlace(root, chooser->panel), testsupport::drawPlace(root, joker->getSprite()));
         // While the chooser is up the table takes no touch.
         const std::vector<int> hand = rt::ids(me()->hand);
         slowDrag(pickPoint(card(cid(2, 'c'))), table->discardPilePosition);
