@@ -32,7 +32,6 @@
 #include "table/CardTable.h"
 
 namespace plat {
-class EventListenerTouchOneByOne;
 class Label;
 class Layer;
 class LayerColor;
@@ -46,9 +45,7 @@ class CheckBox;
 class Card;
 class CardSuit;
 class ConnectToServerLayer;
-class DroppingCards;
 class FreeshLayer;
-class JokerPositionSelector;
 class PlayerIcon;
 class Room;
 class ZeltoMoveReplayer;

@@ -13,47 +13,20 @@
 //   ZeltoGameSceneTouch.cpp      the offline table's moves for the touch input
 //
 // Ownership: as CardTable's.
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "platform/Geometry.h"
-#include "platform/Layer.h"
-#include "platform/Ref.h"
 #include "rules/ZeltoCustomEventData.h"
 #include "table/CardTable.h"
 
 namespace plat {
-class DrawNode;
-class EventListenerCustom;
-class EventListenerTouchOneByOne;
-class Label;
-class LayerColor;
 class Scene;
-class SpriteBatchNode;
 namespace ui {
 class Button;
 }
 } // namespace plat
 
-class Card;
-class CardSuit;
-class CardSuitHolder;
-class DroppingCards;
-class GameLayout;
-class HandSolutionPreview;
-class JokerPositionSelector;
-class ScoreLayer;
-class TableTouchInput;
-class ZeltoGameArena;
-class ZeltoGameManager;
 class ZeltoGameState;
-class ZeltoPlayer;
-struct HandSolution;
-struct ZeltoActionData;
 
 class ZeltoGameScene : public CardTable {
 public:
