@@ -103,6 +103,7 @@ bool Window::pollEvents(const WindowEvents& ev) {
                         hidden_ = false;
                         if (ev.shown) ev.shown();
                     }
+                    if (ev.exposed) ev.exposed();
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     running = false;
                     if (ev.quit) ev.quit();

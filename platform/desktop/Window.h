@@ -17,6 +17,8 @@ struct WindowEvents {
     std::function<void(int w, int h)> resized; // drawable pixels
     // The window was minimised or hidden, and shown again (each reported once per change).
     std::function<void()> hidden, shown;
+    // The window's contents were lost (uncovered, shown again) and are to be shown anew.
+    std::function<void()> exposed;
 };
 
 class Window {
