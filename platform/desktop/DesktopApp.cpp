@@ -122,8 +122,10 @@ bool DesktopApp::frame(float dt, bool present) {
 
 bool DesktopApp::present() {
     if (!open_ || !renderer_.hasFrameToShow()) return false;
-    renderer_.present();
-    window_.swap();
+    std::function<bool(int, int, int, int)> region;
+    if (window_.canShowRegions())
+        region = [this](int x, int y, int w, int h) { return window_.showRegion(x, y, w, h); };
+    if (renderer_.present(region)) window_.swap();
     return true;
 }
 

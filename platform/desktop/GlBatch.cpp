@@ -590,15 +590,19 @@ void GlBatch::beginKeptPass(int vpX, int vpY, int vpW, int vpH, int x, int y, in
     glLoadIdentity();
 }
 
-void GlBatch::presentKeptFrame() {
-    if (!kept_.framebuffer) return;
+void GlBatch::presentKeptFrame() { presentKeptRegion(0, 0, kept_.w, kept_.h); }
+
+void GlBatch::presentKeptRegion(int x, int y, int w, int h) {
+    if (!kept_.framebuffer || w <= 0 || h <= 0) return;
     flush();
     setUpperLeftOrigin(false);
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, kept_.framebuffer);
     gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    // Turned the right way up on the way: a copy, pixel for pixel.
-    gl.blitFramebuffer(0, 0, kept_.w, kept_.h, 0, kept_.h, kept_.w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Turned the right way up on the way (the kept frame's first row is the top one): a copy,
+    // pixel for pixel.
+    const int top = kept_.h - y - h;
+    gl.blitFramebuffer(x, top, x + w, top + h, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
     glEnable(GL_SCISSOR_TEST);
     targetFramebuffer_ = 0;

@@ -50,8 +50,10 @@ public:
     // the window). End it with endFrame().
     void beginKeptPass(int vpX, int vpY, int vpW, int vpH, int x, int y, int w, int h, float designW, float designH,
         const float clear[4]);
-    // Copies the kept frame into the window's back buffer.
+    // Copies the kept frame (or a rectangle of it, in window pixels from the bottom left) into the
+    // window's back buffer.
     void presentKeptFrame();
+    void presentKeptRegion(int x, int y, int w, int h);
 
     // Appends triangles (3 vertices each) drawn with `texture` (0: plain colour).
     void triangles(const GlVertex* v, std::size_t count, unsigned texture, GlBlend blend);

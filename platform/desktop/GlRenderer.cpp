@@ -144,12 +144,20 @@ bool GlRenderer::init() {
     if (!ready_) logError("desktop: the OpenGL context cannot draw");
     const char* full = std::getenv("ZELTO_FULL_REDRAW");
     fullRedraw_ = full && *full && std::strcmp(full, "0") != 0;
-    if (ready_) logInfo("desktop: %s", isFullRedraw() ? "every frame drawn whole" : "frames draw only what changed");
+    const char* check = std::getenv("ZELTO_REDRAW_CHECK");
+    checking_ = check && *check && std::strcmp(check, "0") != 0;
+    checks_ = CheckCounts{};
+    if (ready_)
+        logInfo("desktop: %s%s", isFullRedraw() ? "every frame drawn whole" : "frames draw only what changed",
+            checking_ ? ", each checked against the frame drawn whole" : "");
     keptValid_ = false;
     return ready_;
 }
 
 void GlRenderer::shutdown() {
+    if (checking_ && ready_)
+        logInfo("desktop: change tracking checked %zu frames: %zu differed from the frame drawn whole", checks_.frames,
+            checks_.framesDiffering);
     for (FrameList& l : lists_) l.clear();
     batch_.shutdown();
     ready_ = false;
@@ -165,7 +173,10 @@ void GlRenderer::setFullRedraw(bool on) {
 }
 
 void GlRenderer::setViewport(int drawableW, int drawableH, int vpX, int vpY, int vpW, int vpH) {
-    if (drawableW != drawW_ || drawableH != drawH_ || vpX != vp_[0] || vpY != vp_[1]) toShow_ = lastFrameExists_;
+    if (drawableW != drawW_ || drawableH != drawH_ || vpX != vp_[0] || vpY != vp_[1]) {
+        toShow_ = lastFrameExists_;
+        windowHolds_ = false;
+    }
     drawW_ = drawableW;
     drawH_ = drawableH;
     vp_[0] = vpX;
@@ -632,6 +643,7 @@ void GlRenderer::endFrame() {
         lastDrawCalls_ = batch_.drawCalls();
         lastOverdraw_ = batch_.overdraw();
         lastDrawn_ = toShow_ = lastFrameExists_ = true;
+        windowHolds_ = false;
         ++framesDrawn_;
         return;
     }
@@ -667,12 +679,63 @@ void GlRenderer::endFrame() {
     lastOverdraw_ = batch_.overdraw();
     toShow_ = lastFrameExists_ = true;
     ++framesDrawn_;
+    // What the window is still to be shown.
+    for (const PixelBox& d : damage_) pending_.push_back(d);
+    if (pending_.size() > 2 * kMaxRects) pendingAll_ = true;
+    if (checking_) checkKeptFrame();
 }
 
-void GlRenderer::present() {
-    if (!ready_ || !toShow_) return;
+namespace {
+
+// How many pixels of two RGBA frames differ in colour, and where (rows from the top).
+size_t differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, GlRenderer::PixelBox& where) {
+    if (a.size() != b.size() || w <= 0) return a.size() / 4 + 1;
+    size_t n = 0;
+    where = {1 << 30, 1 << 30, -1, -1};
+    for (size_t i = 0; i < a.size(); i += 4)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) {
+            const int x = int(i / 4 % size_t(w)), y = int(i / 4 / size_t(w));
+            where = {
+                std::min(where.x0, x), std::min(where.y0, y), std::max(where.x1, x + 1), std::max(where.y1, y + 1)};
+            ++n;
+        }
+    return n;
+}
+
+} // namespace
+
+void GlRenderer::checkKeptFrame() {
+    std::vector<uint8_t> kept, whole;
+    int w = 0, h = 0, w2 = 0, h2 = 0;
+    if (!readPixels(kept, w, h) || !drawLastFrameWhole(whole, w2, h2)) return;
+    ++checks_.frames;
+    PixelBox at;
+    const size_t n = differing(kept, whole, w, at);
+    if (n == 0) return;
+    ++checks_.framesDiffering;
+    logWarning("desktop: frame %zu: the kept frame differs from the frame drawn whole in %zu pixels (%d,%d)-(%d,%d)",
+        framesDrawn_, n, at.x0, at.y0, at.x1, at.y1);
+}
+
+
+bool GlRenderer::present(const std::function<bool(int x, int y, int w, int h)>& showRegion) {
+    if (!ready_ || !toShow_) return false;
     toShow_ = false;
-    if (keptValid_ && batch_.hasKeptFrame()) batch_.presentKeptFrame();
+    const bool kept = keptValid_ && batch_.hasKeptFrame();
+    if (kept && showRegion && windowHolds_ && !pendingAll_) {
+        for (const PixelBox& r : pending_)
+            batch_.presentKeptRegion(vp_[0] + r.x0, vp_[1] + r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        bool shown = true;
+        for (const PixelBox& r : pending_)
+            shown = shown && showRegion(vp_[0] + r.x0, vp_[1] + r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        pending_.clear();
+        if (shown) return false;
+    }
+    pending_.clear();
+    pendingAll_ = false;
+    if (kept) batch_.presentKeptFrame();
+    windowHolds_ = kept;
+    return true;
 }
 
 bool GlRenderer::drawLastFrameWhole(std::vector<std::uint8_t>& rgba, int& width, int& height) {
@@ -686,7 +749,6 @@ bool GlRenderer::drawLastFrameWhole(std::vector<std::uint8_t>& rgba, int& width,
     lastDrawCalls_ = batch_.drawCalls();
     lastOverdraw_ = batch_.overdraw();
     damage_ = damage;
-    toShow_ = toShow_ || lastFrameExists_; // the window's back buffer holds this now
     return batch_.readViewport(rgba, width, height, false);
 }
 

@@ -17,6 +17,7 @@
 // is drawn whole, straight into the window, and shown, as without change tracking; so does a
 // context without offscreen buffers.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,17 +76,31 @@ public:
 
     // Whether a frame was drawn that the window does not show yet.
     bool hasFrameToShow() const { return toShow_; }
-    // Puts the latest frame into the window's back buffer (the kept frame is copied there; a
-    // frame drawn whole is there already), to be swapped next.
-    void present();
-    // The window lost its contents (uncovered): the next present shows the kept frame again.
-    void windowExposed() { toShow_ = toShow_ || lastFrameExists_; }
+    // Shows the latest frame. Where the window still shows the kept frame as it was last shown
+    // and `showRegion` (window pixels from the bottom left) can show part of the back buffer,
+    // only the rectangles drawn since are copied there and shown, and false is returned;
+    // otherwise the whole frame is put into the back buffer (a frame drawn whole is there
+    // already) and true says that it is to be swapped.
+    bool present(const std::function<bool(int x, int y, int w, int h)>& showRegion = {});
+    // The window lost its contents (uncovered): the next present shows the whole kept frame.
+    void windowExposed() {
+        toShow_ = toShow_ || lastFrameExists_;
+        windowHolds_ = false;
+    }
 
     // The last frame's viewport as RGBA rows from the top (call after endFrame, before swap).
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
     // For tests: the last frame's draws drawn whole, straight into the window's back buffer, as
     // every frame is drawn with full redraw, and read back (what the kept frame must equal).
     bool drawLastFrameWhole(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // For tests: with ZELTO_REDRAW_CHECK=1 (or setChecking(true)) every frame drawn into the kept
+    // frame is compared with the same frame drawn whole; each difference is logged. The counts
+    // since init:
+    void setChecking(bool on) { checking_ = on; }
+    struct CheckCounts {
+        std::size_t frames = 0, framesDiffering = 0;
+    };
+    const CheckCounts& checkCounts() const { return checks_; }
 
     std::size_t drawCallsLastFrame() const { return lastDrawCalls_; }
     // Pixels written in the last frame per viewport pixel (clears included).
@@ -147,6 +162,9 @@ private:
     bool ready_ = false;
     bool inFrame_ = false;
     bool fullRedraw_ = false;
+    bool checking_ = false;
+    CheckCounts checks_;
+    void checkKeptFrame();
 
     // The recordings of this frame and the last one.
     FrameList lists_[2];
@@ -158,6 +176,10 @@ private:
     int keptVp_[4] = {0, 0, 0, 0};
     std::vector<PixelBox> damage_;
     bool lastDrawn_ = false, toShow_ = false, lastFrameExists_ = false;
+    // Whether the window shows the kept frame as it was at the last present, and what was drawn
+    // again since (all of it once there are many).
+    bool windowHolds_ = false, pendingAll_ = false;
+    std::vector<PixelBox> pending_;
 
     // Recording state: the clip the draws lie in (its key and, unless inverted, the rectangle of
     // its shape), and the picture being recorded.
