@@ -154,19 +154,19 @@ int main(int argc, char** argv) {
     auto data = [&](const char* name) { return (dir / name).string(); };
 
     const double floor = floorMb(3, dir / "floor.log");
-    const Figure home = measure({"--data", data("home"), "--tap", "800,450@11.5", "--tap", "800,292@12"}, 17,
-        seconds, dir / "home.log");
+    const Figure home = measure(
+        {"--data", data("home"), "--tap", "800,450@11.5", "--tap", "800,292@12"}, 17, seconds, dir / "home.log");
     const Figure still = measure({"--data", data("still"), "--table", "--seed", "3"}, 5, seconds, dir / "still.log");
     // Start on the settings form; the computer's seats play until the local player's turn.
-    const Figure table = measure({"--data", data("table"), "--table", "--seed", "3", "--tap", "1025,211@2"}, 28,
-        seconds, dir / "table.log");
+    const Figure table = measure(
+        {"--data", data("table"), "--table", "--seed", "3", "--tap", "1025,211@2"}, 28, seconds, dir / "table.log");
     const Figure busiest = measure({"--data", data("busy"), "--table", "--seed", "9", "--players", "4", "--autoplay"},
         4, std::max(seconds, 20.0), dir / "busy.log");
 
     // The lobby against the test server, on free ports.
     Figure lobby;
-    const pid_t server = spawn({ZELTO_TEST_SERVER_EXE, "--assets", ZELTO_ASSETS_DIR, "--ws-port", "0", "--api-port",
-                                   "0", "--for", "120"},
+    const pid_t server = spawn(
+        {ZELTO_TEST_SERVER_EXE, "--assets", ZELTO_ASSETS_DIR, "--ws-port", "0", "--api-port", "0", "--for", "120"},
         dir / "server.log");
     std::smatch ws, api;
     std::string text;
@@ -180,16 +180,16 @@ int main(int argc, char** argv) {
         fs::create_directories(dir / "assets" / "configs");
         std::ofstream(dir / "assets" / "configs" / "server.json")
             << "{\"api_url\": \"" << api[0] << "\", \"ws_url\": \"" << ws[0] << "\", \"ca_cert\": \"\"}\n";
-        lobby = measure({"--data", data("lobby"), "--lobby", "--assets", (dir / "assets").string()}, 8, seconds,
-            dir / "lobby.log");
+        lobby = measure(
+            {"--data", data("lobby"), "--lobby", "--assets", (dir / "assets").string()}, 8, seconds, dir / "lobby.log");
     } else {
         std::fprintf(stderr, "desktop_idle: zelto-test-server did not start:\n%s\n", text.c_str());
     }
     stop(server);
 
     const char* mode = std::getenv("ZELTO_FULL_REDRAW") ? " (ZELTO_FULL_REDRAW: every frame drawn whole)" : "";
-    std::printf("desktop_idle: zelto at 1280x720 under Xvfb%s, %.0f s measured per screen after it settled\n", mode,
-        seconds);
+    std::printf(
+        "desktop_idle: zelto at 1280x720 under Xvfb%s, %.0f s measured per screen after it settled\n", mode, seconds);
     std::printf("desktop_idle: GL floor (desktop_gl_floor, same run): %.1f MB resident\n", floor);
     auto row = [&](const char* what, const Figure& f, double cpuTarget, double memTarget, bool peak) {
         if (f.cores < 0) {
