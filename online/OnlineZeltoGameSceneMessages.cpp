@@ -243,7 +243,7 @@ void OnlineZeltoGameScene::onConnectionState(int state) {
     // Sends while the socket is closed are dropped; the rejoin's state repairs what they lost.
     replayer->clear("connection lost");
     GameServerProxy::getInstance()->reset();
-    if (connectionDialog) connectionDialog->connect();
+    if (connectionDialog_) connectionDialog_->connect();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,8 +310,8 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
 
     // Every card first on the main deck; then the piles, hands and melds.
-    stackDeck(mainDeckBaseZ, 1);
-    discardTopZ = discardBaseZ;
+    stackDeck(kMainDeckBaseZ, 1);
+    discardTopZ = kDiscardBaseZ;
     std::vector<Card*> trash, main;
     {
         auto lock = gameManager->lock();
@@ -392,9 +392,4 @@ bool OnlineZeltoGameScene::drawLocalCard(int source) {
     const size_t before = localPlayer->hand.size();
     gameManager->buyCard(localPlayer->id, source == 3 ? CardSource::TrashDeck : CardSource::MainDeck, false);
     return localPlayer->hand.size() > before;
-}
-
-void OnlineZeltoGameScene::onJokerPositionSelected(CardSuit* meld, Card* card) {
-    if (!meld || !card || !localPlayer || gameState->currentPlayerId != localPlayer->id) return;
-    gameManager->placeCardInSuit(localPlayer->id, card->id, meld->id, card->gameValue);
 }

@@ -7,7 +7,6 @@
 #include "lobby/OnlineGameSelector.h"
 #include "lobby/OnlineMainLobbyScene.h"
 #include "platform/Layer.h"
-#include "online/OnlineTableExtras.h"
 #include "online/OnlineZeltoGameScene.h"
 #include "platform/Log.h"
 #include "platform/widgets/TabControl.h"
@@ -19,7 +18,6 @@
 void installShellSceneFactories() {
     SceneFactories::install(SceneNames::Lobby, [](const std::any&) { return OnlineMainLobbyScene::createScene(); });
     if (!SceneFactories::has(SceneNames::OnlineTable)) OnlineZeltoGameScene::install();
-    OnlineTableExtras::install();
     // Until the home screen is built, leaving the lobby goes to the showcase.
     if (!SceneFactories::has(SceneNames::Home))
         SceneFactories::install(SceneNames::Home, [](const std::any&) { return createShowcaseScene(); });

@@ -191,7 +191,7 @@ TEST_F(OnlineTableScene, TheLocalCountdownTurnsRedWithOneSoundAndAtZeroTurnsTouc
     advance(3.2);
     EXPECT_FALSE(table->countdownLabel->isVisible());
     EXPECT_EQ(played("sounds/check-press.mp3"), 1u);
-    EXPECT_FALSE(table->touchOn);
+    EXPECT_FALSE(table->touchEnabled());
     EXPECT_TRUE(table->redealLayer->blocked);
     // Nothing is sent: the server plays the turn.
     ASSERT_TRUE(sync());
@@ -330,7 +330,7 @@ TEST_F(OnlineTableScene, AReloadTakesOneStateReplacesTheLayersAndSurvivesBadIds)
     FreeshLayer* oldVote = table->redealLayer;
     table->requestGameState();
     EXPECT_TRUE(table->waitingForState);
-    EXPECT_FALSE(table->touchOn);
+    EXPECT_FALSE(table->touchEnabled());
     // Moves while waiting are not kept: the state holds their effect.
     inject(70, R"({"U":"bob","AS":[{"T":10}]})");
     EXPECT_EQ(table->replayer->held(), 0u);

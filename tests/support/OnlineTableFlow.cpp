@@ -133,7 +133,7 @@ bool OnlineTableFlow::startWithBob(bool touch) {
         [&] {
             advance(0.1);
             return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn
-                && !table->animating && (!touch || table->touchOn);
+                && !table->animating && (!touch || table->touchEnabled());
         },
         20);
 }
