@@ -121,6 +121,7 @@ void LobbyChatLayer::initPredefinedTextTab() {
     // The keys are numbered from 1 without gaps: the first one without a text ends the list.
     for (int n = 1; n <= kMaxPredefinedTexts; ++n) {
         const std::string key = "lobby_chat_" + std::to_string(n);
+        if (!LanguageManager::getInstance()->hasKey(key)) break;
         const std::string line = text(key);
         if (line.empty()) break;
         auto* row = ui::Button::create();
