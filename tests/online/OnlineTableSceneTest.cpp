@@ -11,6 +11,7 @@
 #include "net/GameServerProxy.h"
 #include "net/WSMessage.h"
 #include "online/FreeshLayer.h"
+#include "platform/Director.h"
 #include "platform/Label.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"
@@ -315,10 +316,19 @@ TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPl
     table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &cara);
     EXPECT_EQ(mgr->getPlayer(1)->userName, "cara");
     EXPECT_EQ(mgr->getPlayer(1)->type, PlayerType::Remote);
-    // A notice naming the local user's own seat does not retype player 0.
+    // A notice naming the local user's own seat does not retype player 0 or touch its badge,
+    // and is told with the 3-second alert as any other.
     User me;
     me.Username = "me";
+    me.DisplayName = "Me Myself";
+    const std::string leftText = "Me Myself " + LanguageManager::getInstance()->getStringForKey("label_left_table");
+    EXPECT_EQ(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
     table->onLobbyActionDone(MessageTypes::LeaveRoomNotification, tableId, &me);
+    app().frames(1);
+    EXPECT_NE(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
+    EXPECT_EQ(table->playerIcons[0]->userId, "me");
+    advance(5.5); // shown 3 s, faded, then gone
+    EXPECT_EQ(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
     table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &me);
     EXPECT_EQ(mgr->getPlayer(0)->type, PlayerType::Human);
 }
