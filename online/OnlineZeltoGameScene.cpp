@@ -157,7 +157,7 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     initMusicButton();
     initScorePreviewLayer();
 
-    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 5));
+    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 2));
     countdownLabel->setPosition(185, 128);
     countdownLabel->setVisible(false);
     addChild(countdownLabel, 120);
