@@ -43,7 +43,8 @@ ui::Button* actionButton(
 TablePlayerDetails* TablePlayerDetails::create() { return createAutoreleased<TablePlayerDetails>(); }
 
 bool TablePlayerDetails::init() {
-    if (!LayerColor::initWithColor(Color4B(10, 10, 10, 220), kWidth, kHeight)) return false;
+    // Opaque: the card covers what lies under it at the table (the ready check, the melds).
+    if (!LayerColor::initWithColor(Color4B(10, 10, 10, 255), kWidth, kHeight)) return false;
     const Size vs = Director::getInstance().getVisibleSize();
     setPosition(Vec2(vs.width / 2 - kWidth / 2, vs.height / 2 - kHeight / 2));
     setVisible(false);

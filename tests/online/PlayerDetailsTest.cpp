@@ -72,6 +72,9 @@ TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace) {
     EXPECT_EQ(card->details()->getPosition(), plat::Vec2(0, 100));
     EXPECT_EQ(card->getChildByName("closeButton")->getPosition(), plat::Vec2(570, 370));
     EXPECT_EQ(card->buttonsLayer()->getContentSize(), plat::Size(600, 100));
+    // Nothing under the card (the ready check between its buttons) shows through it.
+    EXPECT_EQ(card->getDisplayedOpacity(), 255);
+    EXPECT_EQ(card->getColor(), plat::Color3B(10, 10, 10));
 }
 
 TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard) {
