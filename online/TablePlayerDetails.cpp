@@ -30,6 +30,7 @@ ui::Button* actionButton(
     button->setTitleText(text(titleKey));
     button->setTitleFontName(font.font_name);
     button->setTitleFontSize(static_cast<float>(font.sizes[4]));
+    UICommonUtil::keepTitleOnButton(button); // "Ajouter en ami" stays on the button
     // At most 1.5 times the picture, and never wider than half the strip less a margin, so
     // the two buttons at x 150 and 450 stand side by side inside the card.
     const float width = button->getContentSize().width;

@@ -13,6 +13,7 @@
 #include "platform/Label.h"
 #include "platform/widgets/Button.h"
 #include "tests/online/OverlayFixture.h"
+#include "tests/support/AppContextReset.h"
 #include "ui/Dialogs.h"
 
 using namespace testsupport;
@@ -100,7 +101,7 @@ TEST_F(FriendNoticeTest, TheTextStaysInsideTheNoticeAndClearOfItsButtons) {
     for (const Case& c : {Case{"en", "Bo"}, Case{"fr", "Bo"}, Case{"en", "Maximilian Alexander von Hohenberg-Schwarz"},
              Case{"fr", "Maximilian Alexander von Hohenberg-Schwarz"}, Case{"ar", "عبد الرحمن بن محمد الحسيني"}}) {
         SCOPED_TRACE(std::string(c.language) + " " + c.name);
-        LanguageManager::getInstance()->setLanguage(c.language, true);
+        useLanguage(c.language);
         User u = namedUser("bob");
         u.DisplayName = c.name;
         for (const bool request : {true, false}) {
@@ -118,7 +119,7 @@ TEST_F(FriendNoticeTest, TheTextStaysInsideTheNoticeAndClearOfItsButtons) {
             if (std::string(c.name) == "Bo") { EXPECT_EQ(text->getDimensions(), plat::Size(0, 0)); }
         }
     }
-    LanguageManager::getInstance()->setLanguage("en", true);
+    useLanguage("en");
 }
 
 TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationContext.h"
+#include "core/LanguageManager.h"
+#include "tests/support/AppContextReset.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "net/TilomaApiClient.h"
@@ -185,6 +187,27 @@ TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart) {
         card->removeFromParent();
     }
     GameServerProxy::getInstance()->sentFriendRequests.clear();
+}
+
+// In every language the buttons' titles ("Ajouter en ami") stay on their pictures.
+TEST_F(PlayerDetails, TheButtonTitlesStayOnTheirButtonsInEveryLanguage) {
+    room.OwnerId = "me";
+    room.IsOpen = true;
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        TablePlayerDetails* card = make();
+        card->profiles["bob"];
+        card->onBadgeClicked("bob");
+        for (const char* name : {"friendRequestButton", "kickOutButton"}) {
+            plat::ui::Button* b = button(card, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_LE(b->getTitleLabel()->getTextSize().width, b->getContentSize().width - 24)
+                << name << " " << b->getTitleText() << " " << b->getTitleLabel()->getTextSize().width;
+        }
+        card->removeFromParent();
+    }
+    useLanguage("en");
 }
 
 TEST_F(PlayerDetails, AFriendRequestAndAKickOutAreSentOnlyWhileConnectedAndCloseTheCard) {
