@@ -399,8 +399,7 @@ void ChatLayer::addLobbyRow(const std::string& username, const std::string& disp
         ? std::string("me")
         : lobbytext::shown(lobbytext::cut(displayName));
     const float rowWidth = messageList->getContentSize().width;
-    auto* nameLabel =
-        Label::createWithSystemFont(lobbytext::speaker(name), ApplicationContext::getFont("main").font_name, 32);
+    auto* nameLabel = UICommonUtil::createSystemLabel(lobbytext::speaker(name), "main", 32);
     nameLabel->setName("speaker");
     nameLabel->setTextColor(Color4B(40, 140, 195, 255));
     nameLabel->setAnchorPoint(Vec2(0, 0.5f));
