@@ -3,6 +3,7 @@
 #include "core/ArabicSupport.h"
 #include "core/LanguageManager.h"
 #include "platform/Director.h"
+#include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "platform/Utf8.h"
 #include "platform/widgets/TabControl.h"
@@ -38,6 +39,14 @@ std::string cut(const std::string& text, std::size_t count) { return plat::utf8:
 } // namespace lobbytext
 
 namespace lobbykit {
+
+void shrinkToWidth(plat::Label* label, float width, float height) {
+    if (label->getContentSize().width <= width) return;
+    label->setDimensions(width, height);
+    label->setVerticalAlignment(plat::TextVAlignment::Center);
+    label->setOverflow(plat::LabelOverflow::Shrink);
+    label->enableWrap(false);
+}
 
 plat::Sprite* tiled(const std::string& file, const plat::Size& area) {
     auto* s = plat::Sprite::create(file);

@@ -31,6 +31,7 @@ std::string cut(const std::string& text, std::size_t count = kMaxChatCharacters)
 } // namespace lobbytext
 
 namespace plat {
+class Label;
 class Sprite;
 namespace ui {
 class TabControl;
@@ -38,6 +39,10 @@ class TabControl;
 } // namespace plat
 
 namespace lobbykit {
+
+// A label wider than `width` is shrunk on one line into a box of `width` x `height`
+// (vertically centred): a long name or chat line stays in its row.
+void shrinkToWidth(plat::Label* label, float width, float height);
 
 // A picture repeated over an area, anchored at its bottom left.
 plat::Sprite* tiled(const std::string& file, const plat::Size& area);

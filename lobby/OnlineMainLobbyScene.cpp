@@ -81,7 +81,10 @@ bool OnlineMainLobbyScene::init() {
     if (!connected()) {
         connectLayer->connect();
     } else if (!p->currentLobby->Id.empty()) {
-        // Back from a table: the lobby is still joined.
+        // Back from a table: the lobby is still joined, and a connection lost from now on is
+        // reopened through the dialog as for a lobby joined here (else the lobby stays dead,
+        // without tabs, until the home button).
+        lobbyJoinAttempted = true;
         p->sendMessage(MessageTypes::ReturnToLobby, "", "");
         tabControl->setVisible(true);
         p->sendMessage(MessageTypes::EnableLobbyChat, "", "true");
@@ -379,7 +382,7 @@ void OnlineMainLobbyScene::onConnectionState(ProxyConnectionState state) {
     tabControl->setVisible(false);
     onlinePlayersLabel->setVisible(false);
     onlineRoomsLabel->setVisible(false);
-    // Only a lobby joined from here reconnects; after a return from a table the tabs just hide.
+    // Whatever dialog is open over the lobby, the connection dialog opens under it.
     if (lobbyJoinAttempted && !isLeaving) connectLayer->connect();
 }
 

@@ -34,7 +34,9 @@ public:
     // A new scene holding a new lobby (empty when the lobby could not be built).
     static plat::Scene* createScene();
 
-    bool lobbyJoinAttempted = false; // a dropped connection is reopened only once this is set
+    // Set once the lobby is joined (here or before a table it came back from): a dropped
+    // connection is reopened only then.
+    bool lobbyJoinAttempted = false;
     bool isLeaving = false;
     plat::Label* onlinePlayersLabel = nullptr;
     plat::Label* onlineRoomsLabel = nullptr;

@@ -89,7 +89,7 @@ public:
     explicit HomeRewardHandler(HomeScene* home) : home_(home), life_(home->aliveFlag()) {}
     void operator()(const std::string& currency, double amount) const {
         const int credited = HomeScene::creditVideoReward(currency, amount);
-        if (credited <= 0) { return; }
+        if (credited < 0) { return; }
         if (HomeScene* home = home_.get()) { home->onVideoRewarded(currency, credited); }
     }
     bool ownedBy(HomeScene* owner) const { return owner->aliveFlag() == life_; }
@@ -589,11 +589,14 @@ void HomeScene::changeHomeView(HomeView view) {
 // ---------------------------------------------------------------- rewarded videos
 
 int HomeScene::creditVideoReward(const std::string& currency, double amount) {
-    if (currency != "coin" && currency != "token") { return 0; }
-    if (std::isnan(amount) || amount < 1) { return 0; }
-    const int credited = amount >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(amount);
+    if (currency != "coin" && currency != "token") { return -1; }
     UserDataManager* data = UserDataManager::getInstance();
-    data->updateAmountBy(currency, credited, true, "video");
+    // A watched video counts against the day's limit whatever it pays.
+    int credited = 0;
+    if (std::isfinite(amount) && amount >= 1) {
+        credited = amount >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(amount);
+        data->updateAmountBy(currency, credited, true, "video");
+    }
     data->updateTodayVideosWatched(currency, 1);
     return credited;
 }

@@ -172,6 +172,7 @@ void LoginLayer::onSignInFailed() {
         finishLogin();
         return;
     }
+    logWarning("%s sign-in failed: signing in as guest", AuthenticationManager::getProviderName(provider).c_str());
     provider = AuthenticationProvider::Guest;
     login(AuthenticationProvider::Guest);
 }

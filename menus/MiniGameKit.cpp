@@ -78,12 +78,7 @@ ui::Button* MiniGameKit::createStartButton() {
     start->setTitleFontSize(UICommonUtil::fontSize("main", 3));
     start->setScale(1.5f);
     // A long title (a large token total, a long language) shrinks to stay on the button.
-    const Size size = start->getContentSize();
-    Label* title = start->getTitleLabel();
-    title->setDimensions(size.width - 24, size.height - 10);
-    title->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
-    title->setOverflow(LabelOverflow::Shrink);
-    title->enableWrap(false);
+    UICommonUtil::keepTitleOnButton(start);
     refreshStartButton(start);
     return start;
 }

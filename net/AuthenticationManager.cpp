@@ -239,8 +239,14 @@ void AuthenticationManager::downloadAvatar(AuthenticationProvider provider, cons
     plat::Files& files = plat::Files::getInstance();
     // One helper names cached avatars, so no user id can leave the avatar folder.
     const std::string path = FileHelper::avatarCachePath(userId);
-    if (files.isFileExist(path)) {
+    if (FileHelper::isUsableCachedPicture(path)) {
         ApplicationContext::CurrentUser->avatarFile = path;
+        if (callback) callback();
+        return;
+    }
+    if (url.empty()) {
+        // A user without a picture is no failure: the default avatar, nothing fetched.
+        ApplicationContext::CurrentUser->avatarFile = kDefaultAvatar;
         if (callback) callback();
         return;
     }

@@ -124,7 +124,7 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     spec.input = inputHooks();
     if (!buildTable(state, spec)) return false;
 
-    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 5));
+    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 2));
     countdownLabel->setPosition(185, 128);
     countdownLabel->setVisible(false);
     addChild(countdownLabel, 120);

@@ -162,11 +162,13 @@ void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::strin
             case MessageTypes::LeaveRoomNotification: {
                 if (id != roomId) return;
                 const User* leaver = static_cast<const User*>(payload);
-                // A notice about the local user's own seat never retypes player 0 or its badge.
-                if (!leaver || leaver->Username == ApplicationContext::CurrentUser->Username) return;
+                if (!leaver) return;
+                // A notice about the local user's own seat never retypes player 0 or its badge;
+                // its alert is shown as any other.
                 PlayerIcon* badge = nullptr;
-                for (PlayerIcon* icon : playerIcons)
-                    if (icon->userId == leaver->Username) badge = icon;
+                if (leaver->Username != ApplicationContext::CurrentUser->Username)
+                    for (PlayerIcon* icon : playerIcons)
+                        if (icon->userId == leaver->Username) badge = icon;
                 if (badge && started) {
                     badge->setBotAvatar(static_cast<BotPlayerLevel>(gameState->level));
                     ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();

@@ -206,6 +206,8 @@ bool ShellOptions::parse(const std::vector<std::string>& args, std::string& erro
                 error = "--older-lobby needs selector, players, chat, rooms or settings, not '" + olderLobby + "'";
                 return false;
             }
+        } else if (a == "--chat-lobby") {
+            chatLobby = true;
         } else if (a == "--user") {
             if (!value(user)) return false;
             if (user.empty()) {
@@ -290,6 +292,8 @@ const char* ShellOptions::usage() {
            "                        table of four: waiting, play or win (--speed applies)\n"
            "  --older-lobby VIEW    the older lobby scene as a developer player: selector, players,\n"
            "                        chat, rooms or settings (the room settings form)\n"
+           "  --chat-lobby          the table chat's lobby mode as a developer player, in the first\n"
+           "                        lobby of the game server: its lines listed, a field to send\n"
            "  --user NAME           the developer player's user name (default dev-player)\n"
            "  --language LANG       interface language: en, fr or ar\n"
            "  --help                this text\n";

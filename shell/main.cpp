@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
+#include "shell/ChatLobbyEntry.h"
 #include "shell/LobbyEntry.h"
 #include "shell/OnlineTableEntry.h"
 #include "shell/MiniGameEntry.h"
@@ -74,6 +75,7 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
     const ShellOptions options = o;
     delegate->firstScene = [options] {
         if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
+        if (options.chatLobby) return createChatLobbyEntryScene(options);
         if (!options.onlineTable.empty()) {
             setTableSpeed(options.speed);
             return createOnlineTableEntryScene(options);

@@ -93,11 +93,14 @@ void PlayerIcon::setPlayer(std::string id, std::string name, std::string picture
 
 void PlayerIcon::downloadAvatar(std::string id, std::string url) {
     localAvatar = FileHelper::avatarCachePath(id);
-    Files& files = Files::getInstance();
-    if (files.isFileExist(localAvatar)) {
+    if (FileHelper::isUsableCachedPicture(localAvatar)) {
         showPicture(localAvatar);
         return;
     }
+    // A picture name that is no web address (a guest's default picture, an asset) has nothing
+    // to fetch: the badge keeps the picture it shows.
+    if (!FileHelper::isFetchableUrl(url)) return;
+    Files& files = Files::getInstance();
     files.createDirectory(files.getWritablePath() + "avatars");
     // The download may end after the badge is gone: only a live badge is told.
     WeakPtr<PlayerIcon> self(this);
@@ -123,7 +126,7 @@ void PlayerIcon::reload_avatar() {
     plat::log("***************************************************reload_avatar: %s", displayName.c_str());
     try {
         localAvatar = FileHelper::avatarCachePath(userId);
-        if (Files::getInstance().isFileExist(localAvatar)) showPicture(localAvatar);
+        if (FileHelper::isUsableCachedPicture(localAvatar)) showPicture(localAvatar);
     } catch (const std::exception&) { plat::log("********************************error updating avatar"); }
 }
 

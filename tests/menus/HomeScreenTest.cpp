@@ -362,9 +362,30 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited) {
     // A huge amount is clamped before it becomes a number of coins.
     EXPECT_EQ(HomeScene::creditVideoReward("coin", 1e300), INT_MAX);
     EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), INT_MAX);
-    EXPECT_EQ(HomeScene::creditVideoReward("coin", 0.5), 0);
-    EXPECT_EQ(HomeScene::creditVideoReward("token", std::nan("")), 0);
-    EXPECT_EQ(HomeScene::creditVideoReward("stars", 10), 0);
+}
+
+// A video watched counts against the day's limit whatever it pays; below 1 it credits nothing.
+TEST_F(Home, AVideoRewardBelowOneCreditsNothingButCountsTheVideo) {
+    signInAsGuest();
+    HomeScene* h = runHome();
+    int videos = 0;
+    for (double amount : {0.5, 0.0, -3.0, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(amount);
+        rewardVideo("coin_reward", "coin", amount);
+        app().step();
+        ++videos;
+        EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), 0);
+        EXPECT_EQ(ApplicationContext::CurrentUser->coinVideosToday, videos);
+        EXPECT_EQ(h->coinVideoCount->getString(), std::to_string(20 - videos));
+        dismissVideo("coin_reward");
+        EXPECT_EQ(h->coinsViewer->total, 0);
+    }
+    EXPECT_EQ(UserDataManager::getInstance()->getTodayVideosWatched("coin"), videos);
+    EXPECT_EQ(HomeScene::creditVideoReward("token", 0.5), 0);
+    EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
+    // Another currency is no video reward: nothing counted.
+    EXPECT_EQ(HomeScene::creditVideoReward("stars", 10), -1);
+    EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
 }
 
 TEST_F(Home, TheOnlineTileDependsOnWhoIsPlaying) {

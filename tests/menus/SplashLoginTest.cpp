@@ -168,6 +168,19 @@ TEST_F(SplashLogin, AStoredProviderWhoseSignInFailsEndsAsGuest) {
     EXPECT_EQ(storedProvider(), 1);
 }
 
+// Chosen from the buttons, a failed social sign-in falls back to the guest too, and says so.
+TEST_F(SplashLogin, AChosenSocialSignInThatFailsEndsAsGuestWithALogLine) {
+    runSplashToTouch();
+    touchTitleWall();
+    auto facebookButton = buttonsWithPicture(find<LoginLayer>(), kFacebookButton);
+    ASSERT_EQ(facebookButton.size(), 1u);
+    tapNode(facebookButton[0]);
+    (*facebook)->listener()->onLogin(false, "cancelled");
+    ASSERT_TRUE(stepUntil([&] { return homeShown(); }));
+    EXPECT_TRUE(log().contains("Facebook sign-in failed: signing in as guest")) << log().text();
+    EXPECT_EQ(ApplicationContext::Provider, 1);
+}
+
 TEST_F(SplashLogin, AnUnknownStoredProviderShowsTheButtons) {
     for (int stored : {4, 99, -3}) {
         SCOPED_TRACE(stored);

@@ -4,6 +4,7 @@
 // notices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ protected:
         ASSERT_NE(open(tableId), nullptr) << log().text();
     }
     void startGame() { ASSERT_TRUE(startWithBob(true)); }
+    static bool isFriend(const std::string& name) {
+        const auto& friends = ApplicationContext::OnlineState.friends;
+        return std::any_of(friends.begin(), friends.end(), [&](const User& u) { return u.Username == name; });
+    }
     plat::Vec2 worldOf(plat::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     plat::Vec2 discardPile() {
         const plat::Rect box = table->discardPileHolder->getBoundingBox();
@@ -504,4 +509,56 @@ TEST_F(OnlineExtras, ASeatedUsersFriendRequestIsAnsweredFromTheNotice) {
     // The server made them friends (48 to me): the client keeps bob among the friends; the
     // acceptance notice is bob's side.
     EXPECT_TRUE(waitFor([&] { return dialogs().empty(); }));
+    // Both sides' lists: nothing pending any more, friends on both accounts and here.
+    EXPECT_TRUE(waitFor([&] { return isFriend("bob"); }));
+    EXPECT_TRUE(GameServerProxy::getInstance()->receivedFriendRequests.empty());
+    EXPECT_TRUE(server().world().account("bob").sentRequests.empty());
+    EXPECT_TRUE(server().world().account("me").receivedRequests.empty());
+    EXPECT_EQ(server().world().account("bob").friends, std::vector<std::string>{"me"});
+    EXPECT_EQ(server().world().account("me").friends, std::vector<std::string>{"bob"});
+}
+
+// The other way round: the request made from the details card at the table, answered by the
+// other client; both sides' lists follow, and the card no longer offers a request.
+TEST_F(OnlineExtras, AFriendRequestFromTheDetailsCardIsAnsweredAndBothListsFollow) {
+    openWithBob();
+    TablePlayerDetails* details = OnlineTableExtras::detailsOf(*table);
+    ASSERT_NE(details, nullptr);
+    details->fetchProfile = [](const std::string& id, TablePlayerDetails::ProfileReply reply) {
+        UserProfileData profile;
+        profile.Id = id;
+        reply(true, profile, 200);
+    };
+    tap(app(), table->playerIcons[1]->avatarButton);
+    app().frames(1);
+    ASSERT_TRUE(details->isVisible());
+    auto* request = dynamic_cast<plat::ui::Button*>(details->buttonsLayer()->getChildByName("friendRequestButton"));
+    ASSERT_NE(request, nullptr);
+    tap(app(), request);
+    app().frames(1);
+    EXPECT_FALSE(details->isVisible());
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(server().world().account("me").sentRequests, std::vector<std::string>{"bob"});
+    EXPECT_EQ(server().world().account("bob").receivedRequests, std::vector<std::string>{"me"});
+    const auto& sentHere = GameServerProxy::getInstance()->sentFriendRequests;
+    ASSERT_EQ(sentHere.size(), 1u);
+    EXPECT_EQ(sentHere[0].Username, "bob");
+    // Asked already: the card offers the request disabled.
+    tap(app(), table->playerIcons[1]->avatarButton);
+    app().frames(1);
+    request = dynamic_cast<plat::ui::Button*>(details->buttonsLayer()->getChildByName("friendRequestButton"));
+    ASSERT_NE(request, nullptr);
+    EXPECT_FALSE(request->isEnabled());
+    tap(app(), details->getChildByName("closeButton"));
+
+    server().world().peer("bob").answerFriendRequest("me", true);
+    ASSERT_TRUE(waitFor([&] { return isFriend("bob"); }));
+    EXPECT_TRUE(GameServerProxy::getInstance()->sentFriendRequests.empty());
+    EXPECT_TRUE(server().world().account("me").sentRequests.empty());
+    EXPECT_TRUE(server().world().account("bob").receivedRequests.empty());
+    EXPECT_TRUE(waitFor([&] { return !dialogs().empty(); })) << "the 'is now your friend' notice";
+    // A friend's card offers no request.
+    tap(app(), table->playerIcons[1]->avatarButton);
+    app().frames(1);
+    EXPECT_EQ(details->buttonsLayer()->getChildByName("friendRequestButton"), nullptr);
 }

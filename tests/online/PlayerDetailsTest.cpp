@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationContext.h"
+#include "core/LanguageManager.h"
+#include "tests/support/AppContextReset.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "net/TilomaApiClient.h"
@@ -72,6 +74,9 @@ TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace) {
     EXPECT_EQ(card->details()->getPosition(), plat::Vec2(0, 100));
     EXPECT_EQ(card->getChildByName("closeButton")->getPosition(), plat::Vec2(570, 370));
     EXPECT_EQ(card->buttonsLayer()->getContentSize(), plat::Size(600, 100));
+    // Nothing under the card (the ready check between its buttons) shows through it.
+    EXPECT_EQ(card->getDisplayedOpacity(), 255);
+    EXPECT_EQ(card->getColor(), plat::Color3B(10, 10, 10));
 }
 
 TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard) {
@@ -182,6 +187,27 @@ TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart) {
         card->removeFromParent();
     }
     GameServerProxy::getInstance()->sentFriendRequests.clear();
+}
+
+// In every language the buttons' titles ("Ajouter en ami") stay on their pictures.
+TEST_F(PlayerDetails, TheButtonTitlesStayOnTheirButtonsInEveryLanguage) {
+    room.OwnerId = "me";
+    room.IsOpen = true;
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        TablePlayerDetails* card = make();
+        card->profiles["bob"];
+        card->onBadgeClicked("bob");
+        for (const char* name : {"friendRequestButton", "kickOutButton"}) {
+            plat::ui::Button* b = button(card, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_LE(b->getTitleLabel()->getTextSize().width, b->getContentSize().width - 24)
+                << name << " " << b->getTitleText() << " " << b->getTitleLabel()->getTextSize().width;
+        }
+        card->removeFromParent();
+    }
+    useLanguage("en");
 }
 
 TEST_F(PlayerDetails, AFriendRequestAndAKickOutAreSentOnlyWhileConnectedAndCloseTheCard) {
