@@ -277,8 +277,11 @@ TEST(NetWebSocket, SendingFromAnotherThreadWhileClosing) {
         ASSERT_TRUE(pumpUntil([&] { return rec.opens == 1; }));
         std::atomic<bool> go{true};
         std::atomic<int> accepted{0};
+        // Fewer frames than the send queue holds: a slow I/O thread must not turn this into the
+        // overflow case, which closes at once and drops what waits.
+        const int frames = int(WebSocket::Options{}.maxQueuedMessages) - 24;
         std::thread sender([&] {
-            for (int i = 0; go && i < 5000; ++i) {
+            for (int i = 0; go && i < frames; ++i) {
                 if (ws.send(frame(70, "room", std::to_string(round) + ":" + std::to_string(i))))
                     ++accepted;
                 else if (accepted > 0)
