@@ -1,0 +1,39 @@
+#pragma once
+// Rewards of rewarded videos. A reward is credited to the wallet whatever screen shows: the
+// screen that offered the video may be gone when the reward arrives. The screen that wants to
+// hear of it (the home screen moves its video buttons and counters) listens with a callable it
+// owns, which reaches it only while it lives.
+//
+// Engine thread (the ads manager hands its events over there).
+#include <string>
+
+#include "core/AdsManager.h"
+#include "platform/Owned.h"
+
+namespace videorewards {
+
+// What a listening screen is told: the currency and the whole amount credited.
+using Listener = plat::Owned<void(const std::string& currency, int credited)>;
+
+// Credits a reward in "coin" or "token" (whole units, the fraction dropped, at most INT_MAX;
+// less than 1 credits nothing) with the reason "video", and counts the day's video of that
+// currency. Returns the amount credited, 0 when nothing was.
+int credit(const std::string& currency, double amount);
+
+// The ads manager's reward callback: credits each reward, then tells the listener.
+struct Crediting {
+    Listener listener;
+    void operator()(const std::string& currency, double amount) const;
+};
+
+// From now on every reward is credited and `listener` told.
+inline void listen(AdsManager& ads, Listener listener) { ads.rewardCallback = Crediting{std::move(listener)}; }
+
+// When `owner` is the one listening, rewards go on being credited with nobody told; another
+// screen's listener stays.
+template <class Owner> void stopListening(AdsManager& ads, const Owner* owner) {
+    const auto* crediting = ads.rewardCallback.template target<Crediting>();
+    if (crediting != nullptr && crediting->listener.ownedBy(owner)) { ads.rewardCallback = Crediting{}; }
+}
+
+} // namespace videorewards
