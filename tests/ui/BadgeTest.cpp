@@ -27,10 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 PlayerIcon* makeIcon(int seat) {
-    auto* icon = new PlayerIcon();
-    icon->seat = seat;
-    EXPECT_TRUE(icon->init());
-    icon->autorelease();
+    auto* icon = PlayerIcon::create(seat);
+    EXPECT_NE(icon, nullptr);
     return icon;
 }
 
