@@ -1,9 +1,7 @@
 #include "menus/HomeScene.h"
 
-#include <atomic>
-#include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/AdsManager.h"
@@ -11,9 +9,9 @@
 #include "core/ArabicSupport.h"
 #include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
+#include "core/VideoRewards.h"
 #include "menus/HiLoScene.h"
 #include "menus/MainSettingsLayer.h"
-#include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
 #include "menus/RSPScene.h"
 #include "menus/StoreLayer.h"
@@ -25,6 +23,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/ProgressTimer.h"
 #include "platform/Sprite.h"
 #include "platform/plugins/Analytics.h"
@@ -80,24 +79,6 @@ Action* tagged(Action* action, int tag) {
     action->setTag(tag);
     return action;
 }
-
-// The reward handler of one home screen. The credit is made whatever screen is showing (a
-// reward that arrives after the home left is not lost); only the buttons and counters of that
-// home screen move, while it exists.
-class HomeRewardHandler {
-public:
-    explicit HomeRewardHandler(HomeScene* home) : home_(home), life_(home->aliveFlag()) {}
-    void operator()(const std::string& currency, double amount) const {
-        const int credited = HomeScene::creditVideoReward(currency, amount);
-        if (credited <= 0) { return; }
-        if (HomeScene* home = home_.get()) { home->onVideoRewarded(currency, credited); }
-    }
-    bool ownedBy(HomeScene* owner) const { return owner->aliveFlag() == life_; }
-
-private:
-    WeakPtr<HomeScene> home_;
-    std::shared_ptr<std::atomic<bool>> life_;
-};
 
 } // namespace
 
@@ -189,11 +170,8 @@ void HomeScene::onExit() {
     AdsManager* ads = AdsManager::getInstance();
     // Rewards that arrive later are still credited; only this screen's handlers go, and only
     // while they are still the installed ones.
-    if (const auto* handler = ads->rewardCallback.target<HomeRewardHandler>();
-        handler != nullptr && handler->ownedBy(this)) {
-        ads->rewardCallback = [](const std::string& currency, double amount) { creditVideoReward(currency, amount); };
-    }
-    clearOwnCallback(ads->dismissCallback, this);
+    videorewards::stopListening(*ads, this);
+    plat::clearOwned(ads->dismissCallback, this);
     Scheduler::getInstance().withdraw(this);
     Layer::onExit();
 }
@@ -588,31 +566,21 @@ void HomeScene::changeHomeView(HomeView view) {
 
 // ---------------------------------------------------------------- rewarded videos
 
-int HomeScene::creditVideoReward(const std::string& currency, double amount) {
-    if (currency != "coin" && currency != "token") { return 0; }
-    if (std::isnan(amount) || amount < 1) { return 0; }
-    const int credited = amount >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(amount);
-    UserDataManager* data = UserDataManager::getInstance();
-    data->updateAmountBy(currency, credited, true, "video");
-    data->updateTodayVideosWatched(currency, 1);
-    return credited;
-}
-
 void HomeScene::installAdCallbacks() {
     AdsManager* ads = AdsManager::getInstance();
-    ads->rewardCallback = HomeRewardHandler(this);
-    ads->dismissCallback = ownedCallback<const std::string&>(
-        this, [](HomeScene& home, const std::string& unit) { home.onVideoDismissed(unit); });
+    // The wallet is credited whatever screen shows; this screen hears of it while it lives.
+    videorewards::listen(*ads, plat::owned<const std::string&, int>(this, &HomeScene::onVideoRewarded));
+    ads->dismissCallback = plat::owned<const std::string&>(this, &HomeScene::onVideoDismissed);
 }
 
 void HomeScene::onVideoRewarded(const std::string& currency, int amount) {
     Scheduler& scheduler = Scheduler::getInstance();
     if (currency == "token") {
         lastTokenReward = amount;
-        scheduler.runOnEngineThread([this] { refreshTokenVideosWatched(); }, this);
+        scheduler.runOnEngineThread(plat::owned<>(this, &HomeScene::refreshTokenVideosWatched));
     } else if (currency == "coin") {
         lastCoinReward = amount;
-        scheduler.runOnEngineThread([this] { refreshVideosWatched(); }, this);
+        scheduler.runOnEngineThread(plat::owned<>(this, &HomeScene::refreshVideosWatched));
     }
 }
 
@@ -621,11 +589,13 @@ void HomeScene::onVideoDismissed(const std::string& unit) {
     if (lastCoinReward > 0 && unit == kCoinUnit) {
         const int amount = lastCoinReward;
         lastCoinReward = 0;
-        scheduler.runOnEngineThread([this, amount] { coinsViewer->refreshTotalCoins(amount); }, this);
+        scheduler.runOnEngineThread(
+            plat::owned<>(this, [amount](HomeScene& home) { home.coinsViewer->refreshTotalCoins(amount); }));
     } else if (lastTokenReward > 0 && unit == kTokenUnit) {
         const int amount = lastTokenReward;
         lastTokenReward = 0;
-        scheduler.runOnEngineThread([this, amount] { tokensViewer->refreshTotalCoins(amount); }, this);
+        scheduler.runOnEngineThread(
+            plat::owned<>(this, [amount](HomeScene& home) { home.tokensViewer->refreshTotalCoins(amount); }));
     }
 }
 
@@ -662,7 +632,7 @@ void HomeScene::armDailyReward() {
 
 void HomeScene::showDailyReward() {
     UICommonUtil::ShowRewardPopup(
-        text("home_daily_reward"), "coin", kDailyCoins, ownedCallback<>(this, [](HomeScene& home) {
+        text("home_daily_reward"), "coin", kDailyCoins, plat::owned<>(this, [](HomeScene& home) {
             UserDataManager::getInstance()->claimDailyCoins();
             home.coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
         }));
@@ -682,7 +652,7 @@ void HomeScene::onAvatarClicked() {
         return;
     }
     // The answer may come after the player left the home screen: it then reaches nothing.
-    UserDataManager::getInstance()->loadCurrentUserData(ownedCallback<bool>(this, [](HomeScene& home, bool) {
+    UserDataManager::getInstance()->loadCurrentUserData(plat::owned<bool>(this, [](HomeScene& home, bool) {
         if (home.profileLayer != nullptr) { home.profileLayer->refresh(); }
         home.changeHomeView(HomeView::Profile);
     }));
@@ -691,7 +661,7 @@ void HomeScene::onAvatarClicked() {
 void HomeScene::onOnlineClicked() {
     if (isGuest()) {
         ConfirmDialog::Show(text("dialog_guest_switch_message"), text("dialog_guest_switch_title"),
-            ownedCallback<ConfirmDialogResult>(this, [](HomeScene& home, ConfirmDialogResult result) {
+            plat::owned<ConfirmDialogResult>(this, [](HomeScene& home, ConfirmDialogResult result) {
                 if (result == ConfirmDialogResult::Ok) { home.changeHomeView(HomeView::Profile); }
             }));
         return;

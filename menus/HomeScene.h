@@ -57,11 +57,6 @@ public:
     // second callback).
     void reloadUserView();
 
-    // Credits a rewarded video whatever screen is showing: the amount (clamped into the int
-    // range, fraction dropped) goes to the wallet with the reason "video" and the day's video
-    // count of the currency grows by one. Returns the amount credited, 0 for a currency other
-    // than "coin" and "token" or an amount below 1.
-    static int creditVideoReward(const std::string& currency, double amount);
     // Where a view rests on screen and where it waits off screen.
     plat::Vec2 restPosition(HomeView view) const;
     plat::Vec2 parkedPosition(HomeView view) const;
