@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "net/ListenerSlot.h"
+#include "net/MessagePayload.h"
 #include "net/MessageTypes.h"
 #include "table/CardTable.h"
 
@@ -129,8 +129,8 @@ public:
 
     // ---- server messages, replay and reload (OnlineZeltoGameSceneMessages.cpp) ----------------
     void onServerMessageReceived(WSMessage* message);
-    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
-    void onServerRequestFailed(MessageTypes type, const std::string& reference, void* payload);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload);
+    void onServerRequestFailed(MessageTypes type, const std::string& reference, const MessagePayload& payload);
     void onConnectionState(int state);
     void replayGameAction(const std::string& data);
     void requestGameState();
@@ -182,7 +182,7 @@ public:
     // actions (45, 46, ...): called before the table's own handling; a handler returning true
     // has taken the message and the table does nothing more with it.
     using MessageHandler = std::function<bool(WSMessage& message)>;
-    using LobbyActionHandler = std::function<bool(const std::string& id, void* payload)>;
+    using LobbyActionHandler = std::function<bool(const std::string& id, const MessagePayload& payload)>;
     void addMessageHandler(MessageTypes type, MessageHandler handler);
     void addLobbyActionHandler(MessageTypes type, LobbyActionHandler handler);
 
@@ -200,7 +200,6 @@ public:
 
     // The room seats' user names to the local index (what the chat needs to place lines).
     std::map<std::string, int> usersPosition() const;
-    const ListenerOwner& listenerOwner() const { return owner_; }
 
 protected:
     bool handFaceDown(const ZeltoPlayer* player) const override;
@@ -216,8 +215,14 @@ private:
     void afterContinuation();
     void onServerMoveTaken();
     void onServerMoveReplayed();
-
-    ListenerOwner owner_;
+    // The table's handling of the lobby actions, one per kind (OnlineZeltoGameSceneMessages.cpp).
+    void onLobbyJoined(const std::string& id, const MessagePayload& payload);
+    void onRoomJoined(const std::string& id, const MessagePayload& payload);
+    void onPlayerJoined(const std::string& id, const MessagePayload& payload);
+    void onRoomLeft(const std::string& id, const MessagePayload& payload);
+    void onPlayerLeft(const std::string& id, const MessagePayload& payload);
+    void onRewarded(const std::string& id, const MessagePayload& payload);
+    void onPlayerReady(const std::string& id, const MessagePayload& payload);
     std::map<int, std::vector<MessageHandler>> messageHandlers_;
     std::map<int, std::vector<LobbyActionHandler>> lobbyHandlers_;
     plat::Label* countdownText_ = nullptr;

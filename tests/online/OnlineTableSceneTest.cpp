@@ -312,14 +312,17 @@ TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPl
     cara.Username = "cara";
     cara.DisplayName = "Cara";
     table->room->Players[1] = cara;
-    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &cara);
+    table->onLobbyActionDone(
+        MessageTypes::JoinRoomNotification, tableId, MessagePayload::of<MessageTypes::JoinRoomNotification>(cara));
     EXPECT_EQ(mgr->getPlayer(1)->userName, "cara");
     EXPECT_EQ(mgr->getPlayer(1)->type, PlayerType::Remote);
     // A notice naming the local user's own seat does not retype player 0.
     User me;
     me.Username = "me";
-    table->onLobbyActionDone(MessageTypes::LeaveRoomNotification, tableId, &me);
-    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &me);
+    table->onLobbyActionDone(
+        MessageTypes::LeaveRoomNotification, tableId, MessagePayload::of<MessageTypes::LeaveRoomNotification>(me));
+    table->onLobbyActionDone(
+        MessageTypes::JoinRoomNotification, tableId, MessagePayload::of<MessageTypes::JoinRoomNotification>(me));
     EXPECT_EQ(mgr->getPlayer(0)->type, PlayerType::Human);
 }
 
