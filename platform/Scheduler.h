@@ -66,9 +66,6 @@ public:
     size_t withdraw(const Ref* owner) { return withdrawKey(ownerKey(owner)); }
     size_t withdraw(const Lifetime* owner) { return withdrawKey(ownerKey(owner)); }
     size_t withdraw(std::nullptr_t) { return 0; }
-    // Tagged by a bare address: the callers move to owners' tasks.
-    void runOnEngineThread(std::function<void()> fn, const void* owner) { post(std::move(fn), owner); }
-    size_t withdraw(const void* owner) { return withdrawKey(owner); }
     // Runs the functions queued before this call. Engine thread (Director::step).
     size_t runQueuedFunctions();
     size_t queuedFunctionCount() const;
