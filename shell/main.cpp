@@ -186,7 +186,7 @@ int runWindow(const ShellOptions& o) {
             elapsed += dt;
             if (!app.frame(static_cast<float>(dt), false)) break;
             if (!afterFrame(elapsed)) break;
-            app.window().swap();
+            app.present();
             std::this_thread::sleep_until(
                 now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval));
         }
