@@ -14,24 +14,16 @@
 #include "net/Room.h"
 
 // The record that the report of a kind carries; void for the kinds that carry none.
-template <MessageTypes Kind> struct PayloadOf {
-    using type = void;
-};
+template <MessageTypes Kind> struct PayloadOf { using type = void; };
 template <> struct PayloadOf<MessageTypes::JoinLobbyNotification> {
     using type = std::vector<User>; // the users who joined
 };
 template <> struct PayloadOf<MessageTypes::LeaveLobbyNotification> {
     using type = std::vector<User>; // the users who left
 };
-template <> struct PayloadOf<MessageTypes::JoinRoomNotification> {
-    using type = User;
-};
-template <> struct PayloadOf<MessageTypes::LeaveRoomNotification> {
-    using type = User;
-};
-template <> struct PayloadOf<MessageTypes::PlayerReadyNotification> {
-    using type = User;
-};
+template <> struct PayloadOf<MessageTypes::JoinRoomNotification> { using type = User; };
+template <> struct PayloadOf<MessageTypes::LeaveRoomNotification> { using type = User; };
+template <> struct PayloadOf<MessageTypes::PlayerReadyNotification> { using type = User; };
 template <> struct PayloadOf<MessageTypes::SearchRoomsResponse> {
     using type = std::vector<Room>; // the tables found
 };

@@ -64,11 +64,11 @@ template <class Signature> class Owned;
 template <class... Args> class Owned<void(Args...)> {
 public:
     Owned() = default;
-    template <class Owner, class Body> Owned(Owner* owner, Body body) : key_(ownerKey(owner)), life_(detail::lifeOf(owner)) {
+    template <class Owner, class Body>
+    Owned(Owner* owner, Body body) : key_(ownerKey(owner)), life_(detail::lifeOf(owner)) {
         if constexpr (std::is_invocable_v<Body&, Owner&, Args...>) {
-            body_ = [owner, body = std::move(body)](Args... args) mutable {
-                std::invoke(body, *owner, std::forward<Args>(args)...);
-            };
+            body_ = [owner, body = std::move(body)](
+                        Args... args) mutable { std::invoke(body, *owner, std::forward<Args>(args)...); };
         } else {
             static_assert(std::is_invocable_v<Body&, Args...>, "the body takes (Owner&, Args...) or (Args...)");
             body_ = std::move(body);

@@ -30,8 +30,8 @@ TEST_F(VideoRewardsTest, ARewardIsCreditedWholeWhoeverListens) {
         double amount;
         int credited;
     };
-    for (const Case& c : {Case{"coin", 25.9, 25}, Case{"token", 2, 2}, Case{"coin", 0.5, 0}, Case{"token", std::nan(""), 0},
-             Case{"stars", 10, 0}}) {
+    for (const Case& c : {Case{"coin", 25.9, 25}, Case{"token", 2, 2}, Case{"coin", 0.5, 0},
+             Case{"token", std::nan(""), 0}, Case{"stars", 10, 0}}) {
         SCOPED_TRACE(std::string(c.currency) + " " + std::to_string(c.amount));
         EXPECT_EQ(videorewards::credit(c.currency, c.amount), c.credited);
     }

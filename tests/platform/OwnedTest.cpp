@@ -36,9 +36,8 @@ class OwnedTest : public HeadlessTest {};
 TEST_F(OwnedTest, ACallableRunsWithItsOwnerOnlyWhileTheOwnerLives) {
     Named* owner = makeNamed("first");
     std::vector<std::string> heard;
-    std::function<void(int)> slot = owned<int>(owner, [&](Named& self, int n) {
-        heard.push_back(self.label + " " + std::to_string(n));
-    });
+    std::function<void(int)> slot =
+        owned<int>(owner, [&](Named& self, int n) { heard.push_back(self.label + " " + std::to_string(n)); });
     slot(1);
     EXPECT_TRUE(holdsOwned(slot, owner));
     owner->release(); // gone
