@@ -7,7 +7,6 @@
 #include <string>
 
 #include "net/GameServerProxy.h"
-#include "net/ListenerSlot.h"
 #include "platform/Layer.h"
 
 namespace plat {
@@ -64,7 +63,7 @@ public:
     void initLobbyChatTab();
 
     void onConnectedToServer();
-    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload);
     void onServerMessageReceived(WSMessage* message);
     void onConnectionState(ProxyConnectionState state);
     // The exit confirmation of the home button.
@@ -80,6 +79,4 @@ private:
     void showChatHistory(const WSMessage& message);
     void addTab(int index, const std::string& normal, const std::string& selected, plat::Node* content,
         const plat::Size& size, plat::DrawNode** badge);
-
-    ListenerOwner owner_;
 };

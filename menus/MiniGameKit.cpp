@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
@@ -55,10 +56,10 @@ MiniGameKit::Header MiniGameKit::addHeader(Scene* scene) {
 
     h.homeButton = ui::Button::create("icons/to-home-64.png");
     h.homeButton->setPosition(400, 40);
-    WeakPtr<Scene> owner(scene);
-    h.homeButton->addClickEventListener([owner](Ref*) {
+    auto toHome = plat::owned<>(scene, [](Scene& s) { goHome(&s); });
+    h.homeButton->addClickEventListener([toHome](Ref*) {
         UICommonUtil::playClick();
-        if (Scene* s = owner.get()) goHome(s);
+        toHome();
     });
     layer->addChild(h.homeButton);
 
@@ -97,11 +98,8 @@ void MiniGameKit::payToken(const std::string& reason, Label* tokensLabel, ui::Bu
 
 void MiniGameKit::payCoins(int amount, const std::string& reason, CoinsViewer* coinsViewer) {
     UserDataManager::getInstance()->updateAmountBy("coin", amount, true, reason);
-    WeakPtr<CoinsViewer> viewer(coinsViewer);
-    UICommonUtil::ShowRewardPopup(
-        LanguageManager::getInstance()->getStringForKey("label_you_win"), "coin", amount, [viewer, amount] {
-            if (CoinsViewer* v = viewer.get()) v->refreshTotalCoins(amount);
-        });
+    UICommonUtil::ShowRewardPopup(LanguageManager::getInstance()->getStringForKey("label_you_win"), "coin", amount,
+        plat::owned<>(coinsViewer, [amount](CoinsViewer& viewer) { viewer.refreshTotalCoins(amount); }));
 }
 
 FiniteTimeAction* MiniGameKit::flipFaceUp(Card* card, const std::string& sound) {

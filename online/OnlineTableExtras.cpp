@@ -98,11 +98,11 @@ void OnlineTableExtras::attach(OnlineZeltoGameScene& table) {
     };
 
     // The friend notices.
-    table.addLobbyActionHandler(MessageTypes::FriendRequest, [t](const std::string& id, void*) {
+    table.addLobbyActionHandler(MessageTypes::FriendRequest, [t](const std::string& id, const MessagePayload&) {
         if (t->room) FriendNotices::onFriendRequest(*t->room, id, TableOutlet::gameServer());
         return true;
     });
-    table.addLobbyActionHandler(MessageTypes::FriendRequestResponse, [](const std::string& id, void*) {
+    table.addLobbyActionHandler(MessageTypes::FriendRequestResponse, [](const std::string& id, const MessagePayload&) {
         FriendNotices::onFriendAnswer(id);
         return true;
     });

@@ -22,6 +22,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
@@ -68,7 +69,7 @@ OnlineZeltoGameScene::OnlineZeltoGameScene() = default;
 
 OnlineZeltoGameScene::~OnlineZeltoGameScene() {
     Scheduler::getInstance().withdraw(this);
-    GameServerProxy::getInstance()->clearListenersOf(owner_);
+    GameServerProxy::getInstance()->clearListenersOf(this);
 }
 
 void OnlineZeltoGameScene::turnLengths(int speed, int& throwSecs, int& drawSecs) {
@@ -86,8 +87,8 @@ void OnlineZeltoGameScene::send(MessageTypes type, const std::string& data) {
 }
 
 void OnlineZeltoGameScene::post(std::function<void()> task) {
-    // Withdrawn when the table goes (the destructor), so no task reaches a gone table.
-    Scheduler::getInstance().runOnEngineThread(std::move(task), this);
+    // The table's own: it runs only while the table lives, and leaving withdraws it.
+    Scheduler::getInstance().runOnEngineThread(plat::owned<>(this, std::move(task)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,19 +195,11 @@ void OnlineZeltoGameScene::btnAssistCallback() { toggleHandSolution(BotPlayerLev
 
 void OnlineZeltoGameScene::takeSlots() {
     GameServerProxy* proxy = GameServerProxy::getInstance();
-    WeakPtr<OnlineZeltoGameScene> self(this);
-    proxy->connectionStateCallback.set(owner_, [self](ProxyConnectionState s) {
-        if (auto* t = self.get()) t->onConnectionState(static_cast<int>(s));
-    });
-    proxy->serverMessageCallback.set(owner_, [self](WSMessage* m) {
-        if (auto* t = self.get()) t->onServerMessageReceived(m);
-    });
-    proxy->lobbyActionDoneCallback.set(owner_, [self](MessageTypes type, const std::string& id, void* payload) {
-        if (auto* t = self.get()) t->onLobbyActionDone(type, id, payload);
-    });
-    proxy->lobbyActionFailedCallback.set(owner_, [self](MessageTypes type, const std::string& id, void* payload) {
-        if (auto* t = self.get()) t->onServerRequestFailed(type, id, payload);
-    });
+    proxy->connectionStateCallback.set(this,
+        [](OnlineZeltoGameScene& table, ProxyConnectionState s) { table.onConnectionState(static_cast<int>(s)); });
+    proxy->serverMessageCallback.set(this, &OnlineZeltoGameScene::onServerMessageReceived);
+    proxy->lobbyActionDoneCallback.set(this, &OnlineZeltoGameScene::onLobbyActionDone);
+    proxy->lobbyActionFailedCallback.set(this, &OnlineZeltoGameScene::onServerRequestFailed);
 }
 
 void OnlineZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
@@ -257,10 +250,8 @@ void OnlineZeltoGameScene::initPlayerIcons() {
     const int n = gameState->nbPlayers;
     int slot = 0;
     for (int i = 0; i < n; ++i) {
-        auto* icon = new PlayerIcon();
-        icon->seat = i;
-        icon->init();
-        icon->autorelease();
+        auto* icon = PlayerIcon::create(i);
+        if (!icon) break; // the seats from there on go without a badge
         icon->enableTimer(true);
         icon->setScale(1.2f);
         icon->setPosition(getIconPosition(slot, true, 1.2f));
@@ -526,7 +517,7 @@ void OnlineZeltoGameScene::onExit() {
     forgetListeners();
     if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
     Layer::onExit();
-    GameServerProxy::getInstance()->clearListenersOf(owner_);
+    GameServerProxy::getInstance()->clearListenersOf(this);
     ZeltoEventsDispatcher::getInstance()->setMessageSender(nullptr);
 }
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "net/ListenerSlot.h"
+#include "net/MessagePayload.h"
 #include "net/MessageTypes.h"
 #include "table/CardTable.h"
 
@@ -109,8 +109,8 @@ public:
 
     // ---- server messages, replay and reload (OnlineZeltoGameSceneMessages.cpp) ----------------
     void onServerMessageReceived(WSMessage* message);
-    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
-    void onServerRequestFailed(MessageTypes type, const std::string& reference, void* payload);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload);
+    void onServerRequestFailed(MessageTypes type, const std::string& reference, const MessagePayload& payload);
     void onConnectionState(int state);
     void replayGameAction(const std::string& data);
     void requestGameState();
@@ -163,13 +163,12 @@ public:
     // actions (45, 46, ...): called before the table's own handling; a handler returning true
     // has taken the message and the table does nothing more with it.
     using MessageHandler = std::function<bool(WSMessage& message)>;
-    using LobbyActionHandler = std::function<bool(const std::string& id, void* payload)>;
+    using LobbyActionHandler = std::function<bool(const std::string& id, const MessagePayload& payload)>;
     void addMessageHandler(MessageTypes type, MessageHandler handler);
     void addLobbyActionHandler(MessageTypes type, LobbyActionHandler handler);
 
     // The room seats' user names to the local index (what the chat needs to place lines).
     std::map<std::string, int> usersPosition() const;
-    const ListenerOwner& listenerOwner() const { return owner_; }
 
 protected:
     bool handFaceDown(const ZeltoPlayer* player) const override;
@@ -189,8 +188,14 @@ private:
     void afterContinuation();
     void onServerMoveTaken();
     void onServerMoveReplayed();
-
-    ListenerOwner owner_;
+    // The table's handling of the lobby actions, one per kind (OnlineZeltoGameSceneMessages.cpp).
+    void onLobbyJoined(const std::string& id, const MessagePayload& payload);
+    void onRoomJoined(const std::string& id, const MessagePayload& payload);
+    void onPlayerJoined(const std::string& id, const MessagePayload& payload);
+    void onRoomLeft(const std::string& id, const MessagePayload& payload);
+    void onPlayerLeft(const std::string& id, const MessagePayload& payload);
+    void onRewarded(const std::string& id, const MessagePayload& payload);
+    void onPlayerReady(const std::string& id, const MessagePayload& payload);
     std::map<int, std::vector<MessageHandler>> messageHandlers_;
     std::map<int, std::vector<LobbyActionHandler>> lobbyHandlers_;
     static constexpr int kMinReadyPlayers = 1; // seated users from whom the ready panel shows

@@ -16,6 +16,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
 #include "platform/widgets/Button.h"
@@ -370,12 +371,11 @@ void OnlineZeltoGameScene::initMenu() {
 void OnlineZeltoGameScene::onHomeButton() {
     menuLayer->setVisible(false);
     LanguageManager* texts = LanguageManager::getInstance();
-    WeakPtr<OnlineZeltoGameScene> self(this);
     ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"),
-        texts->getStringForKey("dialog_restart_title"), [self](ConfirmDialogResult result) {
-            OnlineZeltoGameScene* table = self.get();
-            if (!table || result != ConfirmDialogResult::Ok) return;
+        texts->getStringForKey("dialog_restart_title"),
+        plat::owned<ConfirmDialogResult>(this, [](OnlineZeltoGameScene& table, ConfirmDialogResult result) {
+            if (result != ConfirmDialogResult::Ok) return;
             UICommonUtil::playClick();
-            table->leaveAfter(2);
-        });
+            table.leaveAfter(2);
+        }));
 }

@@ -10,6 +10,7 @@
 #include "net/TilomaApiClient.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/widgets/Button.h"
 #include "ui/UICommonUtil.h"
 #include "ui/UserDetailsLayer.h"
@@ -118,13 +119,15 @@ void TablePlayerDetails::loadUserProfile(const std::string& userId) {
         return;
     }
     if (!ApplicationContext::OnlineState.online || !fetchProfile) return;
-    std::weak_ptr<int> alive = lifetime_;
-    fetchProfile(userId, [this, alive](bool ok, UserProfileData profile, int) {
-        if (alive.expired() || !ok) return;
-        const std::string id = profile.Id;
-        profiles.emplace(id, std::move(profile));
-        showPlayerDetails(id);
-    });
+    // A reply that comes after the card is gone reaches nothing.
+    fetchProfile(userId,
+        plat::owned<bool, UserProfileData, int>(
+            this, [](TablePlayerDetails& card, bool ok, UserProfileData profile, int) {
+                if (!ok) return;
+                const std::string id = profile.Id;
+                card.profiles.emplace(id, std::move(profile));
+                card.showPlayerDetails(id);
+            }));
 }
 
 void TablePlayerDetails::showPlayerDetails(const std::string& userId) {

@@ -29,32 +29,31 @@ public:
             if (!p->lobbies.empty()) p->sendMessage(MessageTypes::JoinLobby, p->lobbies.front().Id, "");
         };
         GameServerProxy* p = GameServerProxy::getInstance();
-        WeakPtr<ChatLobbyEntry> self(this);
-        p->lobbyActionDoneCallback.set(owner, [self](MessageTypes type, const std::string& id, void*) {
-            ChatLobbyEntry* entry = self.get();
-            if (!entry || type != MessageTypes::JoinLobbyResponse || entry->chat) return;
-            entry->chat = ChatLayer::create(ChatScope::Lobby, id, false);
-            if (entry->chat) entry->addChild(entry->chat, 10);
-        });
-        p->serverMessageCallback.set(owner, [self](WSMessage* message) {
-            ChatLobbyEntry* entry = self.get();
-            if (!entry || !entry->chat || !message || message->MessageType != toInt(MessageTypes::LobbyChat)
-                || message->ReferenceId != entry->chat->id)
-                return;
-            try {
-                const ChatMessageData line = ChatMessageData::parse(message->Data);
-                entry->chat->showChatMessage(line.Username, line.DisplayName, line.Message, line.type());
-            } catch (const std::exception& e) { logError("shell: a lobby chat line dropped: %s", e.what()); }
-        });
+        p->lobbyActionDoneCallback.set(this, &ChatLobbyEntry::onLobbyActionDone);
+        p->serverMessageCallback.set(this, &ChatLobbyEntry::onServerMessage);
         connect->connect();
         return true;
     }
     void onExit() override {
         Layer::onExit();
-        GameServerProxy::getInstance()->clearListenersOf(owner);
+        GameServerProxy::getInstance()->clearListenersOf(this);
     }
 
-    ListenerOwner owner;
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload&) {
+        if (type != MessageTypes::JoinLobbyResponse || chat) return;
+        chat = ChatLayer::create(ChatScope::Lobby, id, false);
+        if (chat) addChild(chat, 10);
+    }
+    void onServerMessage(WSMessage* message) {
+        if (!chat || !message || message->MessageType != toInt(MessageTypes::LobbyChat)
+            || message->ReferenceId != chat->id)
+            return;
+        try {
+            const ChatMessageData line = ChatMessageData::parse(message->Data);
+            chat->showChatMessage(line.Username, line.DisplayName, line.Message, line.type());
+        } catch (const std::exception& e) { logError("shell: a lobby chat line dropped: %s", e.what()); }
+    }
+
     ConnectToServerLayer* connect = nullptr;
     ChatLayer* chat = nullptr;
 };

@@ -43,15 +43,14 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
     winLayer->addChild(panel, -1);
 
     const User& user = *ApplicationContext::CurrentUser;
-    auto* icon = new PlayerIcon();
-    icon->init();
-    icon->autorelease();
-    icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
-    icon->setVisible(true);
-    icon->nameLabel->setVisible(false);
-    icon->enableTimer(true);
-    icon->setNormalizedPosition(Vec2(0.5f, 0.5f));
-    winLayer->addChild(icon, 10);
+    if (auto* icon = PlayerIcon::create()) {
+        icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
+        icon->setVisible(true);
+        icon->nameLabel->setVisible(false);
+        icon->enableTimer(true);
+        icon->setNormalizedPosition(Vec2(0.5f, 0.5f));
+        winLayer->addChild(icon, 10);
+    }
 
     auto* message = UICommonUtil::createLabel("", "title", 44);
     message->setName("rewardMessage");

@@ -11,6 +11,7 @@
 #include "platform/DrawNode.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
 #include "platform/widgets/Button.h"
@@ -53,12 +54,11 @@ void ZeltoGameScene::onHomeButton() {
         return;
     }
     LanguageManager* texts = LanguageManager::getInstance();
-    WeakPtr<ZeltoGameScene> self(this);
     ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"),
-        texts->getStringForKey("dialog_restart_title"), [self](ConfirmDialogResult result) {
-            ZeltoGameScene* table = self.get();
-            if (!table || result != ConfirmDialogResult::Ok) return;
-            table->stopGame();
-            table->leaveTable(true);
-        });
+        texts->getStringForKey("dialog_restart_title"),
+        plat::owned<ConfirmDialogResult>(this, [](ZeltoGameScene& table, ConfirmDialogResult result) {
+            if (result != ConfirmDialogResult::Ok) return;
+            table.stopGame();
+            table.leaveTable(true);
+        }));
 }

@@ -9,10 +9,10 @@
 #include "core/ApplicationContext.h"
 #include "core/ArabicSupport.h"
 #include "core/UserDataManager.h"
+#include "core/VideoRewards.h"
 #include "menus/HiLoScene.h"
 #include "menus/HomeScene.h"
 #include "menus/MainSettingsLayer.h"
-#include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
 #include "menus/RSPScene.h"
 #include "menus/StoreLayer.h"
@@ -20,6 +20,7 @@
 #include "platform/Director.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/widgets/Button.h"
@@ -349,7 +350,7 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited) {
     app().show(HomeScene::createScene());
     HomeScene* second = home();
     ASSERT_NE(second, h);
-    EXPECT_TRUE(holdsOwnCallback(manager->dismissCallback, second));
+    EXPECT_TRUE(plat::holdsOwned(manager->dismissCallback, second));
 
     // The table (any other scene) replaces the home: a reward arriving then is credited.
     app().show(Scene::create());
@@ -360,7 +361,7 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited) {
     EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
 
     // A huge amount is clamped before it becomes a number of coins.
-    EXPECT_EQ(HomeScene::creditVideoReward("coin", 1e300), INT_MAX);
+    EXPECT_EQ(videorewards::credit("coin", 1e300), INT_MAX);
     EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), INT_MAX);
 }
 
@@ -381,10 +382,10 @@ TEST_F(Home, AVideoRewardBelowOneCreditsNothingButCountsTheVideo) {
         EXPECT_EQ(h->coinsViewer->total, 0);
     }
     EXPECT_EQ(UserDataManager::getInstance()->getTodayVideosWatched("coin"), videos);
-    EXPECT_EQ(HomeScene::creditVideoReward("token", 0.5), 0);
+    EXPECT_EQ(videorewards::credit("token", 0.5), 0);
     EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
     // Another currency is no video reward: nothing counted.
-    EXPECT_EQ(HomeScene::creditVideoReward("stars", 10), -1);
+    EXPECT_EQ(videorewards::credit("stars", 10), -1);
     EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
 }
 

@@ -335,7 +335,8 @@ TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPl
     cara.Username = "cara";
     cara.DisplayName = "Cara";
     table->room->Players[1] = cara;
-    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &cara);
+    table->onLobbyActionDone(
+        MessageTypes::JoinRoomNotification, tableId, MessagePayload::of<MessageTypes::JoinRoomNotification>(cara));
     EXPECT_EQ(mgr->getPlayer(1)->userName, "cara");
     EXPECT_EQ(mgr->getPlayer(1)->type, PlayerType::Remote);
     // A notice naming the local user's own seat does not retype player 0 or touch its badge,
@@ -345,13 +346,15 @@ TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPl
     me.DisplayName = "Me Myself";
     const std::string leftText = "Me Myself " + LanguageManager::getInstance()->getStringForKey("label_left_table");
     EXPECT_EQ(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
-    table->onLobbyActionDone(MessageTypes::LeaveRoomNotification, tableId, &me);
+    table->onLobbyActionDone(
+        MessageTypes::LeaveRoomNotification, tableId, MessagePayload::of<MessageTypes::LeaveRoomNotification>(me));
     app().frames(1);
     EXPECT_NE(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
     EXPECT_EQ(table->playerIcons[0]->userId, "me");
     advance(5.5); // shown 3 s, faded, then gone
     EXPECT_EQ(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
-    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &me);
+    table->onLobbyActionDone(
+        MessageTypes::JoinRoomNotification, tableId, MessagePayload::of<MessageTypes::JoinRoomNotification>(me));
     EXPECT_EQ(mgr->getPlayer(0)->type, PlayerType::Human);
 }
 

@@ -9,6 +9,7 @@
 #include "net/Room.h"
 #include "net/TilomaApiClient.h"
 #include "online/TablePlayerDetails.h"
+#include "platform/Owned.h"
 #include "platform/widgets/Button.h"
 #include "tests/online/OverlayFixture.h"
 #include "tests/support/NetPump.h"
@@ -262,9 +263,23 @@ TEST_F(PlayerDetails, AReplyAfterTheCardIsGoneReachesNothing) {
         return reply;
     });
     TablePlayerDetails* card = make();
+    // The reply as the account back end holds it.
+    TablePlayerDetails::ProfileReply held;
+    card->fetchProfile = [&held, fetch = card->fetchProfile](
+                             const std::string& id, TablePlayerDetails::ProfileReply reply) {
+        held = reply;
+        fetch(id, std::move(reply));
+    };
     card->onBadgeClicked("bob");
+    ASSERT_TRUE(plat::holdsOwned(held, card)); // the reply knows its card
     card->removeFromParent();
+    app().frames(1); // a removed node goes at the end of the frame
     ASSERT_TRUE(rest.waitForRequests(1));
-    pumpFor(0.5);
-    SUCCEED();
+    pumpFor(0.5); // the card is gone when the reply comes: it reaches nothing
+
+    const auto* reply = held.target<plat::Owned<void(bool, UserProfileData, int)>>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_FALSE(reply->alive());
+    EXPECT_FALSE(plat::holdsOwned(held, card));
+    held(true, UserProfileData(), 200); // nor does any later call
 }

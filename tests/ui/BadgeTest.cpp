@@ -44,10 +44,8 @@ std::string fileBytes(const std::string& path) {
 }
 
 PlayerIcon* makeIcon(int seat) {
-    auto* icon = new PlayerIcon();
-    icon->seat = seat;
-    EXPECT_TRUE(icon->init());
-    icon->autorelease();
+    auto* icon = PlayerIcon::create(seat);
+    EXPECT_NE(icon, nullptr);
     return icon;
 }
 
