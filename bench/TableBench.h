@@ -60,9 +60,7 @@ inline BusyTable build(const std::function<void(float)>& frame, int layoutId = 0
     // The badges of the four seats, counting down.
     const plat::Vec2 seats[] = {{400, 120}, {1480, 700}, {400, 780}, {120, 700}};
     for (const plat::Vec2& at : seats) {
-        auto* icon = new PlayerIcon();
-        icon->init();
-        icon->autorelease();
+        auto* icon = PlayerIcon::create();
         icon->setPlayer("bench", "Player", PlayerIcon::kBuiltInAvatar);
         icon->enableTimer(true);
         icon->setPosition(at);

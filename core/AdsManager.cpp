@@ -101,9 +101,9 @@ void AdsManager::processAdEvents(const AdEvent& event) {
             break;
         }
         case AdEventType::Reward:
+            // Whatever it pays, the video was watched: the callback decides what it credits.
             if (!(event.amount > 0.0) || !std::isfinite(event.amount)) {
-                plat::logWarning("AdsManager: reward of %s with no positive amount ignored", event.currency.c_str());
-                break;
+                plat::logWarning("AdsManager: reward of %s with no positive amount", event.currency.c_str());
             }
             if (rewardCallback) { rewardCallback(event.currency, event.amount); }
             break;

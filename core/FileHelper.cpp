@@ -6,6 +6,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
+#include "platform/Texture.h"
 #include "platform/net/Downloader.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -51,6 +52,18 @@ std::string FileHelper::safeIdComponent(const std::string& userId) {
         }
     }
     return out;
+}
+
+bool FileHelper::isUsableCachedPicture(const std::string& path) {
+    auto& files = plat::Files::getInstance();
+    if (!files.isFileExist(path)) { return false; }
+    plat::Image image;
+    if (image.initWithFile(path)) { return true; }
+    plat::logWarning("cached picture %s does not decode: removed, to be fetched again", path.c_str());
+    files.removeFile(path);
+    // A texture made from the old file would stand for the new one under the same name.
+    plat::TextureCache::getInstance().removeTextureForKey(path);
+    return false;
 }
 
 std::string FileHelper::avatarFileName(const std::string& userId) { return safeIdComponent(userId) + ".png"; }

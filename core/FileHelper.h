@@ -33,4 +33,9 @@ public:
     static std::string safeIdComponent(const std::string& userId);
 
     static bool isFetchableUrl(const std::string& url);
+
+    // Whether the cached picture at `path` can be shown: it exists and decodes. One that no
+    // longer decodes (cut short, overwritten) is removed, with a log line, so that the caller
+    // fetches it again.
+    static bool isUsableCachedPicture(const std::string& path);
 };

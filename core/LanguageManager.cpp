@@ -46,6 +46,11 @@ void LanguageManager::reload() {
     }
 }
 
+bool LanguageManager::hasKey(const std::string& key) {
+    if (dirty) { reload(); }
+    return texts.count(key) != 0;
+}
+
 std::string LanguageManager::getStringForKey(const std::string& key) {
     if (dirty) { reload(); }
     auto it = texts.find(key);

@@ -13,6 +13,8 @@ public:
     void reload();
     // The text for `key`, or the empty text (logged) when the table lacks it.
     std::string getStringForKey(const std::string& key);
+    // Whether the table has a text for `key` (a numbered series asks where it ends).
+    bool hasKey(const std::string& key);
 
     const std::string& getLanguage() const { return language; }
 

@@ -261,9 +261,11 @@ bool unclaimedToday(const std::string& key) {
 bool UserDataManager::claimDailyCoins() {
     const std::string key = getPrefix() + "last_day_claimed_coin";
     if (!unclaimedToday(key)) { return false; }
-    const double dayStart = getDayStart();
+    // The day's stamp reaches the store before the credit is made (a pending amount, or a
+    // request to the back end): a process that ends between the two has paid today's coins
+    // at most once, never twice.
+    store().setDouble(key, getDayStart());
     updateAmountBy("coin", 200, true, "daily coins");
-    store().setDouble(key, dayStart);
     return true;
 }
 

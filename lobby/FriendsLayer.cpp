@@ -144,15 +144,11 @@ Node* FriendsLayer::makeRow(ui::ListView* list, const User& user) {
     name->setPosition(110, 45);
     row->addChild(name);
 
-    auto* badge = new PlayerIcon();
-    if (badge->init()) {
-        badge->autorelease();
+    if (auto* badge = PlayerIcon::create()) {
         badge->setPlayer(user.Username, textorder::shown(user.DisplayName), user.AvatarUrl);
         badge->nameLabel->setVisible(false);
         badge->setPosition(50, 50);
         row->addChild(badge);
-    } else {
-        delete badge;
     }
     list->pushBackCustomItem(row);
     return row;

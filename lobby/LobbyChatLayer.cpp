@@ -121,6 +121,7 @@ void LobbyChatLayer::initPredefinedTextTab() {
     // The keys are numbered from 1 without gaps: the first one without a text ends the list.
     for (int n = 1; n <= kMaxPredefinedTexts; ++n) {
         const std::string key = "lobby_chat_" + std::to_string(n);
+        if (!LanguageManager::getInstance()->hasKey(key)) break;
         const std::string line = text(key);
         if (line.empty()) break;
         auto* row = ui::Button::create();
@@ -262,20 +263,13 @@ void LobbyChatLayer::showChatMessage(const ChatMessageData& message) {
     nameLabel->setAnchorPoint(Vec2(0, 0.5f));
     nameLabel->setPosition(20, 36);
     // Long names and lines shrink to the row rather than running past the frame.
-    auto fitWithin = [](Label* label, float width) {
-        if (label->getContentSize().width <= width) return;
-        label->setDimensions(width, 72);
-        label->setVerticalAlignment(TextVAlignment::Center);
-        label->setOverflow(LabelOverflow::Shrink);
-        label->enableWrap(false);
-    };
-    fitWithin(nameLabel, listWidth * 0.4f);
+    UICommonUtil::shrinkToWidth(nameLabel, listWidth * 0.4f, 72);
     const float nameWidth = nameLabel->getContentSize().width;
     auto* bodyLabel = Label::createWithSystemFont(body, "", 36);
     bodyLabel->setTextColor(Color4B(230, 230, 230, 255));
     bodyLabel->setAnchorPoint(Vec2(0, 0.5f));
     bodyLabel->setPosition(nameWidth + 30, 36);
-    fitWithin(bodyLabel, std::max(40.0f, listWidth - nameWidth - 30 - 20));
+    UICommonUtil::shrinkToWidth(bodyLabel, std::max(40.0f, listWidth - nameWidth - 30 - 20), 72);
     const float bodyWidth = bodyLabel->getContentSize().width;
     if (textorder::rightToLeft()) {
         // Read from the right: the sender first, then the line.

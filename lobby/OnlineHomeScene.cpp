@@ -12,6 +12,7 @@
 #include "platform/DrawNode.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Layout.h"
@@ -56,17 +57,10 @@ bool OnlineHomeScene::init() {
     initTabs();
 
     // Messages reach the scene only while it lives; onExit empties the slots still its own.
-    WeakPtr<OnlineHomeScene> self(this);
     GameServerProxy* p = proxy();
-    p->serverMessageCallback.set(owner_, [self](WSMessage* message) {
-        if (auto* scene = self.get()) scene->onServerMessageReceived(message);
-    });
-    p->lobbyActionDoneCallback.set(owner_, [self](MessageTypes type, const std::string& id, void* payload) {
-        if (auto* scene = self.get()) scene->onLobbyActionDone(type, id, payload);
-    });
-    p->connectionStateCallback.set(owner_, [self](ProxyConnectionState state) {
-        if (auto* scene = self.get()) scene->onConnectionState(state);
-    });
+    p->serverMessageCallback.set(this, &OnlineHomeScene::onServerMessageReceived);
+    p->lobbyActionDoneCallback.set(this, &OnlineHomeScene::onLobbyActionDone);
+    p->connectionStateCallback.set(this, &OnlineHomeScene::onConnectionState);
     onConnectedToServer();
     return true;
 }
@@ -168,13 +162,11 @@ void OnlineHomeScene::initTabs() {
     chatTextField->setAnchorPoint(Vec2(0, 0.5f));
     chatTextField->setPosition(Vec2(40, 45));
     bar->addChild(chatTextField);
-    WeakPtr<OnlineHomeScene> self(this);
     sendButton = ui::Button::create("icons/send-icon.png");
     sendButton->setAnchorPoint(Vec2(1, 0.5f));
     sendButton->setPosition(Vec2(w - 45, 45));
-    sendButton->addClickEventListener([self](Ref*) {
-        if (auto* scene = self.get()) scene->btnSendChatClick();
-    });
+    sendButton->addClickEventListener(
+        plat::owned<Ref*>(this, [](OnlineHomeScene& scene, Ref*) { scene.btnSendChatClick(); }));
     bar->addChild(sendButton);
 
     Node* rooms = addTab(kRoomsTab, "Rooms", 24, Color4B(190, 0, 0, 0), "icons/play.png", "icons/play-on.png");
@@ -190,9 +182,8 @@ void OnlineHomeScene::initTabs() {
     newRoomButton->setTitleFontSize(24);
     newRoomButton->setAnchorPoint(Vec2(1, 0.5f));
     newRoomButton->setPosition(Vec2(w - 20, h - 50));
-    newRoomButton->addClickEventListener([self](Ref*) {
-        if (auto* scene = self.get()) scene->onBtnNewRoomClicked();
-    });
+    newRoomButton->addClickEventListener(
+        plat::owned<Ref*>(this, [](OnlineHomeScene& scene, Ref*) { scene.onBtnNewRoomClicked(); }));
     rooms->addChild(newRoomButton);
 
     // Each header 200 points to the left of its place; the selected one shows its "on" picture.
@@ -229,7 +220,7 @@ void OnlineHomeScene::onServerMessageReceived(WSMessage* message) {
     }
 }
 
-void OnlineHomeScene::onLobbyActionDone(MessageTypes type, const std::string& id, void* payload) {
+void OnlineHomeScene::onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload) {
     GameServerProxy* p = proxy();
     switch (type) {
         case MessageTypes::JoinLobbyResponse:
@@ -242,12 +233,12 @@ void OnlineHomeScene::onLobbyActionDone(MessageTypes type, const std::string& id
             lobbySelector->setVisible(false);
             break;
         case MessageTypes::JoinLobbyNotification:
-            if (payload)
-                for (const User& user : *static_cast<const std::vector<User>*>(payload)) addUser(user);
+            if (const auto* joined = payload.get<MessageTypes::JoinLobbyNotification>())
+                for (const User& user : *joined) addUser(user);
             break;
         case MessageTypes::LeaveLobbyNotification:
-            if (payload)
-                for (const User& user : *static_cast<const std::vector<User>*>(payload)) removeUser(user);
+            if (const auto* left = payload.get<MessageTypes::LeaveLobbyNotification>())
+                for (const User& user : *left) removeUser(user);
             break;
         case MessageTypes::CreateRoomResponse:
         case MessageTypes::CreateRoomNotification:
@@ -358,5 +349,5 @@ void OnlineHomeScene::addLobbyChatMessage(
 void OnlineHomeScene::onExit() {
     Layer::onExit();
     // The next screen may already have filled the slots with its own handlers: only ours go.
-    proxy()->clearListenersOf(owner_);
+    proxy()->clearListenersOf(this);
 }

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "net/GameServerProxy.h"
-#include "net/ListenerSlot.h"
 #include "net/Room.h"
 #include "platform/Layer.h"
 
@@ -57,7 +56,7 @@ public:
     // Lists the client's lobbies in the selector and shows it.
     void onConnectedToServer();
     void onServerMessageReceived(WSMessage* message);
-    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload);
     void onConnectionState(ProxyConnectionState state);
     void btnSendChatClick();
     void onBtnNewRoomClicked();
@@ -75,6 +74,4 @@ private:
     // The client's table of that id, appended to the tables list.
     void addRoomOf(const std::string& id);
     const Room* lobbyRoom(const std::string& id) const;
-
-    ListenerOwner owner_;
 };

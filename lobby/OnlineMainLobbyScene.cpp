@@ -18,6 +18,7 @@
 #include "platform/DrawNode.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/ProgressTimer.h"
 #include "platform/Sprite.h"
 #include "platform/plugins/Analytics.h"
@@ -60,29 +61,23 @@ bool OnlineMainLobbyScene::init() {
     connectLayer = ConnectToServerLayer::create();
     connectLayer->setVisible(false);
     addChild(connectLayer, 500);
-    WeakPtr<OnlineMainLobbyScene> self(this);
-    connectLayer->connectedCallback = [self] {
-        if (auto* lobby = self.get()) lobby->onConnectedToServer();
-    };
+    connectLayer->connectedCallback = plat::owned<>(this, &OnlineMainLobbyScene::onConnectedToServer);
 
     // Replies may come after the lobby left: they reach it only while it lives, and onExit
     // empties the slots that are still its own.
     GameServerProxy* p = proxy();
-    p->lobbyActionDoneCallback.set(owner_, [self](MessageTypes type, const std::string& id, void* payload) {
-        if (auto* lobby = self.get()) lobby->onLobbyActionDone(type, id, payload);
-    });
-    p->connectionStateCallback.set(owner_, [self](ProxyConnectionState state) {
-        if (auto* lobby = self.get()) lobby->onConnectionState(state);
-    });
-    p->serverMessageCallback.set(owner_, [self](WSMessage* message) {
-        if (auto* lobby = self.get()) lobby->onServerMessageReceived(message);
-    });
+    p->lobbyActionDoneCallback.set(this, &OnlineMainLobbyScene::onLobbyActionDone);
+    p->connectionStateCallback.set(this, &OnlineMainLobbyScene::onConnectionState);
+    p->serverMessageCallback.set(this, &OnlineMainLobbyScene::onServerMessageReceived);
 
     // The entry, decided on the connection as it is now.
     if (!connected()) {
         connectLayer->connect();
     } else if (!p->currentLobby->Id.empty()) {
-        // Back from a table: the lobby is still joined.
+        // Back from a table: the lobby is still joined, and a connection lost from now on is
+        // reopened through the dialog as for a lobby joined here (else the lobby stays dead,
+        // without tabs, until the home button).
+        lobbyJoinAttempted = true;
         p->sendMessage(MessageTypes::ReturnToLobby, "", "");
         tabControl->setVisible(true);
         p->sendMessage(MessageTypes::EnableLobbyChat, "", "true");
@@ -199,10 +194,7 @@ void OnlineMainLobbyScene::initHeader() {
     auto* home = ui::Button::create("icons/to-home-64.png");
     home->setAnchorPoint(Vec2(1, 0.5f));
     home->setPosition(Vec2(w - 15, 116));
-    WeakPtr<OnlineMainLobbyScene> self(this);
-    home->addClickEventListener([self](Ref*) {
-        if (auto* lobby = self.get()) lobby->askToLeave();
-    });
+    home->addClickEventListener(plat::owned<Ref*>(this, [](OnlineMainLobbyScene& lobby, Ref*) { lobby.askToLeave(); }));
     header->addChild(home);
     homeButton = home;
 }
@@ -239,15 +231,13 @@ void OnlineMainLobbyScene::initTabs() {
         ui::TabHeader* h = tabControl->getTabHeader(i);
         h->setPositionX(h->getPositionX() - (150 + 30 * static_cast<float>(i)));
     }
-    WeakPtr<OnlineMainLobbyScene> self(this);
-    tabControl->setTabChangedEventListener([self](int index, ui::TabControl::EventType) {
-        OnlineMainLobbyScene* lobby = self.get();
-        if (!lobby) return;
-        UICommonUtil::playClick();
-        // The rooms badge stays: invitations are not shown on the tables tab.
-        if (index == kFriendsTab) lobby->friendsTabBadge->setVisible(false);
-        if (index == kChatTab) lobby->chatTabBadge->setVisible(false);
-    });
+    tabControl->setTabChangedEventListener(plat::owned<int, ui::TabControl::EventType>(
+        this, [](OnlineMainLobbyScene& lobby, int index, ui::TabControl::EventType) {
+            UICommonUtil::playClick();
+            // The rooms badge stays: invitations are not shown on the tables tab.
+            if (index == kFriendsTab) lobby.friendsTabBadge->setVisible(false);
+            if (index == kChatTab) lobby.chatTabBadge->setVisible(false);
+        }));
     tabControl->setVisible(false);
 }
 
@@ -281,7 +271,7 @@ void OnlineMainLobbyScene::onConnectedToServer() {
     if (!p->lobbies.empty()) p->sendMessage(MessageTypes::JoinLobby, p->lobbies.front().Id, "");
 }
 
-void OnlineMainLobbyScene::onLobbyActionDone(MessageTypes type, const std::string& id, void* payload) {
+void OnlineMainLobbyScene::onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload) {
     GameServerProxy* p = proxy();
     switch (type) {
         case MessageTypes::JoinLobbyResponse: {
@@ -302,12 +292,12 @@ void OnlineMainLobbyScene::onLobbyActionDone(MessageTypes type, const std::strin
         case MessageTypes::CreateRoomResponse:
         case MessageTypes::JoinRoomResponse: openTable(); break;
         case MessageTypes::SearchRoomsResponse:
-            if (payload) gameSelector->showRooms(*static_cast<const std::vector<Room>*>(payload));
+            if (const auto* rooms = payload.get<MessageTypes::SearchRoomsResponse>()) gameSelector->showRooms(*rooms);
             break;
         case MessageTypes::RoomInvitation:
-            if (payload) {
+            if (const Room* invitation = payload.get<MessageTypes::RoomInvitation>()) {
                 UICommonUtil::playEffect("sounds/chat-notif.mp3", 0.3f);
-                gameSelector->addInvitation(*static_cast<const Room*>(payload));
+                gameSelector->addInvitation(*invitation);
             }
             break;
         case MessageTypes::FriendRequest: {
@@ -323,7 +313,7 @@ void OnlineMainLobbyScene::onLobbyActionDone(MessageTypes type, const std::strin
         case MessageTypes::FriendRequestResponse: friendsPanel->refreshAll(); break;
         case MessageTypes::CancelFriendRequest: friendsPanel->removeReceivedFR(id); break;
         case MessageTypes::RewardNotification: {
-            const auto* reward = static_cast<const GenericRequestData*>(payload);
+            const auto* reward = payload.get<MessageTypes::RewardNotification>();
             if (!reward || !reward->Items.count("coin")) break;
             // The client has credited the wallet, which never goes below 0: the counter moves by
             // what the wallet moved, not by the raw amount.
@@ -380,17 +370,16 @@ void OnlineMainLobbyScene::onConnectionState(ProxyConnectionState state) {
     tabControl->setVisible(false);
     onlinePlayersLabel->setVisible(false);
     onlineRoomsLabel->setVisible(false);
-    // Only a lobby joined from here reconnects; after a return from a table the tabs just hide.
+    // Whatever dialog is open over the lobby, the connection dialog opens under it.
     if (lobbyJoinAttempted && !isLeaving) connectLayer->connect();
 }
 
 void OnlineMainLobbyScene::askToLeave() {
     UICommonUtil::playClick();
-    WeakPtr<OnlineMainLobbyScene> self(this);
-    ConfirmDialog::Show(text("online_exit_lobby_message"), text("online_exit_lobby"), [self](ConfirmDialogResult r) {
-        if (r != ConfirmDialogResult::Ok) return;
-        if (auto* lobby = self.get()) lobby->leaveForHome();
-    });
+    ConfirmDialog::Show(text("online_exit_lobby_message"), text("online_exit_lobby"),
+        plat::owned<ConfirmDialogResult>(this, [](OnlineMainLobbyScene& lobby, ConfirmDialogResult r) {
+            if (r == ConfirmDialogResult::Ok) lobby.leaveForHome();
+        }));
 }
 
 void OnlineMainLobbyScene::leaveForHome() {
@@ -398,7 +387,7 @@ void OnlineMainLobbyScene::leaveForHome() {
     UICommonUtil::playClick();
     isLeaving = true;
     GameServerProxy* p = proxy();
-    p->connectionStateCallback.clearIfOwnedBy(owner_);
+    p->connectionStateCallback.clearIfOwnedBy(this);
     if (connected()) p->disconnect();
     unscheduleAllCallbacks();
     removeAllChildren();
@@ -407,16 +396,15 @@ void OnlineMainLobbyScene::leaveForHome() {
 }
 
 void OnlineMainLobbyScene::askToRejoin(const std::string& roomId) {
-    WeakPtr<OnlineMainLobbyScene> self(this);
-    ConfirmDialog::Show(
-        text("online_rejoin_room_message"), text("online_game_server"), [self, roomId](ConfirmDialogResult r) {
-            if (r != ConfirmDialogResult::Ok || !self) return;
+    ConfirmDialog::Show(text("online_rejoin_room_message"), text("online_game_server"),
+        plat::owned<ConfirmDialogResult>(this, [roomId](OnlineMainLobbyScene&, ConfirmDialogResult r) {
+            if (r != ConfirmDialogResult::Ok) return;
             UICommonUtil::playClick();
             GenericRequestData request;
             request.Id = roomId;
             request.Value = -1;
             proxy()->sendMessage(MessageTypes::JoinRoom, roomId, request.Serialize());
-        });
+        }));
 }
 
 void OnlineMainLobbyScene::openTable() {
@@ -445,5 +433,5 @@ void OnlineMainLobbyScene::onExit() {
     log("OnlineMainLobbyScene::onExit");
     Layer::onExit();
     // The table may already have filled the slots with its own handlers: only ours go.
-    proxy()->clearListenersOf(owner_);
+    proxy()->clearListenersOf(this);
 }

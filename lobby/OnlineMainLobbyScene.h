@@ -7,7 +7,6 @@
 #include <string>
 
 #include "net/GameServerProxy.h"
-#include "net/ListenerSlot.h"
 #include "platform/Layer.h"
 
 namespace plat {
@@ -34,7 +33,9 @@ public:
     // A new scene holding a new lobby (empty when the lobby could not be built).
     static plat::Scene* createScene();
 
-    bool lobbyJoinAttempted = false; // a dropped connection is reopened only once this is set
+    // Set once the lobby is joined (here or before a table it came back from): a dropped
+    // connection is reopened only then.
+    bool lobbyJoinAttempted = false;
     bool isLeaving = false;
     plat::Label* onlinePlayersLabel = nullptr;
     plat::Label* onlineRoomsLabel = nullptr;
@@ -62,7 +63,7 @@ public:
     void initLobbyChatTab();
 
     void onConnectedToServer();
-    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload);
     void onServerMessageReceived(WSMessage* message);
     void onConnectionState(ProxyConnectionState state);
     // The exit confirmation of the home button.
@@ -78,6 +79,4 @@ private:
     void showChatHistory(const WSMessage& message);
     void addTab(int index, const std::string& normal, const std::string& selected, plat::Node* content,
         const plat::Size& size, plat::DrawNode** badge);
-
-    ListenerOwner owner_;
 };

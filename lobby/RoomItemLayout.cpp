@@ -64,13 +64,8 @@ bool RoomItemLayout::init(Room room) {
     const int seats = seatCount(room.MaxParticipants);
     for (int s = 0; s < seats; ++s) {
         const Vec2 p = kSpots[twoSeats ? 2 * s : s] * side;
-        auto* badge = new PlayerIcon();
-        badge->seat = s;
-        if (!badge->init()) {
-            delete badge;
-            return false;
-        }
-        badge->autorelease();
+        auto* badge = PlayerIcon::create(s);
+        if (!badge) return false;
         badge->setPosition(p + Vec2(0, 16));
         badge->setScale(0.8f);
         seatIcons[s] = badge;

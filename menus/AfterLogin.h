@@ -4,22 +4,22 @@
 // initialised (each step waits for the previous answer, whatever it is), then the home screen
 // replaces the running scene on the next pass of the engine loop. Answers and the posted
 // replacement belong to `owner`: they are dropped when it is gone (it withdraws its posted
-// tasks when it exits).
+// task when it exits).
 #include <functional>
 
 #include "core/IAPManager.h"
 #include "core/UserDataManager.h"
-#include "menus/OwnedCallback.h"
+#include "platform/Owned.h"
 
 namespace afterlogin {
 
-// Posts the replacement of the running scene by a new home screen, tagged with `owner`.
-void postHomeScene(const void* owner);
+// Posts the replacement of the running scene by a new home screen, a task of `owner`.
+void postHomeScene(plat::Ref* owner);
 
 // Profile, store, then home; `beforeHome` runs just before the replacement is posted.
 template <class Owner> void loadPlayerThenHome(Owner* owner, std::function<void()> beforeHome) {
-    UserDataManager::getInstance()->loadCurrentUserData(ownedCallback<bool>(owner, [beforeHome](Owner& self, bool) {
-        IAPManager::getInstance()->init(ownedCallback<bool>(&self, [beforeHome](Owner& again, bool) {
+    UserDataManager::getInstance()->loadCurrentUserData(plat::owned<bool>(owner, [beforeHome](Owner& self, bool) {
+        IAPManager::getInstance()->init(plat::owned<bool>(&self, [beforeHome](Owner& again, bool) {
             if (beforeHome) { beforeHome(); }
             postHomeScene(&again);
         }));

@@ -1,4 +1,6 @@
 // The home screen's view 2, the offline game settings form, and the start of the offline game.
+#include <memory>
+
 #include "menus/HomeScene.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
@@ -9,6 +11,24 @@
 using namespace plat;
 
 void HomeScene::initOfflineSetup() {
+    gameState = std::make_shared<ZeltoGameState>();
+    ZeltoGameState& state = *gameState;
+    state.seed = 0;
+    state.level = 2;
+    state.minDrop = 61;
+    state.score = 301;
+    state.safeTurn = false;
+    state.tafdhil = false;
+    state.extra2Jokers = false;
+    state.offline = true;
+    state.started = false;
+    state.roundWinScore = 0;
+    state.tableTurns = -1;
+    state.round = -1;
+    state.nbPlayers = 4;
+    state.cost = 0;
+    state.redeal = false;
+
     // The form edits the home screen's game state in place; the state is set before its init.
     auto* form = new ZeltoSettingsLayer();
     form->gameState = gameState.get();

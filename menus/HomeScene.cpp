@@ -1,9 +1,7 @@
 #include "menus/HomeScene.h"
 
-#include <atomic>
-#include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/AdsManager.h"
@@ -11,9 +9,9 @@
 #include "core/ArabicSupport.h"
 #include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
+#include "core/VideoRewards.h"
 #include "menus/HiLoScene.h"
 #include "menus/MainSettingsLayer.h"
-#include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
 #include "menus/RSPScene.h"
 #include "menus/StoreLayer.h"
@@ -25,6 +23,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/ProgressTimer.h"
 #include "platform/Sprite.h"
 #include "platform/plugins/Analytics.h"
@@ -44,23 +43,14 @@ namespace {
 
 constexpr int kViewMoveTag = 4102; // the slide of a view
 constexpr int kBandMoveTag = 4103; // the slide of the header or the footer
-constexpr int kPulseTag = 4104;
 constexpr float kHeaderHeight = 192;
 constexpr float kFooterHeight = 128;
 constexpr float kStripHeight = 400;
 const char* const kDefaultAvatar = "avatars/av-default-96.png";
-const char* const kCoinUnit = "coin_reward";
-const char* const kTokenUnit = "token_reward";
 
 std::string text(const std::string& key) { return LanguageManager::getInstance()->getStringForKey(key); }
 
 bool isGuest() { return ApplicationContext::Provider == 1; }
-
-void replaceAll(std::string& s, const std::string& what, const std::string& with) {
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size())) {
-        s.replace(at, what.size(), with);
-    }
-}
 
 // A strip of a picture repeated to fill `size`, its lower left corner at `at`.
 Sprite* tiled(const std::string& picture, const Size& size, const Vec2& at) {
@@ -81,23 +71,19 @@ Action* tagged(Action* action, int tag) {
     return action;
 }
 
-// The reward handler of one home screen. The credit is made whatever screen is showing (a
-// reward that arrives after the home left is not lost); only the buttons and counters of that
-// home screen move, while it exists.
-class HomeRewardHandler {
-public:
-    explicit HomeRewardHandler(HomeScene* home) : home_(home), life_(home->aliveFlag()) {}
-    void operator()(const std::string& currency, double amount) const {
-        const int credited = HomeScene::creditVideoReward(currency, amount);
-        if (credited <= 0) { return; }
-        if (HomeScene* home = home_.get()) { home->onVideoRewarded(currency, credited); }
-    }
-    bool ownedBy(HomeScene* owner) const { return owner->aliveFlag() == life_; }
-
-private:
-    WeakPtr<HomeScene> home_;
-    std::shared_ptr<std::atomic<bool>> life_;
-};
+// The copyright line of the footer, centred in `width`.
+Node* copyrightNotice(float width) {
+    auto* notice = Node::create();
+    auto* copyright = Sprite::create("icons/copyright-32.png");
+    copyright->setPosition(16, 16);
+    notice->addChild(copyright);
+    auto* line = UICommonUtil::createLabel(text("home_copyright_msg"), "main", UICommonUtil::fontSize("main", 5));
+    line->setAnchorPoint(Vec2(0, 0.5f));
+    line->setPosition(40, 16);
+    notice->addChild(line);
+    notice->setPosition((width - line->getContentSize().width - 40) / 2, 16);
+    return notice;
+}
 
 } // namespace
 
@@ -109,27 +95,12 @@ Scene* HomeScene::createScene() {
     return scene;
 }
 
-HomeScene* HomeScene::create() {
-    auto* layer = new HomeScene();
-    layer->switching = false;
-    layer->currentView = HomeView::Main;
-    layer->lastCoinReward = 0;
-    layer->lastTokenReward = 0;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+HomeScene* HomeScene::create() { return createAutoreleased<HomeScene>(); }
 
 bool HomeScene::init() {
     if (!Layer::init()) { return false; }
     analyticsPlugin().logScreen("HomeScene", "zelto");
-    if (UserDataManager::getInstance()->loadUserPreference()->musicEnabled) {
-        Audio::getInstance().playBackgroundMusic(
-            "sounds/music/" + std::to_string(ApplicationContext::CurrentMusicIndex) + ".mp3", true);
-    }
+    playMusic();
     visibleSize = Director::getInstance().getVisibleSize();
     // The day's video counts as stored: the daily limit holds across restarts and logins.
     UserDataManager::getInstance()->syncTodayVideoCounts();
@@ -142,40 +113,8 @@ bool HomeScene::init() {
     initMiniGamesView();
     refreshVideosWatched();
     refreshTokenVideosWatched();
-
-    gameState = std::make_shared<ZeltoGameState>();
-    ZeltoGameState& state = *gameState;
-    state.seed = 0;
-    state.level = 2;
-    state.minDrop = 61;
-    state.score = 301;
-    state.safeTurn = false;
-    state.tafdhil = false;
-    state.extra2Jokers = false;
-    state.offline = true;
-    state.started = false;
-    state.roundWinScore = 0;
-    state.tableTurns = -1;
-    state.round = -1;
-    state.nbPlayers = 4;
-    state.cost = 0;
-    state.redeal = false;
     initOfflineSetup();
-
-    const float parkedY = -30 - visibleSize.height;
-    settingsLayer = createAutoreleased<MainSettingsLayer>();
-    if (settingsLayer != nullptr) {
-        settingsLayer->setPosition(0, parkedY);
-        settingsLayer->onClose = [this] { changeHomeView(HomeView::Main); };
-        addChild(settingsLayer, 26);
-    }
-    profileLayer = createAutoreleased<ProfileViewLayer>();
-    if (profileLayer != nullptr) {
-        profileLayer->setPosition(0, parkedY);
-        profileLayer->closeCallback = [this] { changeHomeView(HomeView::Main); };
-        profileLayer->userReloadCallback = [this] { reloadUserView(); };
-        addChild(profileLayer, 27);
-    }
+    initSettingsAndProfile();
 
     installAdCallbacks();
     currentView = HomeView::Main;
@@ -189,13 +128,17 @@ void HomeScene::onExit() {
     AdsManager* ads = AdsManager::getInstance();
     // Rewards that arrive later are still credited; only this screen's handlers go, and only
     // while they are still the installed ones.
-    if (const auto* handler = ads->rewardCallback.target<HomeRewardHandler>();
-        handler != nullptr && handler->ownedBy(this)) {
-        ads->rewardCallback = [](const std::string& currency, double amount) { creditVideoReward(currency, amount); };
-    }
-    clearOwnCallback(ads->dismissCallback, this);
+    videorewards::stopListening(*ads, this);
+    plat::clearOwned(ads->dismissCallback, this);
     Scheduler::getInstance().withdraw(this);
     Layer::onExit();
+}
+
+void HomeScene::playMusic() {
+    if (UserDataManager::getInstance()->loadUserPreference()->musicEnabled) {
+        Audio::getInstance().playBackgroundMusic(
+            "sounds/music/" + std::to_string(ApplicationContext::CurrentMusicIndex) + ".mp3", true);
+    }
 }
 
 // ---------------------------------------------------------------- builders
@@ -229,39 +172,12 @@ void HomeScene::initFooter() {
     footer->addChild(right);
     footer->addChild(tiled("backgrounds/home-bottom-tile.png", Size(W - 2 * cornerWidth, 100), Vec2(cornerWidth, -6)));
 
-    auto* notice = Node::create();
-    auto* copyright = Sprite::create("icons/copyright-32.png");
-    copyright->setPosition(16, 16);
-    notice->addChild(copyright);
-    auto* line = UICommonUtil::createLabel(text("home_copyright_msg"), "main", UICommonUtil::fontSize("main", 5));
-    line->setAnchorPoint(Vec2(0, 0.5f));
-    line->setPosition(40, 16);
-    notice->addChild(line);
-    notice->setPosition((W - line->getContentSize().width - 40) / 2, 16);
-    footer->addChild(notice);
+    footer->addChild(copyrightNotice(W));
 
-    auto makeVideoButton = [this](Label*& badge, bool tokens) {
-        auto* button = ui::Button::create(
-            "icons/video-reward-coin1.png", "icons/video-reward-coin1.png", "icons/video-reward-coin-dis1.png");
-        button->setPosition(96, 64);
-        badge = UICommonUtil::createLabel("5", "currency", 24);
-        badge->setPosition(22, button->getContentSize().height - 21);
-        badge->setVisible(false);
-        button->addChild(badge, 2);
-        button->addClickEventListener([tokens](Ref*) {
-            UICommonUtil::playClick();
-            std::string message = text(tokens ? "dialog_token_video_message" : "dialog_coin_video_message");
-            replaceAll(message, "xxx", tokens ? "2" : "25");
-            const std::string unit = tokens ? kTokenUnit : kCoinUnit;
-            ConfirmDialog::Show(message, text("dialog_coin_video_title"), [unit](ConfirmDialogResult result) {
-                if (result == ConfirmDialogResult::Ok) { AdsManager::getInstance()->showAd(unit); }
-            });
-        });
-        footer->addChild(button);
-        return button;
-    };
-    coinVideoButton = makeVideoButton(coinVideoCount, false);
-    tokenVideoButton = makeVideoButton(tokenVideoCount, true);
+    coinVideoButton = createVideoButton(coinVideoCount, false);
+    footer->addChild(coinVideoButton);
+    tokenVideoButton = createVideoButton(tokenVideoCount, true);
+    footer->addChild(tokenVideoButton);
     tokenVideoButton->setVisible(false);
 
     storeButton = iconButton("icons/store2-96.png");
@@ -321,6 +237,23 @@ void HomeScene::initScrollView() {
         Sequence::create(DelayTime::create(0.5f), MoveTo::create(0.7f, restPosition(HomeView::Main))), kViewMoveTag));
 }
 
+void HomeScene::initSettingsAndProfile() {
+    const float parkedY = -30 - visibleSize.height;
+    settingsLayer = createAutoreleased<MainSettingsLayer>();
+    if (settingsLayer != nullptr) {
+        settingsLayer->setPosition(0, parkedY);
+        settingsLayer->onClose = [this] { changeHomeView(HomeView::Main); };
+        addChild(settingsLayer, 26);
+    }
+    profileLayer = createAutoreleased<ProfileViewLayer>();
+    if (profileLayer != nullptr) {
+        profileLayer->setPosition(0, parkedY);
+        profileLayer->closeCallback = [this] { changeHomeView(HomeView::Main); };
+        profileLayer->userReloadCallback = [this] { reloadUserView(); };
+        addChild(profileLayer, 27);
+    }
+}
+
 void HomeScene::initStore() {
     storeLayer = createAutoreleased<StoreLayer>();
     if (storeLayer == nullptr) { return; }
@@ -345,6 +278,16 @@ void HomeScene::initTopHeader() {
     header->addChild(tiled("backgrounds/home-top-edge-tile.png", Size(side, 8), Vec2(0, 42)));
     header->addChild(tiled("backgrounds/home-top-edge-tile.png", Size(side, 8), Vec2(W - side, 42)));
 
+    initHeaderButtons();
+    initWalletCounters();
+    initPlayerLine();
+    initAvatarButton();
+
+    header->runAction(tagged(MoveTo::create(0.3f, Vec2(0, H - kHeaderHeight)), kBandMoveTag));
+}
+
+void HomeScene::initHeaderButtons() {
+    const float W = visibleSize.width;
     const bool online = ApplicationContext::OnlineState.online;
     settingsButton = iconButton("icons/settings-icon-blue.png");
     settingsButton->setPosition(W - 60, 115);
@@ -374,7 +317,10 @@ void HomeScene::initTopHeader() {
         storeReviewPlugin().show(true);
     });
     header->addChild(rateUsButton, 2);
+}
 
+void HomeScene::initWalletCounters() {
+    const float W = visibleSize.width;
     coinsViewer = CoinsViewer::create("coin");
     coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
     coinsViewer->setPosition(W / 2, 65);
@@ -384,7 +330,10 @@ void HomeScene::initTopHeader() {
     tokensViewer->setPosition(W / 2, 65);
     tokensViewer->setVisible(false);
     header->addChild(tokensViewer, 2);
+}
 
+void HomeScene::initPlayerLine() {
+    const float W = visibleSize.width;
     // The display name is no language text: an Arabic name is shaped here.
     nameLabel = UICommonUtil::createSystemLabel(
         ArabicSupport::getInstance()->normalizeText(ApplicationContext::CurrentUser->DisplayName), "main",
@@ -432,7 +381,9 @@ void HomeScene::initTopHeader() {
     xpText->setPosition(100, 15);
     bar->addChild(xpText, 1);
     header->addChild(bar, 2);
+}
 
+void HomeScene::initAvatarButton() {
     avatarButton = iconButton("icons/avatar-frame-glow.png");
     avatarButton->ignoreContentAdaptWithSize(false);
     avatarButton->setContentSize(Size(100, 100));
@@ -456,8 +407,6 @@ void HomeScene::initTopHeader() {
         onAvatarClicked();
     });
     header->addChild(avatarButton, 2);
-
-    header->runAction(tagged(MoveTo::create(0.3f, Vec2(0, H - kHeaderHeight)), kBandMoveTag));
 }
 
 void HomeScene::initMiniGamesView() {
@@ -586,87 +535,7 @@ void HomeScene::changeHomeView(HomeView view) {
         settle, "set_current_view");
 }
 
-// ---------------------------------------------------------------- rewarded videos
-
-int HomeScene::creditVideoReward(const std::string& currency, double amount) {
-    if (currency != "coin" && currency != "token") { return 0; }
-    if (std::isnan(amount) || amount < 1) { return 0; }
-    const int credited = amount >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(amount);
-    UserDataManager* data = UserDataManager::getInstance();
-    data->updateAmountBy(currency, credited, true, "video");
-    data->updateTodayVideosWatched(currency, 1);
-    return credited;
-}
-
-void HomeScene::installAdCallbacks() {
-    AdsManager* ads = AdsManager::getInstance();
-    ads->rewardCallback = HomeRewardHandler(this);
-    ads->dismissCallback = ownedCallback<const std::string&>(
-        this, [](HomeScene& home, const std::string& unit) { home.onVideoDismissed(unit); });
-}
-
-void HomeScene::onVideoRewarded(const std::string& currency, int amount) {
-    Scheduler& scheduler = Scheduler::getInstance();
-    if (currency == "token") {
-        lastTokenReward = amount;
-        scheduler.runOnEngineThread([this] { refreshTokenVideosWatched(); }, this);
-    } else if (currency == "coin") {
-        lastCoinReward = amount;
-        scheduler.runOnEngineThread([this] { refreshVideosWatched(); }, this);
-    }
-}
-
-void HomeScene::onVideoDismissed(const std::string& unit) {
-    Scheduler& scheduler = Scheduler::getInstance();
-    if (lastCoinReward > 0 && unit == kCoinUnit) {
-        const int amount = lastCoinReward;
-        lastCoinReward = 0;
-        scheduler.runOnEngineThread([this, amount] { coinsViewer->refreshTotalCoins(amount); }, this);
-    } else if (lastTokenReward > 0 && unit == kTokenUnit) {
-        const int amount = lastTokenReward;
-        lastTokenReward = 0;
-        scheduler.runOnEngineThread([this, amount] { tokensViewer->refreshTotalCoins(amount); }, this);
-    }
-}
-
-void HomeScene::refreshVideoButton(ui::Button* button, Label* badge, int watched) {
-    button->stopAllActions();
-    if (watched < kVideosPerDay) {
-        badge->setString(std::to_string(kVideosPerDay - watched));
-        badge->setVisible(true);
-        button->setEnabled(true);
-        auto* pulse = RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f),
-            ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f), DelayTime::create(3)));
-        button->runAction(tagged(pulse, kPulseTag));
-    } else {
-        badge->setVisible(false);
-        button->setEnabled(false);
-        button->setScale(1.0f);
-    }
-}
-
-void HomeScene::refreshVideosWatched() {
-    refreshVideoButton(coinVideoButton, coinVideoCount, ApplicationContext::CurrentUser->coinVideosToday);
-}
-
-void HomeScene::refreshTokenVideosWatched() {
-    refreshVideoButton(tokenVideoButton, tokenVideoCount, ApplicationContext::CurrentUser->tokenVideosToday);
-}
-
-// ---------------------------------------------------------------- daily reward and others
-
-void HomeScene::armDailyReward() {
-    if (isGuest() || UserDataManager::getInstance()->getTodayCoinsToClaim() <= 0) { return; }
-    scheduleOnce([this](float) { showDailyReward(); }, kDailyPopupDelay, "daily_coin_claim");
-}
-
-void HomeScene::showDailyReward() {
-    UICommonUtil::ShowRewardPopup(
-        text("home_daily_reward"), "coin", kDailyCoins, ownedCallback<>(this, [](HomeScene& home) {
-            UserDataManager::getInstance()->claimDailyCoins();
-            home.coinsViewer->setTotal(ApplicationContext::Wallet.getTotalCoins());
-        }));
-}
+// ---------------------------------------------------------------- others
 
 void HomeScene::countBetaDisclaimer() {
     if (ApplicationContext::BetaDisclaimer) { return; }
@@ -682,7 +551,7 @@ void HomeScene::onAvatarClicked() {
         return;
     }
     // The answer may come after the player left the home screen: it then reaches nothing.
-    UserDataManager::getInstance()->loadCurrentUserData(ownedCallback<bool>(this, [](HomeScene& home, bool) {
+    UserDataManager::getInstance()->loadCurrentUserData(plat::owned<bool>(this, [](HomeScene& home, bool) {
         if (home.profileLayer != nullptr) { home.profileLayer->refresh(); }
         home.changeHomeView(HomeView::Profile);
     }));
@@ -691,7 +560,7 @@ void HomeScene::onAvatarClicked() {
 void HomeScene::onOnlineClicked() {
     if (isGuest()) {
         ConfirmDialog::Show(text("dialog_guest_switch_message"), text("dialog_guest_switch_title"),
-            ownedCallback<ConfirmDialogResult>(this, [](HomeScene& home, ConfirmDialogResult result) {
+            plat::owned<ConfirmDialogResult>(this, [](HomeScene& home, ConfirmDialogResult result) {
                 if (result == ConfirmDialogResult::Ok) { home.changeHomeView(HomeView::Profile); }
             }));
         return;

@@ -46,7 +46,7 @@ public:
     void initStore();
     void initTopHeader();
     void initMiniGamesView();
-    // The offline game settings form (view 2) and the start of the offline table.
+    // The offline game's state, its settings form (view 2) and the start of the offline table.
     void initOfflineSetup();
     void startOfflineGame();
 
@@ -57,11 +57,6 @@ public:
     // second callback).
     void reloadUserView();
 
-    // Credits a rewarded video whatever screen is showing: the amount (clamped into the int
-    // range, fraction dropped) goes to the wallet with the reason "video" and the day's video
-    // count of the currency grows by one. Returns the amount credited, 0 for a currency other
-    // than "coin" and "token" or an amount below 1.
-    static int creditVideoReward(const std::string& currency, double amount);
     // Where a view rests on screen and where it waits off screen.
     plat::Vec2 restPosition(HomeView view) const;
     plat::Vec2 parkedPosition(HomeView view) const;
@@ -110,6 +105,20 @@ public:
     HomeScene() = default;
 
 private:
+    void playMusic();
+    // The header's parts: the view buttons, the coin and token counters, the player's name,
+    // level and experience, and the avatar.
+    void initHeaderButtons();
+    void initWalletCounters();
+    void initPlayerLine();
+    void initAvatarButton();
+    // Views 4 and 5, parked below the screen.
+    void initSettingsAndProfile();
+
+    // The rewarded videos and the daily reward (HomeRewards.cpp).
+    static plat::ui::Button* createVideoButton(plat::Label*& badge, bool tokens);
+    // The prompt of a video button; OK shows the coin or token video.
+    static void offerVideo(bool tokens);
     void installAdCallbacks();
     void armDailyReward();
     void showDailyReward();

@@ -2,7 +2,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "menus/OwnedCallback.h"
 #include "net/ApiRecords.h"
 #include "net/TilomaApiClient.h"
 #include "platform/Action.h"
@@ -10,6 +9,7 @@
 #include "platform/DrawNode.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "ui/UICommonUtil.h"
@@ -75,14 +75,14 @@ void LoginLayer::onExit() {
     logInfo("LoginLayer::onExit");
     completionCallback = nullptr;
     // Another overlay (of the scene coming in) may have installed its own callbacks already.
-    clearOwnCallback(manager().loginSuccessCallback, this);
-    clearOwnCallback(manager().loginFailureCallback, this);
+    plat::clearOwned(manager().loginSuccessCallback, this);
+    plat::clearOwned(manager().loginFailureCallback, this);
     LayerGradient::onExit();
 }
 
 void LoginLayer::installManagerCallbacks(bool logFailure) {
-    manager().loginSuccessCallback = ownedCallback<>(this, [](LoginLayer& self) { self.onSignInSucceeded(); });
-    manager().loginFailureCallback = ownedCallback<>(this, [logFailure](LoginLayer& self) {
+    manager().loginSuccessCallback = plat::owned<>(this, [](LoginLayer& self) { self.onSignInSucceeded(); });
+    manager().loginFailureCallback = plat::owned<>(this, [logFailure](LoginLayer& self) {
         if (logFailure) { logInfo("failed login"); }
         self.onSignInFailed();
     });
@@ -172,6 +172,7 @@ void LoginLayer::onSignInFailed() {
         finishLogin();
         return;
     }
+    logWarning("%s sign-in failed: signing in as guest", AuthenticationManager::getProviderName(provider).c_str());
     provider = AuthenticationProvider::Guest;
     login(AuthenticationProvider::Guest);
 }
@@ -190,7 +191,7 @@ void LoginLayer::externalLoginDone(bool) {
     request.ClientMAC = ApplicationContext::ClientVersion;
     request.Provider = AuthenticationManager::getProviderName(ApplicationContext::Provider);
     TilomaApiClient::getInstance()->getOnlineTokenAsync(request,
-        ownedCallback<bool, TokenResponseData, int>(
+        plat::owned<bool, TokenResponseData, int>(
             this, [](LoginLayer& self, bool ok, TokenResponseData token, int status) {
                 self.onTokenReply(ok, token, status);
             }));
@@ -220,7 +221,7 @@ void LoginLayer::onTokenReply(bool ok, const TokenResponseData& token, int statu
         request.ImageUrl = user.AvatarUrl;
         request.Provider = AuthenticationManager::getProviderName(ApplicationContext::Provider);
         TilomaApiClient::getInstance()->registerUserAsync(request,
-            ownedCallback<bool, TokenResponseData, int>(
+            plat::owned<bool, TokenResponseData, int>(
                 this, [](LoginLayer& self, bool okRegister, TokenResponseData reply, int code) {
                     self.onRegisterReply(okRegister, reply, code);
                 }));

@@ -9,6 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
@@ -55,10 +56,10 @@ MiniGameKit::Header MiniGameKit::addHeader(Scene* scene) {
 
     h.homeButton = ui::Button::create("icons/to-home-64.png");
     h.homeButton->setPosition(400, 40);
-    WeakPtr<Scene> owner(scene);
-    h.homeButton->addClickEventListener([owner](Ref*) {
+    auto toHome = plat::owned<>(scene, [](Scene& s) { goHome(&s); });
+    h.homeButton->addClickEventListener([toHome](Ref*) {
         UICommonUtil::playClick();
-        if (Scene* s = owner.get()) goHome(s);
+        toHome();
     });
     layer->addChild(h.homeButton);
 
@@ -78,12 +79,7 @@ ui::Button* MiniGameKit::createStartButton() {
     start->setTitleFontSize(UICommonUtil::fontSize("main", 3));
     start->setScale(1.5f);
     // A long title (a large token total, a long language) shrinks to stay on the button.
-    const Size size = start->getContentSize();
-    Label* title = start->getTitleLabel();
-    title->setDimensions(size.width - 24, size.height - 10);
-    title->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
-    title->setOverflow(LabelOverflow::Shrink);
-    title->enableWrap(false);
+    UICommonUtil::keepTitleOnButton(start);
     refreshStartButton(start);
     return start;
 }
@@ -102,11 +98,8 @@ void MiniGameKit::payToken(const std::string& reason, Label* tokensLabel, ui::Bu
 
 void MiniGameKit::payCoins(int amount, const std::string& reason, CoinsViewer* coinsViewer) {
     UserDataManager::getInstance()->updateAmountBy("coin", amount, true, reason);
-    WeakPtr<CoinsViewer> viewer(coinsViewer);
-    UICommonUtil::ShowRewardPopup(
-        LanguageManager::getInstance()->getStringForKey("label_you_win"), "coin", amount, [viewer, amount] {
-            if (CoinsViewer* v = viewer.get()) v->refreshTotalCoins(amount);
-        });
+    UICommonUtil::ShowRewardPopup(LanguageManager::getInstance()->getStringForKey("label_you_win"), "coin", amount,
+        plat::owned<>(coinsViewer, [amount](CoinsViewer& viewer) { viewer.refreshTotalCoins(amount); }));
 }
 
 FiniteTimeAction* MiniGameKit::flipFaceUp(Card* card, const std::string& sound) {

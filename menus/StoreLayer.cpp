@@ -5,9 +5,9 @@
 
 #include "core/ApplicationContext.h"
 #include "core/IAPManager.h"
-#include "menus/OwnedCallback.h"
 #include "platform/Director.h"
 #include "platform/Label.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ScrollView.h"
@@ -38,7 +38,7 @@ bool StoreLayer::init() {
 
 void StoreLayer::onExit() {
     // A purchase answered after the store left reaches nobody; another store's handler stays.
-    clearOwnCallback(IAPManager::getInstance()->purchaseCallback, this);
+    plat::clearOwned(IAPManager::getInstance()->purchaseCallback, this);
     Layer::onExit();
 }
 
@@ -125,10 +125,10 @@ Node* StoreLayer::getProductBox(IapProduct product) {
 
 void StoreLayer::purchaseIapProduct(IapProduct product) {
     ConfirmDialog::Show(confirmationText(product), "Purchase",
-        ownedCallback<ConfirmDialogResult>(this, [product](StoreLayer& self, ConfirmDialogResult result) {
+        plat::owned<ConfirmDialogResult>(this, [product](StoreLayer& self, ConfirmDialogResult result) {
             if (result != ConfirmDialogResult::Ok) { return; }
             IAPManager::getInstance()->purchaseCallback =
-                ownedCallback<IapRequestResult, const IapProduct&, const std::string&>(
+                plat::owned<IapRequestResult, const IapProduct&, const std::string&>(
                     &self, [](StoreLayer& store, IapRequestResult r, const IapProduct&, const std::string&) {
                         store.onPurchaseResult(r);
                     });

@@ -6,6 +6,7 @@
 #include "net/TilomaApiClient.h"
 #include "platform/Files.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Owned.h"
 #include "platform/Scheduler.h"
 
 namespace {
@@ -23,28 +24,24 @@ void ZeltoFbListener::onLogin(bool isLoggedIn, const std::string&) {
     if (isLoggedIn || !handler_) return; // a successful login is completed by the user information that follows
     auto handler = handler_;
     // Notifications may arrive on any thread: the event is handled on the engine thread.
-    scheduler().runOnEngineThread(
-        [handler]() {
-            plat::EventCustom event("onLoginFailed");
-            handler(&event);
-        },
-        this);
+    scheduler().runOnEngineThread(plat::owned<>(&life_, [handler]() {
+        plat::EventCustom event("onLoginFailed");
+        handler(&event);
+    }));
 }
 
 void ZeltoFbListener::onGetUserInfo(const plat::FacebookUser& user) {
     if (!handler_) return;
     auto handler = handler_;
-    scheduler().runOnEngineThread(
-        [handler, user]() {
-            plat::FacebookUser copy = user;
-            plat::EventCustom event("onGetUserInfo");
-            event.setUserData(&copy);
-            handler(&event);
-        },
-        this);
+    scheduler().runOnEngineThread(plat::owned<>(&life_, [handler, user]() {
+        plat::FacebookUser copy = user;
+        plat::EventCustom event("onGetUserInfo");
+        event.setUserData(&copy);
+        handler(&event);
+    }));
 }
 
-ZeltoFbListener::~ZeltoFbListener() { scheduler().withdraw(this); }
+ZeltoFbListener::~ZeltoFbListener() { scheduler().withdraw(&life_); }
 
 // --- Manager -------------------------------------------------------------------------
 
@@ -55,7 +52,7 @@ AuthenticationManager* AuthenticationManager::getInstance() {
 
 AuthenticationManager::~AuthenticationManager() {
     if (fbListener_) plat::facebookPlugin().setListener(nullptr);
-    scheduler().withdraw(this);
+    scheduler().withdraw(&life_);
     scheduler().unscheduleAllForTarget(this);
 }
 
@@ -171,7 +168,8 @@ void AuthenticationManager::initGPGS() {
     plat::GamesServicesBuilder builder;
     // The services call this on a thread of their own: the whole work goes to the engine thread.
     builder.SetOnAuthActionFinished([this](plat::GamesAuthOperation op, plat::GamesAuthStatus status) {
-        scheduler().runOnEngineThread([this, op, status]() { onAuthActionFinished(op, status); }, this);
+        scheduler().runOnEngineThread(
+            plat::owned<>(&life_, [this, op, status]() { onAuthActionFinished(op, status); }));
     });
     ApplicationContext::GameServices = builder.Create(plat::gamesPlugin().createPlatformConfiguration());
 }
@@ -192,7 +190,7 @@ void AuthenticationManager::onAuthActionFinished(plat::GamesAuthOperation op, pl
         return;
     }
     ApplicationContext::GameServices->FetchSelf([this](plat::GamesResponseStatus s, plat::GamesPlayer player) {
-        scheduler().runOnEngineThread([this, s, player]() { onFetchSelf(s, player); }, this);
+        scheduler().runOnEngineThread(plat::owned<>(&life_, [this, s, player]() { onFetchSelf(s, player); }));
     });
 }
 
@@ -239,8 +237,14 @@ void AuthenticationManager::downloadAvatar(AuthenticationProvider provider, cons
     plat::Files& files = plat::Files::getInstance();
     // One helper names cached avatars, so no user id can leave the avatar folder.
     const std::string path = FileHelper::avatarCachePath(userId);
-    if (files.isFileExist(path)) {
+    if (FileHelper::isUsableCachedPicture(path)) {
         ApplicationContext::CurrentUser->avatarFile = path;
+        if (callback) callback();
+        return;
+    }
+    if (url.empty()) {
+        // A user without a picture is no failure: the default avatar, nothing fetched.
+        ApplicationContext::CurrentUser->avatarFile = kDefaultAvatar;
         if (callback) callback();
         return;
     }

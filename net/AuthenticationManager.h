@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/EventDispatcher.h"
+#include "platform/Owned.h"
 #include "platform/plugins/Facebook.h"
 #include "platform/plugins/PlayGames.h"
 
@@ -42,6 +43,7 @@ public:
 
 private:
     std::function<void(plat::EventCustom*)> handler_;
+    plat::Lifetime life_; // owns the events posted to the engine thread
 };
 
 // Signs the player in (guest, Play Games, Facebook) and fills the current user. Every sign-in
@@ -93,4 +95,5 @@ private:
     std::unique_ptr<ZeltoFbListener> fbListener_;
     // Bumped by every Play Games sign-in: a wait of an earlier attempt stops.
     int gpgsAttempt_ = 0;
+    plat::Lifetime life_; // owns the results posted to the engine thread
 };

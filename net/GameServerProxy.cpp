@@ -180,7 +180,7 @@ void GameServerProxy::onAuthenticationDone(const LoginResponseData& login) {
     if (socket_) socket_->send(m.Serialize());
 }
 
-void GameServerProxy::done(MessageTypes type, const std::string& id, void* payload) {
+void GameServerProxy::done(MessageTypes type, const std::string& id, const MessagePayload& payload) {
     // Copied first: the listener may replace its own slot.
     if (auto cb = lobbyActionDoneCallback) {
         std::string copy = id;
@@ -191,7 +191,7 @@ void GameServerProxy::done(MessageTypes type, const std::string& id, void* paylo
 void GameServerProxy::failed(MessageTypes type, const std::string& text) {
     if (auto cb = lobbyActionFailedCallback) {
         std::string copy = text;
-        cb(type, copy, nullptr);
+        cb(type, copy, MessagePayload());
     }
 }
 
@@ -247,338 +247,352 @@ int32_t clampAdd(int32_t a, int64_t b, int64_t lo = 0, int64_t hi = INT32_MAX) {
 } // namespace
 
 void GameServerProxy::handleMessage(const WSMessage& env) {
+    // The kinds the client applies itself, one handler each; every other kind is the screens'.
+    using Handler = void (GameServerProxy::*)(const WSMessage&);
+    static const std::unordered_map<MessageTypes, Handler> handlers = {
+        {MessageTypes::LoginResponse, &GameServerProxy::onLoginResponse},
+        {MessageTypes::JoinServerResponse, &GameServerProxy::onJoinServerResponse},
+        {MessageTypes::ServerNotification, &GameServerProxy::onServerNotification},
+        {MessageTypes::JoinLobbyResponse, &GameServerProxy::onJoinLobbyResponse},
+        {MessageTypes::JoinLobbyNotification, &GameServerProxy::onJoinLobbyNotification},
+        {MessageTypes::LeaveLobbyNotification, &GameServerProxy::onLeaveLobbyNotification},
+        {MessageTypes::LobbyStatsNotification, &GameServerProxy::onLobbyStatsNotification},
+        {MessageTypes::CreateRoomResponse, &GameServerProxy::onCreateRoomResponse},
+        {MessageTypes::CreateRoomNotification, &GameServerProxy::onCreateRoomNotification},
+        {MessageTypes::JoinRoomResponse, &GameServerProxy::onJoinRoomResponse},
+        {MessageTypes::JoinRoomNotification, &GameServerProxy::onJoinRoomNotification},
+        {MessageTypes::LeaveRoomResponse, &GameServerProxy::onLeaveRoomResponse},
+        {MessageTypes::LeaveRoomNotification, &GameServerProxy::onLeaveRoomNotification},
+        {MessageTypes::SearchRoomsResponse, &GameServerProxy::onSearchRoomsResponse},
+        {MessageTypes::RoomInvitation, &GameServerProxy::onRoomInvitation},
+        {MessageTypes::FriendRequest, &GameServerProxy::onFriendRequest},
+        {MessageTypes::FriendRequestResponse, &GameServerProxy::onFriendRequestResponse},
+        {MessageTypes::CancelFriendRequest, &GameServerProxy::onCancelFriendRequest},
+        {MessageTypes::FriendMessage, &GameServerProxy::onFriendMessage},
+        {MessageTypes::RewardNotification, &GameServerProxy::onRewardNotification},
+        {MessageTypes::PlayerReadyNotification, &GameServerProxy::onPlayerReadyNotification},
+    };
+    auto handler = handlers.find(env.type());
+    if (handler == handlers.end()) {
+        forwardMessage(env);
+        return;
+    }
+    (this->*handler->second)(env);
+}
+
+void GameServerProxy::onLoginResponse(const WSMessage& env) {
+    onAuthenticationDone(LoginResponseData::parse(env.Data));
+}
+
+void GameServerProxy::onJoinServerResponse(const WSMessage& env) {
+    JoinServerResponseData reply = JoinServerResponseData::parse(env.Data);
+    connectionState = ProxyConnectionState::Connected;
+    if (reply.IsSuccess) {
+        lobbies.insert(lobbies.end(), reply.Lobbies.begin(), reply.Lobbies.end());
+        onlineFriendIds.clear();
+    }
+    if (auto cb = joinServerCallback) cb(reply);
+    if (!reply.IsSuccess) {
+        // The refusal was reported through joinServerCallback; the close that follows is
+        // not reported as a lost connection, so no listener reconnects into a loop.
+        resetInternal(false);
+        serverMessageCallback = nullptr;
+        joinServerCallback = nullptr;
+        lobbyActionDoneCallback = nullptr;
+    }
+}
+
+void GameServerProxy::onServerNotification(const WSMessage& env) {
+    if (env.Data.empty()) return;
+    std::string text = LanguageManager::getInstance()->getStringForKey(env.Data);
+    if (text.empty()) text = env.Data;
+    plat::Scheduler::getInstance().runOnEngineThread([text]() {
+        if (auto show = GameServerProxy::showMascotNotice) show(text);
+    });
+}
+
+void GameServerProxy::onJoinLobbyResponse(const WSMessage& env) {
     const std::string& ref = env.ReferenceId;
-    const MessageTypes type = env.type();
-    switch (type) {
-        case MessageTypes::LoginResponse: onAuthenticationDone(LoginResponseData::parse(env.Data)); return;
+    JoinLobbyResponseData reply = JoinLobbyResponseData::parse(env.Data);
+    if (!reply.IsSuccess) {
+        failed(MessageTypes::JoinLobbyResponse, "");
+        return;
+    }
+    if (const Lobby* known = [&]() -> const Lobby* {
+            for (const auto& l : lobbies)
+                if (l.Id == ref) return &l;
+            return nullptr;
+        }()) {
+        currentLobby->Id = known->Id;
+        currentLobby->Name = known->Name;
+        currentLobby->MaxParticipants = known->MaxParticipants;
+        currentLobby->NbParticipants = reply.OnlineUsers;
+        currentLobby->RoomId = reply.RoomId;
+        currentLobby->TotalRooms = reply.TotalRooms;
+        currentLobby->AvailableRooms = reply.AvailableRooms;
+    }
+    participants = std::move(reply.Participants);
+    if (participants.size() > kMaxParticipants) {
+        NET_LOG_ERROR("lobby participants: %zu listed, the first %zu kept", participants.size(), kMaxParticipants);
+        participants.resize(kMaxParticipants);
+    }
+    sentFriendRequests = std::move(reply.SentFR);
+    receivedFriendRequests = std::move(reply.ReceivedFR);
+    lobbyRooms = std::move(reply.ActiveRooms);
+    for (const auto& id : reply.OnlineFriends) addUnique(onlineFriendIds, id);
+    invitations = std::move(reply.Invitations);
+    done(MessageTypes::JoinLobbyResponse, currentLobby->Id);
+}
 
-        case MessageTypes::JoinServerResponse: {
-            JoinServerResponseData reply = JoinServerResponseData::parse(env.Data);
-            connectionState = ProxyConnectionState::Connected;
-            if (reply.IsSuccess) {
-                lobbies.insert(lobbies.end(), reply.Lobbies.begin(), reply.Lobbies.end());
-                onlineFriendIds.clear();
-            }
-            if (auto cb = joinServerCallback) cb(reply);
-            if (!reply.IsSuccess) {
-                // The refusal was reported through joinServerCallback; the close that follows is
-                // not reported as a lost connection, so no listener reconnects into a loop.
-                resetInternal(false);
-                serverMessageCallback = nullptr;
-                joinServerCallback = nullptr;
-                lobbyActionDoneCallback = nullptr;
-            }
-            return;
-        }
+void GameServerProxy::onJoinLobbyNotification(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    JoinLobbyNotificationData n = JoinLobbyNotificationData::parse(env.Data);
+    if (currentLobby->Id != ref) return;
+    size_t left = 0;
+    for (const auto& u : n.Participants) {
+        if (participants.size() < kMaxParticipants)
+            participants.push_back(u);
+        else
+            ++left;
+        currentLobby->NbParticipants = clampAdd(currentLobby->NbParticipants, 1);
+    }
+    if (left > 0)
+        NET_LOG_ERROR("lobby participants: %zu joined users left out of a list already at %zu", left, kMaxParticipants);
+    for (const auto& id : n.Friends) addUnique(onlineFriendIds, id);
+    done<MessageTypes::JoinLobbyNotification>(currentLobby->Id, n.Participants);
+}
 
-        case MessageTypes::ServerNotification: {
-            if (env.Data.empty()) return;
-            std::string text = LanguageManager::getInstance()->getStringForKey(env.Data);
-            if (text.empty()) text = env.Data;
-            plat::Scheduler::getInstance().runOnEngineThread([text]() {
-                if (auto show = GameServerProxy::showMascotNotice) show(text);
-            });
-            return;
-        }
+void GameServerProxy::onLeaveLobbyNotification(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    JoinLobbyNotificationData n = JoinLobbyNotificationData::parse(env.Data);
+    if (currentLobby->Id != ref) return;
+    // Each user named removes the first entry with that name still listed: one pass that
+    // skips, per name, as many first entries as the notice names it.
+    std::unordered_map<std::string, size_t> leaving;
+    for (const auto& u : n.Participants) {
+        ++leaving[u.Username];
+        currentLobby->NbParticipants = clampAdd(currentLobby->NbParticipants, -1);
+    }
+    if (!leaving.empty()) {
+        auto kept = std::remove_if(participants.begin(), participants.end(), [&](const User& p) {
+            auto it = leaving.find(p.Username);
+            if (it == leaving.end() || it->second == 0) return false;
+            --it->second;
+            return true;
+        });
+        participants.erase(kept, participants.end());
+    }
+    for (const auto& id : n.Friends) {
+        auto it = std::find(onlineFriendIds.begin(), onlineFriendIds.end(), id);
+        if (it != onlineFriendIds.end()) onlineFriendIds.erase(it);
+    }
+    done<MessageTypes::LeaveLobbyNotification>(currentLobby->Id, n.Participants);
+}
 
-        case MessageTypes::JoinLobbyResponse: {
-            JoinLobbyResponseData reply = JoinLobbyResponseData::parse(env.Data);
-            if (!reply.IsSuccess) {
-                failed(type, "");
-                return;
-            }
-            if (const Lobby* known = [&]() -> const Lobby* {
-                    for (const auto& l : lobbies)
-                        if (l.Id == ref) return &l;
-                    return nullptr;
-                }()) {
-                currentLobby->Id = known->Id;
-                currentLobby->Name = known->Name;
-                currentLobby->MaxParticipants = known->MaxParticipants;
-                currentLobby->NbParticipants = reply.OnlineUsers;
-                currentLobby->RoomId = reply.RoomId;
-                currentLobby->TotalRooms = reply.TotalRooms;
-                currentLobby->AvailableRooms = reply.AvailableRooms;
-            }
-            participants = std::move(reply.Participants);
-            if (participants.size() > kMaxParticipants) {
-                NET_LOG_ERROR(
-                    "lobby participants: %zu listed, the first %zu kept", participants.size(), kMaxParticipants);
-                participants.resize(kMaxParticipants);
-            }
-            sentFriendRequests = std::move(reply.SentFR);
-            receivedFriendRequests = std::move(reply.ReceivedFR);
-            lobbyRooms = std::move(reply.ActiveRooms);
-            for (const auto& id : reply.OnlineFriends) addUnique(onlineFriendIds, id);
-            invitations = std::move(reply.Invitations);
-            done(type, currentLobby->Id, nullptr);
-            return;
-        }
+void GameServerProxy::onLobbyStatsNotification(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    GenericRequestData stats = GenericRequestData::parse(env.Data);
+    if (currentLobby->Id != stats.Id || stats.Items.empty()) return;
+    // Every number is converted before anything changes: a bad one rejects the notice.
+    int32_t total = currentLobby->TotalRooms, available = currentLobby->AvailableRooms,
+            online = currentLobby->NbParticipants;
+    for (const auto& [key, value] : stats.Items) {
+        if (key == "TotalRooms")
+            total = json::parseDecimal(value);
+        else if (key == "AvailableRooms")
+            available = json::parseDecimal(value);
+        else if (key == "OnlineUsers")
+            online = json::parseDecimal(value);
+    }
+    currentLobby->TotalRooms = total;
+    currentLobby->AvailableRooms = available;
+    currentLobby->NbParticipants = online;
+    done(MessageTypes::LobbyStatsNotification, ref);
+}
 
-        case MessageTypes::JoinLobbyNotification: {
-            JoinLobbyNotificationData n = JoinLobbyNotificationData::parse(env.Data);
-            if (currentLobby->Id != ref) return;
-            size_t left = 0;
-            for (const auto& u : n.Participants) {
-                if (participants.size() < kMaxParticipants)
-                    participants.push_back(u);
-                else
-                    ++left;
-                currentLobby->NbParticipants = clampAdd(currentLobby->NbParticipants, 1);
-            }
-            if (left > 0)
-                NET_LOG_ERROR(
-                    "lobby participants: %zu joined users left out of a list already at %zu", left, kMaxParticipants);
-            for (const auto& id : n.Friends) addUnique(onlineFriendIds, id);
-            done(type, currentLobby->Id, &n.Participants);
-            return;
-        }
+void GameServerProxy::onCreateRoomResponse(const WSMessage& env) {
+    CreateRoomResponseData reply = CreateRoomResponseData::parse(env.Data);
+    if (!reply.IsSuccess) {
+        failed(MessageTypes::CreateRoomResponse, "");
+        return;
+    }
+    if (reply.Room.LobbyId != currentLobby->Id) return;
+    lobbyRooms.push_back(reply.Room);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        currentRoom->update(reply.Room);
+    }
+    done(MessageTypes::CreateRoomResponse, reply.Room.Id);
+}
 
-        case MessageTypes::LeaveLobbyNotification: {
-            JoinLobbyNotificationData n = JoinLobbyNotificationData::parse(env.Data);
-            if (currentLobby->Id != ref) return;
-            // Each user named removes the first entry with that name still listed: one pass that
-            // skips, per name, as many first entries as the notice names it.
-            std::unordered_map<std::string, size_t> leaving;
-            for (const auto& u : n.Participants) {
-                ++leaving[u.Username];
-                currentLobby->NbParticipants = clampAdd(currentLobby->NbParticipants, -1);
-            }
-            if (!leaving.empty()) {
-                auto kept = std::remove_if(participants.begin(), participants.end(), [&](const User& p) {
-                    auto it = leaving.find(p.Username);
-                    if (it == leaving.end() || it->second == 0) return false;
-                    --it->second;
-                    return true;
-                });
-                participants.erase(kept, participants.end());
-            }
-            for (const auto& id : n.Friends) {
-                auto it = std::find(onlineFriendIds.begin(), onlineFriendIds.end(), id);
-                if (it != onlineFriendIds.end()) onlineFriendIds.erase(it);
-            }
-            done(type, currentLobby->Id, &n.Participants);
-            return;
-        }
+void GameServerProxy::onCreateRoomNotification(const WSMessage& env) {
+    Room room = Room::parseValue(env.Data);
+    if (room.LobbyId != currentLobby->Id) return;
+    lobbyRooms.push_back(room);
+    done(MessageTypes::CreateRoomNotification, room.Id);
+}
 
-        case MessageTypes::LobbyStatsNotification: {
-            GenericRequestData stats = GenericRequestData::parse(env.Data);
-            if (currentLobby->Id != stats.Id || stats.Items.empty()) return;
-            // Every number is converted before anything changes: a bad one rejects the notice.
-            int32_t total = currentLobby->TotalRooms, available = currentLobby->AvailableRooms,
-                    online = currentLobby->NbParticipants;
-            for (const auto& [key, value] : stats.Items) {
-                if (key == "TotalRooms")
-                    total = json::parseDecimal(value);
-                else if (key == "AvailableRooms")
-                    available = json::parseDecimal(value);
-                else if (key == "OnlineUsers")
-                    online = json::parseDecimal(value);
-            }
-            currentLobby->TotalRooms = total;
-            currentLobby->AvailableRooms = available;
-            currentLobby->NbParticipants = online;
-            done(type, ref, nullptr);
-            return;
-        }
+void GameServerProxy::onJoinRoomResponse(const WSMessage& env) {
+    JoinRoomResponseData reply = JoinRoomResponseData::parse(env.Data);
+    if (!reply.IsSuccess) {
+        failed(MessageTypes::JoinRoomResponse, "");
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        currentRoom->update(reply.Room);
+    }
+    if (Room* listed = findRoom(lobbyRooms, reply.RoomId))
+        listed->update(reply.Room);
+    else
+        lobbyRooms.push_back(reply.Room);
+    done(MessageTypes::JoinRoomResponse, reply.RoomId);
+}
 
-        case MessageTypes::CreateRoomResponse: {
-            CreateRoomResponseData reply = CreateRoomResponseData::parse(env.Data);
-            if (!reply.IsSuccess) {
-                failed(type, "");
-                return;
-            }
-            if (reply.Room.LobbyId != currentLobby->Id) return;
-            lobbyRooms.push_back(reply.Room);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                currentRoom->update(reply.Room);
-            }
-            done(type, reply.Room.Id, nullptr);
-            return;
-        }
+void GameServerProxy::onJoinRoomNotification(const WSMessage& env) {
+    UserActionNotificationData n = UserActionNotificationData::parse(env.Data);
+    int32_t seat = json::parseDecimal(n.Value);
+    if (seat < 0) throw json::JsonError("negative seat number");
+    // The current table changes only when the notice names it (or has no id yet).
+    if (currentRoom->Id.empty() || currentRoom->Id == n.ReferenceId) currentRoom->Players[seat] = n.User;
+    if (Room* listed = findRoom(lobbyRooms, n.ReferenceId)) listed->Players[seat] = n.User;
+    done<MessageTypes::JoinRoomNotification>(n.ReferenceId, n.User);
+}
 
-        case MessageTypes::CreateRoomNotification: {
-            Room room = Room::parseValue(env.Data);
-            if (room.LobbyId != currentLobby->Id) return;
-            lobbyRooms.push_back(room);
-            done(type, room.Id, nullptr);
-            return;
-        }
-
-        case MessageTypes::JoinRoomResponse: {
-            JoinRoomResponseData reply = JoinRoomResponseData::parse(env.Data);
-            if (!reply.IsSuccess) {
-                failed(type, "");
-                return;
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                currentRoom->update(reply.Room);
-            }
-            if (Room* listed = findRoom(lobbyRooms, reply.RoomId))
-                listed->update(reply.Room);
-            else
-                lobbyRooms.push_back(reply.Room);
-            done(type, reply.RoomId, nullptr);
-            return;
-        }
-
-        case MessageTypes::JoinRoomNotification: {
-            UserActionNotificationData n = UserActionNotificationData::parse(env.Data);
-            int32_t seat = json::parseDecimal(n.Value);
-            if (seat < 0) throw json::JsonError("negative seat number");
-            // The current table changes only when the notice names it (or has no id yet).
-            if (currentRoom->Id.empty() || currentRoom->Id == n.ReferenceId) currentRoom->Players[seat] = n.User;
-            if (Room* listed = findRoom(lobbyRooms, n.ReferenceId)) listed->Players[seat] = n.User;
-            done(type, n.ReferenceId, &n.User);
-            return;
-        }
-
-        case MessageTypes::LeaveRoomResponse: {
-            std::unique_ptr<AcknowledgmentData> ack = AcknowledgmentData::parse(env.Data);
-            if (!ack->IsSuccess) {
-                failed(type, ack->RefMessage);
-                return;
-            }
-            if (Room* listed = findRoom(lobbyRooms, ack->RefMessage)) {
-                int32_t seat = -1;
-                if (seatUser(*listed, ApplicationContext::CurrentUser->Username, &seat) && seat >= 0) {
-                    listed->Players.erase(seat);
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    currentRoom->clearSeating();
-                }
-            }
-            done(type, ack->RefMessage, nullptr);
-            return;
-        }
-
-        case MessageTypes::LeaveRoomNotification: {
-            UserActionNotificationData n = UserActionNotificationData::parse(env.Data);
-            if (Room* listed = findRoom(lobbyRooms, n.ReferenceId)) {
-                int32_t seat = -1;
-                if (seatUser(*listed, n.User.Username, &seat) && seat >= 0) listed->Players.erase(seat);
-            }
-            if (!currentRoom->Id.empty() && currentRoom->Id == n.ReferenceId) {
-                int32_t seat = -1;
-                if (seatUser(*currentRoom, n.User.Username, &seat)) currentRoom->Players.erase(seat);
-            }
-            done(type, n.ReferenceId, &n.User);
-            return;
-        }
-
-        case MessageTypes::SearchRoomsResponse: {
-            JoinLobbyResponseData reply = JoinLobbyResponseData::parse(env.Data);
-            if (!reply.IsSuccess) {
-                failed(type, "");
-                return;
-            }
-            done(type, currentLobby->Id, &reply.ActiveRooms);
-            return;
-        }
-
-        case MessageTypes::RoomInvitation: {
-            json::Document doc;
-            json::parse(env.Data, doc);
-            if (!doc.IsObject()) throw json::JsonError("invitation is not a table object");
-            Room room = Room::parseValue(static_cast<const json::Value&>(doc));
-            if (findRoom(invitations, ref)) return;
-            invitations.push_back(room);
-            done(type, ref, &room);
-            return;
-        }
-
-        case MessageTypes::FriendRequest: {
-            json::Document doc;
-            json::parse(env.Data, doc);
-            User from = UserJson::parseValue(doc);
-            if (hasUser(receivedFriendRequests, from.Username)) return;
-            receivedFriendRequests.push_back(from);
-            done(type, from.Username, nullptr);
-            return;
-        }
-
-        case MessageTypes::FriendRequestResponse: {
-            bool accepted = env.Data == "true";
-            auto it = std::find_if(
-                sentFriendRequests.begin(), sentFriendRequests.end(), [&](const User& u) { return u.Username == ref; });
-            if (it == sentFriendRequests.end()) return;
-            auto& friends = ApplicationContext::OnlineState.friends;
-            if (accepted && !hasUser(friends, ref)) {
-                friends.push_back(*it);
-                addUnique(onlineFriendIds, ref);
-            }
-            sentFriendRequests.erase(it);
-            done(type, ref, nullptr);
-            return;
-        }
-
-        case MessageTypes::CancelFriendRequest: {
-            auto it = std::find_if(receivedFriendRequests.begin(), receivedFriendRequests.end(),
-                [&](const User& u) { return u.Username == ref; });
-            if (it == receivedFriendRequests.end()) return;
-            receivedFriendRequests.erase(it);
-            done(type, ref, nullptr);
-            return;
-        }
-
-        case MessageTypes::FriendMessage: {
-            FriendMessageData m = FriendMessageData::parse(env.Data);
-            if (!m.Descision) return;
-            auto& friends = ApplicationContext::OnlineState.friends;
-            if (!hasUser(friends, m.Id)) {
-                friends.push_back(m.User);
-                if (m.IsOnline) addUnique(onlineFriendIds, m.Id);
-            }
-            done(type, m.Id, nullptr);
-            return;
-        }
-
-        case MessageTypes::RewardNotification: {
-            GenericRequestData reward = GenericRequestData::parse(env.Data);
-            if (ref != ApplicationContext::CurrentUser->Username || reward.Items.empty()) return;
-            // Convert every amount first: a bad number rejects the whole reward.
-            std::vector<std::pair<std::string, int32_t>> amounts;
-            for (const auto& [key, value] : reward.Items)
-                if (key == "coin" || key == "token" || key == "xp")
-                    amounts.emplace_back(key, json::parseDecimal(value));
-            for (const auto& [key, value] : amounts) {
-                if (key == "xp") {
-                    StatsContext& stats = ApplicationContext::Stats;
-                    int oldLevel = StatsContext::getLevel(stats.xp);
-                    stats.xp = clampAdd(stats.xp, value);
-                    int newLevel = StatsContext::getLevel(stats.xp);
-                    if (oldLevel != newLevel) {
-                        if (auto alert = showAlert) alert("Level up to " + std::to_string(newLevel + 1), 3);
-                    }
-                } else {
-                    ApplicationContext::Wallet.incrementCurrency(key, value);
-                }
-            }
-            done(type, ref, &reward);
-            return;
-        }
-
-        case MessageTypes::PlayerReadyNotification: {
-            UserActionNotificationData n = UserActionNotificationData::parse(env.Data);
-            for (auto& [seat, u] : currentRoom->Players)
-                if (u.Username == n.User.Username) {
-                    u.IsReady = n.User.IsReady;
-                    break;
-                }
-            done(type, n.ReferenceId, &n.User);
-            return;
-        }
-
-        default: {
-            WSMessage message;
-            message.MessageType = env.MessageType;
-            message.ReferenceId = env.ReferenceId;
-            message.Data = env.Data;
-            if (auto cb = serverMessageCallback) cb(&message);
-            return;
+void GameServerProxy::onLeaveRoomResponse(const WSMessage& env) {
+    std::unique_ptr<AcknowledgmentData> ack = AcknowledgmentData::parse(env.Data);
+    if (!ack->IsSuccess) {
+        failed(MessageTypes::LeaveRoomResponse, ack->RefMessage);
+        return;
+    }
+    if (Room* listed = findRoom(lobbyRooms, ack->RefMessage)) {
+        int32_t seat = -1;
+        if (seatUser(*listed, ApplicationContext::CurrentUser->Username, &seat) && seat >= 0) {
+            listed->Players.erase(seat);
+            std::lock_guard<std::mutex> lock(mutex_);
+            currentRoom->clearSeating();
         }
     }
+    done(MessageTypes::LeaveRoomResponse, ack->RefMessage);
+}
+
+void GameServerProxy::onLeaveRoomNotification(const WSMessage& env) {
+    UserActionNotificationData n = UserActionNotificationData::parse(env.Data);
+    if (Room* listed = findRoom(lobbyRooms, n.ReferenceId)) {
+        int32_t seat = -1;
+        if (seatUser(*listed, n.User.Username, &seat) && seat >= 0) listed->Players.erase(seat);
+    }
+    if (!currentRoom->Id.empty() && currentRoom->Id == n.ReferenceId) {
+        int32_t seat = -1;
+        if (seatUser(*currentRoom, n.User.Username, &seat)) currentRoom->Players.erase(seat);
+    }
+    done<MessageTypes::LeaveRoomNotification>(n.ReferenceId, n.User);
+}
+
+void GameServerProxy::onSearchRoomsResponse(const WSMessage& env) {
+    JoinLobbyResponseData reply = JoinLobbyResponseData::parse(env.Data);
+    if (!reply.IsSuccess) {
+        failed(MessageTypes::SearchRoomsResponse, "");
+        return;
+    }
+    done<MessageTypes::SearchRoomsResponse>(currentLobby->Id, reply.ActiveRooms);
+}
+
+void GameServerProxy::onRoomInvitation(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    json::Document doc;
+    json::parse(env.Data, doc);
+    if (!doc.IsObject()) throw json::JsonError("invitation is not a table object");
+    Room room = Room::parseValue(static_cast<const json::Value&>(doc));
+    if (findRoom(invitations, ref)) return;
+    invitations.push_back(room);
+    done<MessageTypes::RoomInvitation>(ref, room);
+}
+
+void GameServerProxy::onFriendRequest(const WSMessage& env) {
+    json::Document doc;
+    json::parse(env.Data, doc);
+    User from = UserJson::parseValue(doc);
+    if (hasUser(receivedFriendRequests, from.Username)) return;
+    receivedFriendRequests.push_back(from);
+    done(MessageTypes::FriendRequest, from.Username);
+}
+
+void GameServerProxy::onFriendRequestResponse(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    bool accepted = env.Data == "true";
+    auto it = std::find_if(
+        sentFriendRequests.begin(), sentFriendRequests.end(), [&](const User& u) { return u.Username == ref; });
+    if (it == sentFriendRequests.end()) return;
+    auto& friends = ApplicationContext::OnlineState.friends;
+    if (accepted && !hasUser(friends, ref)) {
+        friends.push_back(*it);
+        addUnique(onlineFriendIds, ref);
+    }
+    sentFriendRequests.erase(it);
+    done(MessageTypes::FriendRequestResponse, ref);
+}
+
+void GameServerProxy::onCancelFriendRequest(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    auto it = std::find_if(
+        receivedFriendRequests.begin(), receivedFriendRequests.end(), [&](const User& u) { return u.Username == ref; });
+    if (it == receivedFriendRequests.end()) return;
+    receivedFriendRequests.erase(it);
+    done(MessageTypes::CancelFriendRequest, ref);
+}
+
+void GameServerProxy::onFriendMessage(const WSMessage& env) {
+    FriendMessageData m = FriendMessageData::parse(env.Data);
+    if (!m.Descision) return;
+    auto& friends = ApplicationContext::OnlineState.friends;
+    if (!hasUser(friends, m.Id)) {
+        friends.push_back(m.User);
+        if (m.IsOnline) addUnique(onlineFriendIds, m.Id);
+    }
+    done(MessageTypes::FriendMessage, m.Id);
+}
+
+void GameServerProxy::onRewardNotification(const WSMessage& env) {
+    const std::string& ref = env.ReferenceId;
+    GenericRequestData reward = GenericRequestData::parse(env.Data);
+    if (ref != ApplicationContext::CurrentUser->Username || reward.Items.empty()) return;
+    // Convert every amount first: a bad number rejects the whole reward.
+    std::vector<std::pair<std::string, int32_t>> amounts;
+    for (const auto& [key, value] : reward.Items)
+        if (key == "coin" || key == "token" || key == "xp") amounts.emplace_back(key, json::parseDecimal(value));
+    for (const auto& [key, value] : amounts) {
+        if (key == "xp") {
+            StatsContext& stats = ApplicationContext::Stats;
+            int oldLevel = StatsContext::getLevel(stats.xp);
+            stats.xp = clampAdd(stats.xp, value);
+            int newLevel = StatsContext::getLevel(stats.xp);
+            if (oldLevel != newLevel) {
+                if (auto alert = showAlert) alert("Level up to " + std::to_string(newLevel + 1), 3);
+            }
+        } else {
+            ApplicationContext::Wallet.incrementCurrency(key, value);
+        }
+    }
+    done<MessageTypes::RewardNotification>(ref, reward);
+}
+
+void GameServerProxy::onPlayerReadyNotification(const WSMessage& env) {
+    UserActionNotificationData n = UserActionNotificationData::parse(env.Data);
+    for (auto& [seat, u] : currentRoom->Players)
+        if (u.Username == n.User.Username) {
+            u.IsReady = n.User.IsReady;
+            break;
+        }
+    done<MessageTypes::PlayerReadyNotification>(n.ReferenceId, n.User);
+}
+
+void GameServerProxy::forwardMessage(const WSMessage& env) {
+    WSMessage message;
+    message.MessageType = env.MessageType;
+    message.ReferenceId = env.ReferenceId;
+    message.Data = env.Data;
+    if (auto cb = serverMessageCallback) cb(&message);
 }
 
 void GameServerProxy::logInfo() {

@@ -9,6 +9,7 @@
 
 #include "core/ApplicationContext.h"
 #include "net/ListenerSlot.h"
+#include "net/MessagePayload.h"
 #include "net/MessageTypes.h"
 #include "net/Room.h"
 #include "net/ServerRecords.h"
@@ -31,21 +32,19 @@ enum class ProxyConnectionState : int {
 // token, game word, connection state and current room; it is never held while a socket is
 // closed or a listener runs.
 //
-// Listener payloads (valid during the call only; copy what you keep):
-//   lobbyActionDoneCallback(type, id, payload):
-//     22, 25: const std::vector<User>*  (users who joined / left)
-//     35, 38, 61: const User*
-//     41: const std::vector<Room>*      (tables found)
-//     43: const Room*                   (the invitation)
-//     55: const GenericRequestData*     (the reward)
-//     every other type: nullptr
-//   lobbyActionFailedCallback(type, text, nullptr): text empty or the refusal's RefMessage.
+// Listener arguments (valid during the call only; copy what you keep):
+//   lobbyActionDoneCallback(type, id, payload): the record of the type (MessagePayload.h says
+//     which kind carries which; payload.get<kind>() reads it), empty for the other types.
+//   lobbyActionFailedCallback(type, text, empty payload): text empty or the refusal's RefMessage.
 //   serverMessageCallback(message): MessageType, ReferenceId and Data filled, Token empty.
+//
+// Each kind the client applies itself has its handler (the table in GameServerProxy.cpp);
+// every other kind goes to serverMessageCallback.
 class GameServerProxy {
 public:
     using JoinServerCallback = std::function<void(JoinServerResponseData)>;
     using ConnectionStateCallback = std::function<void(ProxyConnectionState)>;
-    using LobbyActionCallback = std::function<void(MessageTypes, const std::string&, void*)>;
+    using LobbyActionCallback = std::function<void(MessageTypes, const std::string&, const MessagePayload&)>;
     using ServerMessageCallback = std::function<void(WSMessage*)>;
 
     virtual ~GameServerProxy();
@@ -110,9 +109,10 @@ public:
     std::vector<Room> invitations;
 
     // --- Listener slots (engine thread; the screens fill and empty them) ---
-    // A screen fills them with set(owner, handler) and, when it leaves, empties only those
-    // that still hold its own handler (clearListenersOf): the next screen may already have
-    // filled them. Plain assignment fills a slot without an owner.
+    // A screen fills them with set(this, handler), which runs only while the screen lives, and,
+    // when it leaves, empties only those that still hold its own handler (clearListenersOf):
+    // the next screen may already have filled them. Plain assignment fills a slot without an
+    // owner.
     ListenerSlot<JoinServerCallback> joinServerCallback;
     ListenerSlot<ConnectionStateCallback> connectionStateCallback;
     ListenerSlot<LobbyActionCallback> lobbyActionDoneCallback;
@@ -120,7 +120,7 @@ public:
     ListenerSlot<LobbyActionCallback> lobbyActionFailedCallback;
 
     // Empties each of the five slots that holds `owner`'s handler; the others stay.
-    void clearListenersOf(const ListenerOwner& owner) {
+    template <class Owner> void clearListenersOf(const Owner* owner) {
         joinServerCallback.clearIfOwnedBy(owner);
         connectionStateCallback.clearIfOwnedBy(owner);
         lobbyActionDoneCallback.clearIfOwnedBy(owner);
@@ -144,10 +144,38 @@ private:
     void resetInternal(bool reportClose);
     void send(const std::string& text);
 
-    void done(MessageTypes type, const std::string& id, void* payload);
+    void done(MessageTypes type, const std::string& id, const MessagePayload& payload = {});
+    // A report of `Kind` with the kind's record.
+    template <MessageTypes Kind> void done(const std::string& id, const PayloadType<Kind>& record) {
+        done(Kind, id, MessagePayload::of<Kind>(record));
+    }
     void failed(MessageTypes type, const std::string& text);
 
     void handleMessage(const WSMessage& envelope);
+    // The handlers of the kinds the client applies itself, one per kind.
+    void onLoginResponse(const WSMessage& envelope);
+    void onJoinServerResponse(const WSMessage& envelope);
+    void onServerNotification(const WSMessage& envelope);
+    void onJoinLobbyResponse(const WSMessage& envelope);
+    void onJoinLobbyNotification(const WSMessage& envelope);
+    void onLeaveLobbyNotification(const WSMessage& envelope);
+    void onLobbyStatsNotification(const WSMessage& envelope);
+    void onCreateRoomResponse(const WSMessage& envelope);
+    void onCreateRoomNotification(const WSMessage& envelope);
+    void onJoinRoomResponse(const WSMessage& envelope);
+    void onJoinRoomNotification(const WSMessage& envelope);
+    void onLeaveRoomResponse(const WSMessage& envelope);
+    void onLeaveRoomNotification(const WSMessage& envelope);
+    void onSearchRoomsResponse(const WSMessage& envelope);
+    void onRoomInvitation(const WSMessage& envelope);
+    void onFriendRequest(const WSMessage& envelope);
+    void onFriendRequestResponse(const WSMessage& envelope);
+    void onCancelFriendRequest(const WSMessage& envelope);
+    void onFriendMessage(const WSMessage& envelope);
+    void onRewardNotification(const WSMessage& envelope);
+    void onPlayerReadyNotification(const WSMessage& envelope);
+    // Every other kind: handed unchanged to serverMessageCallback.
+    void forwardMessage(const WSMessage& envelope);
 
     mutable std::mutex mutex_;
     std::shared_ptr<SWebSocket> socket_;

@@ -1,40 +1,31 @@
 #pragma once
 // Listener slots that know who filled them.
 //
-// A screen that fills a slot passes its ListenerOwner; when it leaves it empties only the slots
-// that still hold its own handler (clearIfOwnedBy), so a screen that came in before the old one
-// left keeps what it installed. A slot filled by plain assignment has no owner: no screen's
-// clearIfOwnedBy empties it.
+// A screen fills a slot with its own handler (set(this, body): an owned callable, see
+// platform/Owned.h), which runs only while the screen lives; when the screen leaves it empties
+// only the slots that still hold its own handler (clearIfOwnedBy), so a screen that came in
+// before the old one left keeps what it installed. A slot filled by plain assignment has no
+// owner: no screen's clearIfOwnedBy empties it.
 //
 // Engine thread only, like the slots themselves.
-#include <cstdint>
 #include <cstddef>
 #include <functional>
 #include <utility>
 
-// A token naming one filler of listener slots. Every token is unique for the life of the
-// process (an id, not an address, so a new screen never passes for a gone one); not copyable.
-class ListenerOwner {
+#include "platform/Owned.h"
+
+template <class Function> class ListenerSlot;
+
+template <class... Args> class ListenerSlot<std::function<void(Args...)>> {
 public:
-    ListenerOwner();
-    ListenerOwner(const ListenerOwner&) = delete;
-    ListenerOwner& operator=(const ListenerOwner&) = delete;
+    using Function = std::function<void(Args...)>;
 
-    uint64_t id() const { return id_; }
-
-private:
-    uint64_t id_;
-};
-
-template <class Function> class ListenerSlot {
-public:
     ListenerSlot() = default;
     ListenerSlot(Function fn) : fn_(std::move(fn)) {}
 
     // Plain assignment: the handler has no owner.
     ListenerSlot& operator=(Function fn) {
         fn_ = std::move(fn);
-        owner_ = 0;
         return *this;
     }
     ListenerSlot& operator=(std::nullptr_t) {
@@ -42,28 +33,23 @@ public:
         return *this;
     }
 
-    // Fills the slot with `owner`'s handler (an empty handler empties the slot).
-    void set(const ListenerOwner& owner, Function fn) {
-        fn_ = std::move(fn);
-        owner_ = fn_ ? owner.id() : 0;
+    // Fills the slot with `owner`'s handler: body(owner&, args...) (or body(args...) for an
+    // owner that is a plat::Lifetime), run only while the owner lives.
+    template <class Owner, class Body> void set(Owner* owner, Body body) {
+        fn_ = plat::Owned<void(Args...)>(owner, std::move(body));
     }
-    void clear() {
-        fn_ = nullptr;
-        owner_ = 0;
-    }
+    // An empty handler empties the slot.
+    template <class Owner> void set(Owner*, std::nullptr_t) { clear(); }
+
+    void clear() { fn_ = nullptr; }
     // Empties the slot when it holds `owner`'s handler; true when it did.
-    bool clearIfOwnedBy(const ListenerOwner& owner) {
-        if (!fn_ || owner_ != owner.id()) return false;
-        clear();
-        return true;
-    }
-    bool isOwnedBy(const ListenerOwner& owner) const { return fn_ && owner_ == owner.id(); }
+    template <class Owner> bool clearIfOwnedBy(const Owner* owner) { return plat::clearOwned(fn_, owner); }
+    template <class Owner> bool isOwnedBy(const Owner* owner) const { return plat::holdsOwned(fn_, owner); }
 
     explicit operator bool() const { return static_cast<bool>(fn_); }
 
-    template <class... Args> void operator()(Args&&... args) const { fn_(std::forward<Args>(args)...); }
+    template <class... Call> void operator()(Call&&... args) const { fn_(std::forward<Call>(args)...); }
 
 private:
     Function fn_;
-    uint64_t owner_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/SpriteFrameCache.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TabControl.h"
 #include "platform/widgets/TextField.h"
@@ -334,9 +335,97 @@ bool ChatLayer::init(ChatScope scope_, const std::string& id_) {
             initRoomChat();
             break;
         case ChatScope::Private: messageType = MessageTypes::PrivateChat; break;
-        default: messageType = MessageTypes::LobbyChat; break;
+        default:
+            messageType = MessageTypes::LobbyChat;
+            initLobbyChat();
+            break;
     }
     return true;
+}
+
+void ChatLayer::initLobbyChat() {
+    const Size vs = visibleSize();
+    const float w = vs.width, h = vs.height;
+    messageList = ui::ListView::create();
+    messageList->setName("messageList");
+    messageList->setDirection(ui::ScrollView::Direction::Vertical);
+    messageList->setItemsMargin(10);
+    messageList->setBackGroundColorType(ui::Layout::BackGroundColorType::Solid);
+    messageList->setBackGroundColor(Color3B(80, 60, 180));
+    messageList->setContentSize(Size(w - 200, h - 200));
+    messageList->setPosition(Vec2(0, 90));
+    addChild(messageList);
+
+    auto* strip = LayerColor::create(Color4B(10, 90, 20, 255), w, 90);
+    strip->setName("sendStrip");
+    addChild(strip);
+    textField = ui::TextField::create("tape your message here", ApplicationContext::getFont("main").font_name, 40);
+    textField->setName("lobbyText");
+    textField->setTextColor(Color4B(230, 230, 230, 255));
+    textField->setMaxLengthEnabled(true);
+    textField->setMaxLength(kMaxLobbyCharacters);
+    textField->setTextAreaSize(Size(w - 190, 60));
+    textField->setTextVerticalAlignment(TextVAlignment::Center);
+    textField->setAnchorPoint(Vec2(0, 0.5f));
+    textField->setPosition(Vec2(40, 45));
+    auto* back = DrawNode::create(1);
+    UICommonUtil::drawRoundedRect(
+        back, Vec2(-10, 0), Vec2(w - 180, 60), 18, 50, Color4F::BLACK, 2, Color4F(Color4B(80, 80, 80, 255)));
+    textField->addChild(back, -1);
+    strip->addChild(textField);
+    sendButton = ui::Button::create("icons/send-icon.png");
+    sendButton->setName("lobbySend");
+    sendButton->setAnchorPoint(Vec2(1, 0.5f));
+    sendButton->setPosition(Vec2(w - 45, 45));
+    sendButton->addClickEventListener([this](Ref* sender) { btnSendChatClick(sender); });
+    strip->addChild(sendButton);
+}
+
+void ChatLayer::btnSendChatClick(Ref*) {
+    if (!textField || textField->getString().empty()) return;
+    ChatMessageData data;
+    data.Username = ApplicationContext::CurrentUser->Username;
+    data.DisplayName = ApplicationContext::CurrentUser->DisplayName;
+    data.Message = textField->getString();
+    data.Type = static_cast<int32_t>(ChatMessageType::PredefinedText);
+    if (outlet.send) outlet.send(messageType, id, data.Serialize());
+    textField->setString("");
+}
+
+void ChatLayer::addLobbyRow(const std::string& username, const std::string& displayName, const std::string& message) {
+    const User& me = *ApplicationContext::CurrentUser;
+    // Peer text: cut to what a line may hold, and shaped when Arabic.
+    const std::string name = username == me.Username && !me.Username.empty()
+        ? std::string("me")
+        : textorder::shown(textorder::cut(displayName));
+    const float rowWidth = messageList->getContentSize().width;
+    auto* nameLabel = UICommonUtil::createSystemLabel(textorder::speaker(name), "main", 32);
+    nameLabel->setName("speaker");
+    nameLabel->setTextColor(Color4B(40, 140, 195, 255));
+    nameLabel->setAnchorPoint(Vec2(0, 0.5f));
+    UICommonUtil::shrinkToWidth(nameLabel, rowWidth * 0.4f, kLobbyRowHeight);
+    const float nameWidth = nameLabel->getContentSize().width;
+    auto* textLabel = UICommonUtil::createLabel(
+        textorder::shown(textorder::cut(message, kMaxLobbyCharacters)), "chat", UICommonUtil::fontSize("chat", 1));
+    textLabel->setName("line");
+    textLabel->setTextColor(Color4B(230, 230, 230, 255));
+    textLabel->setAnchorPoint(Vec2(0, 0.5f));
+    UICommonUtil::shrinkToWidth(textLabel, std::max(40.0f, rowWidth - nameWidth - 30), kLobbyRowHeight);
+    const float mid = kLobbyRowHeight / 2;
+    if (textorder::rightToLeft()) {
+        // Read from the right: the sender first, then the line.
+        textLabel->setPosition(Vec2(10, mid));
+        nameLabel->setPosition(Vec2(textLabel->getContentSize().width + 20, mid));
+    } else {
+        nameLabel->setPosition(Vec2(10, mid));
+        textLabel->setPosition(Vec2(nameWidth + 20, mid));
+    }
+    auto* row = ui::Layout::create();
+    row->setContentSize(Size(rowWidth, kLobbyRowHeight));
+    row->addChild(nameLabel);
+    row->addChild(textLabel);
+    messageList->pushBackCustomItem(row);
+    messageList->scrollToBottom(0.05f, true);
 }
 
 void ChatLayer::initRoomChat() {
@@ -416,7 +505,11 @@ Node* ChatLayer::getChatBubble(Node* content, const std::string& username) {
 }
 
 void ChatLayer::showChatMessage(
-    const std::string& username, const std::string&, const std::string& message, ChatMessageType type) {
+    const std::string& username, const std::string& displayName, const std::string& message, ChatMessageType type) {
+    if (messageList) {
+        addLobbyRow(username, displayName, message);
+        return;
+    }
     if (scope != ChatScope::Room || !selector) return;
     Node* content = selector->buildChatMessage(type, message);
     if (!content) return;

@@ -2,7 +2,10 @@
 // The chat of an online table: a chat button that slides in a picker with two emoji sets,
 // fifteen predefined texts and, when allowed, a free-text field; a pick goes to the table at
 // once (RoomChat). Lines arriving from the table are drawn as bubbles next to the sender's
-// seat. Only the table (Room) mode is built: nothing opens a lobby or a private chat here.
+// seat. In its lobby mode (LobbyChat) it is a full-screen list of the lobby's lines over a
+// strip with a text field and a send button; its private mode (PrivateChat) has no interface
+// and shows nothing. The application opens only the table mode (the shell's --chat-lobby
+// opens the lobby mode).
 //
 // Peer lines are untrusted: an emoji is drawn (and its sound played) only when its name is one
 // of the emoji set's own, free text is cut to 154 characters and shaped when Arabic, and a
@@ -19,6 +22,7 @@ namespace plat {
 namespace ui {
 class Button;
 class Layout;
+class ListView;
 class ScrollView;
 class TabControl;
 class TextField;
@@ -88,6 +92,8 @@ public:
     static constexpr float kFreeTextSeconds = 5;
     static constexpr float kOtherSeconds = 3;
     static constexpr float kMinBubbleWidth = 300;
+    static constexpr int kMaxLobbyCharacters = 150;
+    static constexpr float kLobbyRowHeight = 30;
 
     static ChatLayer* create(ChatScope scope, const std::string& id, bool customText);
     using plat::Layer::init;
@@ -101,17 +107,25 @@ public:
     std::map<std::string, int> seats;
     plat::ui::Button* chatButton = nullptr;
     ChatMessageSelector* selector = nullptr;
+    // Lobby mode.
+    plat::ui::ListView* messageList = nullptr;
+    plat::ui::TextField* textField = nullptr;
+    plat::ui::Button* sendButton = nullptr;
     TableOutlet outlet = TableOutlet::gameServer();
 
     void showChatMessage(
         const std::string& username, const std::string& displayName, const std::string& message, ChatMessageType type);
     void setUsersPosition(const std::map<std::string, int>& seats);
     void showToSend();
+    // Lobby mode: sends the field's text (when there is one) to the lobby and empties it.
+    void btnSendChatClick(plat::Ref*);
     plat::Node* getChatBubble(plat::Node* content, const std::string& username);
     // The centre of a bubble of drawn size `s` from the user's seat.
     plat::Vec2 bubbleCentre(const std::string& username, const plat::Size& s) const;
 
 private:
     void initRoomChat();
+    void initLobbyChat();
+    void addLobbyRow(const std::string& username, const std::string& displayName, const std::string& message);
     void send(ChatMessageType type, const std::string& message);
 };

@@ -28,9 +28,24 @@ Layer* noticeLayer(const User& user, const std::string& line) {
     auto* label = UICommonUtil::createLabel(line, "main", UICommonUtil::fontSize("main", 1));
     label->setName("noticeText");
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    label->setPosition(Vec2(label->getContentSize().width / 2 + 180, 45));
     content->addChild(label);
     return content;
+}
+
+// The text's left edge stands 180 from the notice's, its middle at 45: where it fits. A text too
+// long to end before `right` (the buttons, or the notice's edge) is shrunk to end there.
+void placeText(Node* content, float right) {
+    auto* label = dynamic_cast<Label*>(content->getChildByName("noticeText"));
+    if (!label) return;
+    constexpr float kLeft = 180;
+    const float room = right - kLeft;
+    if (label->getContentSize().width > room) {
+        label->setDimensions(room, 60);
+        label->enableWrap(false);
+        label->setOverflow(LabelOverflow::Shrink);
+        label->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
+    }
+    label->setPosition(Vec2(label->getContentSize().width / 2 + kLeft, 45));
 }
 
 } // namespace
@@ -61,12 +76,15 @@ Node* FriendNotices::requestContent(const User& requester, const TableOutlet& ou
     };
     add("icons/cross-64.png", 500, false, "declineButton");
     add("icons/check-64.png", 575, true, "acceptButton");
+    placeText(content, content->getChildByName("declineButton")->getBoundingBox().getMinX() - 10);
     return content;
 }
 
 Node* FriendNotices::friendContent(const User& user) {
-    return noticeLayer(
+    Layer* content = noticeLayer(
         user, textorder::inReadingOrder(textorder::shown(user.DisplayName), overlaykit::text("label_is_your_friend")));
+    placeText(content, kWidth - 10);
+    return content;
 }
 
 void FriendNotices::onFriendRequest(const Room& room, const std::string& requester, const TableOutlet& outlet) {

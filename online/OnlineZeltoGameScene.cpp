@@ -11,12 +11,15 @@
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "online/FreeshLayer.h"
+#include "online/OnlineTableExtras.h"
+#include "online/TablePlayerDetails.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
@@ -44,13 +47,6 @@
 
 using namespace plat;
 
-namespace {
-std::vector<OnlineZeltoGameScene::Extension>& extensions() {
-    static std::vector<OnlineZeltoGameScene::Extension> all;
-    return all;
-}
-} // namespace
-
 void OnlineZeltoGameScene::install() {
     SceneFactories::install(SceneNames::OnlineTable, [](const std::any& args) -> Scene* {
         const auto* table = std::any_cast<OnlineTableArgs>(&args);
@@ -61,9 +57,6 @@ void OnlineZeltoGameScene::install() {
         return createScene(table->state, table->room);
     });
 }
-
-void OnlineZeltoGameScene::addExtension(Extension extension) { extensions().push_back(std::move(extension)); }
-void OnlineZeltoGameScene::clearExtensions() { extensions().clear(); }
 
 Scene* OnlineZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> room) {
     auto* scene = Scene::create();
@@ -76,8 +69,7 @@ OnlineZeltoGameScene::OnlineZeltoGameScene() = default;
 
 OnlineZeltoGameScene::~OnlineZeltoGameScene() {
     Scheduler::getInstance().withdraw(this);
-    GameServerProxy::getInstance()->clearListenersOf(owner_);
-    if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
+    GameServerProxy::getInstance()->clearListenersOf(this);
 }
 
 void OnlineZeltoGameScene::turnLengths(int speed, int& throwSecs, int& drawSecs) {
@@ -95,18 +87,17 @@ void OnlineZeltoGameScene::send(MessageTypes type, const std::string& data) {
 }
 
 void OnlineZeltoGameScene::post(std::function<void()> task) {
-    // Withdrawn when the table goes (the destructor), so no task reaches a gone table.
-    Scheduler::getInstance().runOnEngineThread(std::move(task), this);
+    // The table's own: it runs only while the table lives, and leaving withdraws it.
+    Scheduler::getInstance().runOnEngineThread(plat::owned<>(this, std::move(task)));
 }
 
 // ---------------------------------------------------------------------------------------------
 // init
 
 bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> theRoom) {
-    if (!Layer::init() || !state || !theRoom) return false;
+    if (!state || !theRoom) return false;
     analyticsPlugin().logScreen("OnlineZeltoGameScene", "zelto");
 
-    gameState = state;
     room = std::move(theRoom);
     roomId = room->Id;
     const std::string me = ApplicationContext::CurrentUser->Username;
@@ -114,57 +105,30 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     turnLengths(room->Speed, throwSeconds, drawSeconds);
     state->seed = static_cast<unsigned int>(room->Seed);
     state->offline = false;
-    visibleSize = Director::getInstance().getVisibleSize();
-    const float w = visibleSize.width;
     LanguageManager* texts = LanguageManager::getInstance();
 
-    initWinLayer(texts->getStringForKey("btn_quit_table"));
-
-    theme.reset(GameTheme::createForId(ApplicationContext::CurrentThemeId, visibleSize));
-    layout.reset(GameLayout::createForId(ApplicationContext::CurrentLayoutId, visibleSize, state->nbPlayers));
-    discardPilePosition = layout->getTrashDeckHolderPosition();
-    mainDeckPosition = layout->getMainDeckHolderPosition();
-
-    if (!touchListener) {
-        touchListener = EventListenerTouchOneByOne::create();
-        touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-        touchListener->setEnabled(false);
-    }
-
-    SpriteFrameCache::getInstance().removeSpriteFramesFromFile("cards/rsp.plist");
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("cards/zelto-def.plist");
-
-    jokerChooser = JokerPositionSelector::create();
-    jokerChooser->setVisible(false);
-    jokerChooser->callback = [this](CardSuit* meld, Card* card) { onJokerPositionSelected(meld, card); };
-    addChild(jokerChooser, 21);
-
-    connectionDialog = ConnectToServerLayer::create();
-    connectionDialog->setVisible(false);
-    connectionDialog->connectedCallback = [this] {
+    // The connection dialog, shown when the connection is lost; at z 200 with the table menu
+    // and the details card, under both (added first).
+    connectionDialog_ = ConnectToServerLayer::create();
+    connectionDialog_->setVisible(false);
+    connectionDialog_->connectedCallback = [] {
         GameServerProxy* proxy = GameServerProxy::getInstance();
         if (!proxy->lobbies.empty()) proxy->sendMessage(MessageTypes::JoinLobby, proxy->lobbies.front().Id, "");
     };
-    addChild(connectionDialog, 200);
+    addChild(connectionDialog_, 200);
 
-    prepareTable(!room->IsOpen);
-    marksLayer = Layer::create();
-    addChild(marksLayer);
+    TableSpec spec;
+    spec.quitTitle = texts->getStringForKey("btn_quit_table");
+    spec.discardPileShown = !room->IsOpen;
+    spec.deckIsHome = false;
+    spec.buttonsShown = false;
+    spec.input = inputHooks();
+    if (!buildTable(state, spec)) return false;
 
-    initMusicButton();
-    initScorePreviewLayer();
-
-    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 5));
+    countdownLabel = UICommonUtil::createLabel("", "subtitle", UICommonUtil::fontSize("subtitle", 2));
     countdownLabel->setPosition(185, 128);
     countdownLabel->setVisible(false);
     addChild(countdownLabel, 120);
-
-    handArea = Rect(260, -100, w - 520, 381);
-    initButtons();
-    initBoardAndCards(false);
 
     takeSlots();
 
@@ -186,11 +150,6 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
     setGameState(state);
     initCustomEvents();
 
-    meldPanel = DroppingCards::create(state->tafdhil);
-    meldPanel->setContentSize(visibleSize);
-    meldPanel->setVisible(false);
-    addChild(meldPanel, 100);
-
     waitingLabel = UICommonUtil::createLabel(
         texts->getStringForKey("label_waiting_turn"), "main", UICommonUtil::fontSize("main", 1));
     waitingLabel->setNormalizedPosition(Vec2(0.5f, 0.4f));
@@ -209,33 +168,38 @@ bool OnlineZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state, std::shar
             1, "delayed_loading_state");
     }
 
-    playerDetailsLayer = LayerColor::create(Color4B(10, 10, 10, 220), 600, 400);
-    playerDetailsLayer->setPosition((visibleSize.width - 600) / 2, (visibleSize.height - 400) / 2);
-    playerDetailsLayer->setVisible(false);
-    addChild(playerDetailsLayer, 200);
-
     // Every frame: held moves the engine can now take (after a continuation, a deal, a load).
     schedule([this](float) { replayer->pump(); }, 0, "pump_moves");
 
-    for (const Extension& extension : extensions()) extension(*this);
+    // The chat, the player details card, the invitations and the friend notices.
+    OnlineTableExtras::attach(*this);
     return true;
 }
 
+TableTouchInput::Hooks OnlineZeltoGameScene::inputHooks() {
+    TableTouchInput::Hooks hooks;
+    hooks.take = [this](int source) { drawLocalCard(source); };
+    hooks.throwCard = [this](Card* card) { throwLocalCard(card); };
+    // A run that holds an ace can grow at one end only: the rules engine gives the joker its place.
+    hooks.jokerChooses = [](const PlacableCardModel&, const CardSuit& run) {
+        for (const Card* c : run.cards)
+            if (c && !c->isJoker() && c->cardValue == CardValue::Ace) return false;
+        return true;
+    };
+    hooks.penaltyAlert = LanguageManager::getInstance()->getStringForKey("label_penalty_turn");
+    hooks.tapWindowFixed = true;
+    return hooks;
+}
+
+void OnlineZeltoGameScene::btnAssistCallback() { toggleHandSolution(BotPlayerLevel::Hard, false); }
+
 void OnlineZeltoGameScene::takeSlots() {
     GameServerProxy* proxy = GameServerProxy::getInstance();
-    WeakPtr<OnlineZeltoGameScene> self(this);
-    proxy->connectionStateCallback.set(owner_, [self](ProxyConnectionState s) {
-        if (auto* t = self.get()) t->onConnectionState(static_cast<int>(s));
-    });
-    proxy->serverMessageCallback.set(owner_, [self](WSMessage* m) {
-        if (auto* t = self.get()) t->onServerMessageReceived(m);
-    });
-    proxy->lobbyActionDoneCallback.set(owner_, [self](MessageTypes type, const std::string& id, void* payload) {
-        if (auto* t = self.get()) t->onLobbyActionDone(type, id, payload);
-    });
-    proxy->lobbyActionFailedCallback.set(owner_, [self](MessageTypes type, const std::string& id, void* payload) {
-        if (auto* t = self.get()) t->onServerRequestFailed(type, id, payload);
-    });
+    proxy->connectionStateCallback.set(this,
+        [](OnlineZeltoGameScene& table, ProxyConnectionState s) { table.onConnectionState(static_cast<int>(s)); });
+    proxy->serverMessageCallback.set(this, &OnlineZeltoGameScene::onServerMessageReceived);
+    proxy->lobbyActionDoneCallback.set(this, &OnlineZeltoGameScene::onLobbyActionDone);
+    proxy->lobbyActionFailedCallback.set(this, &OnlineZeltoGameScene::onServerRequestFailed);
 }
 
 void OnlineZeltoGameScene::setGameState(std::shared_ptr<ZeltoGameState> state) {
@@ -286,15 +250,13 @@ void OnlineZeltoGameScene::initPlayerIcons() {
     const int n = gameState->nbPlayers;
     int slot = 0;
     for (int i = 0; i < n; ++i) {
-        auto* icon = new PlayerIcon();
-        icon->seat = i;
-        icon->init();
-        icon->autorelease();
+        auto* icon = PlayerIcon::create(i);
+        if (!icon) break; // the seats from there on go without a badge
         icon->enableTimer(true);
         icon->setScale(1.2f);
         icon->setPosition(getIconPosition(slot, true, 1.2f));
-        icon->onAvatarClicked = [this](std::string userId, std::string displayName) {
-            if (badgeTapped) badgeTapped(userId, displayName);
+        icon->onAvatarClicked = [this](std::string userId, std::string) {
+            if (TablePlayerDetails* details = OnlineTableExtras::detailsOf(*this)) details->onBadgeClicked(userId);
         };
         tableLayer->addChild(icon, 5);
         playerIcons.push_back(icon);
@@ -333,7 +295,7 @@ void OnlineZeltoGameScene::initPlayerIcons() {
 void OnlineZeltoGameScene::refreshReadyPanel() {
     if (readyPanel)
         readyPanel->setVisible(
-            room && room->IsOpen && !started && static_cast<int>(room->Players.size()) >= minReadyPlayers);
+            room && room->IsOpen && !started && static_cast<int>(room->Players.size()) >= kMinReadyPlayers);
 }
 
 void OnlineZeltoGameScene::onReadyChanged(bool checked) {
@@ -455,13 +417,6 @@ void OnlineZeltoGameScene::startGame() {
         2, "delayed_start");
 }
 
-void OnlineZeltoGameScene::setTouchEnabled(bool on) {
-    if (on && localPlayer && localPlayer->autoPlay) return;
-    touchOn = on;
-    if (touchListener) touchListener->setEnabled(on);
-    for (ui::Button* b : touchToggledButtons) b->setEnabled(on);
-}
-
 void OnlineZeltoGameScene::stopGame() {
     ZeltoEventsDispatcher::getInstance()->stopCurrentGame();
     clearGame();
@@ -469,30 +424,6 @@ void OnlineZeltoGameScene::stopGame() {
 
 // ---------------------------------------------------------------------------------------------
 // Buttons and meld holders
-
-void OnlineZeltoGameScene::initButtons() {
-    const float w = visibleSize.width;
-    buttonsLayer = Layer::create();
-    buttonsLayer->setVisible(false);
-    addChild(buttonsLayer);
-    auto* meld = imageButton("controls/btn-meld-128.png");
-    meld->setName("meldButton");
-    const Size ms = meld->getContentSize();
-    meld->setPosition(
-        w - static_cast<float>(static_cast<int>(ms.width * 0.5f * meld->getScale() + 40)), ms.height * 0.5f);
-    meld->addClickEventListener([this](Ref*) { menuDropCardsCallback(); });
-    buttonsLayer->addChild(meld);
-    touchToggledButtons.push_back(meld);
-}
-
-void OnlineZeltoGameScene::menuDropCardsCallback() {
-    if (!localPlayer || !localPlayer->canDrop) return;
-    UICommonUtil::playClick();
-    meldPanel->setVisible(true);
-    if (touchListener) touchListener->setEnabled(false);
-    for (ui::Button* b : touchToggledButtons) b->setEnabled(false);
-    meldPanel->build(localPlayer);
-}
 
 void OnlineZeltoGameScene::buildSuitHolders() {
     discardMeldHolders();
@@ -537,11 +468,9 @@ void OnlineZeltoGameScene::buildSuitHolders() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Touch input: the input's own code takes these over; the table itself only keeps a touch.
+// What differs from the offline table
 
-bool OnlineZeltoGameScene::onTouchBegan(Touch*, Event*) { return touchOn; }
-void OnlineZeltoGameScene::onTouchMoved(Touch*, Event*) {}
-void OnlineZeltoGameScene::onTouchEnded(Touch*, Event*) {}
+bool OnlineZeltoGameScene::mayTakeTouches() const { return !(localPlayer && localPlayer->autoPlay); }
 
 bool OnlineZeltoGameScene::handFaceDown(const ZeltoPlayer* player) const {
     return player && (player->hideCards || player->id != 0);
@@ -588,7 +517,7 @@ void OnlineZeltoGameScene::onExit() {
     forgetListeners();
     if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
     Layer::onExit();
-    GameServerProxy::getInstance()->clearListenersOf(owner_);
+    GameServerProxy::getInstance()->clearListenersOf(this);
     ZeltoEventsDispatcher::getInstance()->setMessageSender(nullptr);
 }
 

@@ -14,8 +14,9 @@
 //                                     and game ends, the end-of-game panel and the table menu
 //   FreeshLayer                       the redeal vote
 //
-// Extension points for the table's other panels (chat, player details, invitations, touch
-// input): see the "extension points" section below.
+// The table's other panels (the chat, the player details, the invitations and the friend
+// notices) are built by OnlineTableExtras at the end of the set-up and hook into the table's
+// messages through the handlers and the observer below.
 //
 // Ownership: as CardTable's; the room is shared with the game-server client (which replaces
 // its current room on a reset: the table re-points its own on a join-room reply). Engine
@@ -26,12 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "net/ListenerSlot.h"
+#include "net/MessagePayload.h"
 #include "net/MessageTypes.h"
 #include "table/CardTable.h"
 
 namespace plat {
-class EventListenerTouchOneByOne;
 class Label;
 class Layer;
 class LayerColor;
@@ -45,9 +45,7 @@ class CheckBox;
 class Card;
 class CardSuit;
 class ConnectToServerLayer;
-class DroppingCards;
 class FreeshLayer;
-class JokerPositionSelector;
 class PlayerIcon;
 class Room;
 class ZeltoMoveReplayer;
@@ -67,11 +65,6 @@ public:
     OnlineZeltoGameScene();
     ~OnlineZeltoGameScene() override;
     void onExit() override;
-    // Touch input (the input's own code overrides or replaces these; by default a touch is
-    // taken and nothing moves).
-    bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
-    void onTouchMoved(plat::Touch* touch, plat::Event* event) override;
-    void onTouchEnded(plat::Touch* touch, plat::Event* event) override;
     virtual bool init(std::shared_ptr<ZeltoGameState> state, std::shared_ptr<Room> room);
 
     // ---- fields -------------------------------------------------------------------------------
@@ -84,7 +77,6 @@ public:
     int rewardCoins = 0;
     int rewardXp = 0;
     bool chatOn = false;
-    int minReadyPlayers = 1;
     bool started = false; // the game start (62) was taken
     bool leaving = false; // the way back to the lobby has begun (runs once)
     std::vector<PlayerIcon*> playerIcons;
@@ -92,18 +84,9 @@ public:
     plat::Label* waitingLabel = nullptr;
     plat::Label* countdownLabel = nullptr;
     int countdown = 0;
-    int countdownSound = 0;
-    plat::LayerColor* autoPlayBanner = nullptr;
-    plat::Layer* buttonsLayer = nullptr;
     plat::Layer* readyPanel = nullptr;
     plat::ui::CheckBox* readyBox = nullptr;
-    ConnectToServerLayer* connectionDialog = nullptr;
-    JokerPositionSelector* jokerChooser = nullptr;
-    DroppingCards* meldPanel = nullptr;
-    plat::LayerColor* playerDetailsLayer = nullptr;
-    plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
-    plat::Rect handArea;
-    bool touchOn = false; // what setTouchEnabled last left the touch listener at
+    plat::LayerColor* playerDetailsLayer = nullptr; // the player details card (OnlineTableExtras)
     std::unique_ptr<ZeltoMoveReplayer> replayer;
 
     // ---- set-up, seats and the game start (OnlineZeltoGameScene.cpp) --------------------------
@@ -112,12 +95,9 @@ public:
     void refreshPlayerIcons();
     void prepareIconsForStart();
     void startGame();
-    void setTouchEnabled(bool on);
     void stopGame();
     // The badge position of a slot (centred: the waiting places, else the playing places).
     plat::Vec2 getIconPosition(int slot, bool centred, float scale) const;
-    void initButtons();
-    void menuDropCardsCallback();
     void buildSuitHolders();
     void refreshReadyPanel();
     void onReadyChanged(bool checked);
@@ -129,8 +109,8 @@ public:
 
     // ---- server messages, replay and reload (OnlineZeltoGameSceneMessages.cpp) ----------------
     void onServerMessageReceived(WSMessage* message);
-    void onLobbyActionDone(MessageTypes type, const std::string& id, void* payload);
-    void onServerRequestFailed(MessageTypes type, const std::string& reference, void* payload);
+    void onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload);
+    void onServerRequestFailed(MessageTypes type, const std::string& reference, const MessagePayload& payload);
     void onConnectionState(int state);
     void replayGameAction(const std::string& data);
     void requestGameState();
@@ -140,7 +120,9 @@ public:
     bool throwLocalCard(Card* card);
     // The local player's draw (source 2 main deck, 3 discard pile); false when refused.
     bool drawLocalCard(int source);
-    void onJokerPositionSelected(CardSuit* meld, Card* card);
+    // Shows the hand-solution preview of the local hand, or hides it when it shows (no control
+    // of the table is bound to it).
+    void btnAssistCallback();
 
     // ---- events, clocks, rounds and game end (OnlineZeltoGameSceneRounds.cpp) -----------------
     void initCustomEvents();
@@ -161,14 +143,13 @@ public:
     void initMenu() override;
     void onHomeButton() override;
     void onQuitButton() override;
-    void onCloseDrop();
 
     // The turn lengths (play, draw) for a room speed: 1 to 3 give 75/25, 60/20, 45/15; any other
     // 45/15.
     static void turnLengths(int speed, int& throwSecs, int& drawSecs);
 
-    // ---- extension points ---------------------------------------------------------------------
-    // What other code learns of the table (tests, the test client, the chat and details panels).
+    // ---- what other code learns of the table ---------------------------------------------------
+    // (tests, the test client, the chat, the details card and the invitations)
     struct Observer {
         std::function<void(bool drawPhase)> localTurn; // the local seat's clock started
         std::function<void()> stateLoaded; // a state picture was loaded
@@ -182,33 +163,24 @@ public:
     // actions (45, 46, ...): called before the table's own handling; a handler returning true
     // has taken the message and the table does nothing more with it.
     using MessageHandler = std::function<bool(WSMessage& message)>;
-    using LobbyActionHandler = std::function<bool(const std::string& id, void* payload)>;
+    using LobbyActionHandler = std::function<bool(const std::string& id, const MessagePayload& payload)>;
     void addMessageHandler(MessageTypes type, MessageHandler handler);
     void addLobbyActionHandler(MessageTypes type, LobbyActionHandler handler);
 
-    // Built into every new table at the end of its set-up, in the order installed: where the
-    // chat layer, the invitation panel, the player details and the input attach themselves.
-    using Extension = std::function<void(OnlineZeltoGameScene& table)>;
-    static void addExtension(Extension extension);
-    static void clearExtensions();
-
-    // The buttons the panels of other code fill (tap handlers; empty: the button does nothing).
-    std::function<void()> chatButtonTapped;
-    std::function<void()> inviteButtonTapped;
-    // A badge's avatar tapped: the user id and display name shown on it.
-    std::function<void(const std::string& userId, const std::string& displayName)> badgeTapped;
-
     // The room seats' user names to the local index (what the chat needs to place lines).
     std::map<std::string, int> usersPosition() const;
-    const ListenerOwner& listenerOwner() const { return owner_; }
 
 protected:
     bool handFaceDown(const ZeltoPlayer* player) const override;
     bool replaysMove(const ZeltoCustomEventData& event) const override;
     bool vibratesFor(const ZeltoPlayer* player) const override;
     void onDrawOrThrowShown() override;
+    // Not while the local seat is on auto-play.
+    bool mayTakeTouches() const override;
 
 private:
+    // The online table's moves for the touch input: the local player's own only.
+    TableTouchInput::Hooks inputHooks();
     void send(MessageTypes type, const std::string& data);
     void post(std::function<void()> task);
     void showWaitingLabel();
@@ -216,10 +188,20 @@ private:
     void afterContinuation();
     void onServerMoveTaken();
     void onServerMoveReplayed();
-
-    ListenerOwner owner_;
+    // The table's handling of the lobby actions, one per kind (OnlineZeltoGameSceneMessages.cpp).
+    void onLobbyJoined(const std::string& id, const MessagePayload& payload);
+    void onRoomJoined(const std::string& id, const MessagePayload& payload);
+    void onPlayerJoined(const std::string& id, const MessagePayload& payload);
+    void onRoomLeft(const std::string& id, const MessagePayload& payload);
+    void onPlayerLeft(const std::string& id, const MessagePayload& payload);
+    void onRewarded(const std::string& id, const MessagePayload& payload);
+    void onPlayerReady(const std::string& id, const MessagePayload& payload);
     std::map<int, std::vector<MessageHandler>> messageHandlers_;
     std::map<int, std::vector<LobbyActionHandler>> lobbyHandlers_;
+    static constexpr int kMinReadyPlayers = 1; // seated users from whom the ready panel shows
+    ConnectToServerLayer* connectionDialog_ = nullptr;
+    int countdownSound_ = 0; // the last seconds' sound of the local clock
+    plat::LayerColor* autoPlayBanner_ = nullptr;
     plat::Label* countdownText_ = nullptr;
     bool timerTicking_ = false;
     bool playedByServer_ = false; // mirrored from the replayer for the animations

@@ -2,6 +2,7 @@
 // the rejoin after a lost connection and the load of the server's state.
 #include <cmath>
 #include <exception>
+#include <unordered_map>
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
@@ -101,130 +102,145 @@ void OnlineZeltoGameScene::onServerMoveReplayed() {
     }
 }
 
-void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::string& id, void* payload) {
+void OnlineZeltoGameScene::onLobbyActionDone(MessageTypes type, const std::string& id, const MessagePayload& payload) {
     if (leaving) return;
     auto handlers = lobbyHandlers_.find(toInt(type));
     if (handlers != lobbyHandlers_.end())
         for (const LobbyActionHandler& h : handlers->second)
             if (h && h(id, payload)) return;
-    GameServerProxy* proxy = GameServerProxy::getInstance();
-    LanguageManager* texts = LanguageManager::getInstance();
+    // The table's own handling: one handler per kind, the other kinds are not the table's.
+    using Handler = void (OnlineZeltoGameScene::*)(const std::string& id, const MessagePayload& payload);
+    static const std::unordered_map<MessageTypes, Handler> own = {
+        {MessageTypes::JoinLobbyResponse, &OnlineZeltoGameScene::onLobbyJoined},
+        {MessageTypes::JoinRoomResponse, &OnlineZeltoGameScene::onRoomJoined},
+        {MessageTypes::JoinRoomNotification, &OnlineZeltoGameScene::onPlayerJoined},
+        {MessageTypes::LeaveRoomResponse, &OnlineZeltoGameScene::onRoomLeft},
+        {MessageTypes::LeaveRoomNotification, &OnlineZeltoGameScene::onPlayerLeft},
+        {MessageTypes::RewardNotification, &OnlineZeltoGameScene::onRewarded},
+        {MessageTypes::PlayerReadyNotification, &OnlineZeltoGameScene::onPlayerReady},
+    };
+    auto handler = own.find(type);
+    if (handler == own.end()) return;
     try {
-        switch (type) {
-            case MessageTypes::JoinLobbyResponse:
-                if (proxy->currentLobby && proxy->currentLobby->RoomId == roomId) {
-                    plat::log("JoinLobbyResponse with previous room");
-                    GenericRequestData rejoin;
-                    rejoin.Id = roomId;
-                    rejoin.Value = -1;
-                    send(MessageTypes::JoinRoom, rejoin.Serialize());
-                } else {
-                    plat::log("JoinLobbyResponse without previous room");
-                    if (proxy->getConnectionState() == ProxyConnectionState::Connected)
-                        send(MessageTypes::LeaveRoom, "");
-                    leaveForLobby();
-                }
-                return;
-            case MessageTypes::JoinRoomResponse:
-                if (id != roomId) return;
-                // The client replaced its current room on the reset: the table holds the new one.
-                if (proxy->currentRoom && proxy->currentRoom->Id == roomId) room = proxy->currentRoom;
-                if (!room->IsOpen) requestGameState();
-                return;
-            case MessageTypes::JoinRoomNotification: {
-                if (id != roomId) return;
-                const User* newcomer = static_cast<const User*>(payload);
-                refreshPlayerIcons();
-                refreshReadyPanel();
-                if (newcomer) {
-                    UICommonUtil::ShowAlert(
-                        textorder::shown(newcomer->DisplayName) + " " + texts->getStringForKey("label_joined_table"),
-                        3);
-                    if (started) {
-                        // A late entrant into a free seat takes that seat's game player.
-                        auto lock = gameManager->lock();
-                        for (const auto& [seat, user] : room->Players) {
-                            if (user.Username != newcomer->Username) continue;
-                            const int i = ZeltoTableSeats::localIndex(seat, seatOffset, gameState->nbPlayers);
-                            ZeltoPlayer* p = i > 0 ? playerById(i) : nullptr;
-                            if (!p) continue;
-                            p->userName = newcomer->Username;
-                            p->name = textorder::shown(newcomer->DisplayName);
-                            p->type = PlayerType::Remote;
-                        }
-                    }
-                }
-                return;
-            }
-            case MessageTypes::LeaveRoomResponse:
-                if (id == roomId) post([this] { leaveForLobby(); });
-                return;
-            case MessageTypes::LeaveRoomNotification: {
-                if (id != roomId) return;
-                const User* leaver = static_cast<const User*>(payload);
-                // A notice about the local user's own seat never retypes player 0 or its badge.
-                if (!leaver || leaver->Username == ApplicationContext::CurrentUser->Username) return;
-                PlayerIcon* badge = nullptr;
-                for (PlayerIcon* icon : playerIcons)
-                    if (icon->userId == leaver->Username) badge = icon;
-                if (badge && started) {
-                    badge->setBotAvatar(static_cast<BotPlayerLevel>(gameState->level));
-                    ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();
-                    auto lock = gameManager->lock(); // the dispatcher thread reads the players' kinds
-                    for (const auto& [pid, p] : players) {
-                        if (p->userName != leaver->Username || pid == 0) continue; // never retypes player 0
-                        p->type = PlayerType::Remote;
-                        if (pid == gameState->currentPlayerId) {
-                            if (p->canDraw)
-                                dispatcher->processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, pid));
-                            else if (p->hasDrawn)
-                                dispatcher->processActions(new ZeltoActionData(ZeltoEvent::ThrowTurn, pid));
-                        }
-                    }
-                } else if (badge) {
-                    refreshReadyPanel();
-                    if (readyBox) readyBox->setSelected(false);
-                    for (PlayerIcon* icon : playerIcons)
-                        if (icon->checkBadge) icon->checkBadge->setVisible(leaver->IsReady);
-                    badge->setEmpty();
-                }
-                UICommonUtil::ShowAlert(
-                    textorder::shown(leaver->DisplayName) + " " + texts->getStringForKey("label_left_table"), 3);
-                if (observer.roomChanged) observer.roomChanged();
-                return;
-            }
-            case MessageTypes::RewardNotification: {
-                const auto* reward = static_cast<const GenericRequestData*>(payload);
-                if (!reward) return;
-                auto coin = reward->Items.find("coin");
-                if (coin != reward->Items.end()) {
-                    rewardCoins = std::atoi(coin->second.c_str());
-                    plat::log("reward coins: %d", rewardCoins);
-                }
-                auto xp = reward->Items.find("xp");
-                if (xp != reward->Items.end()) {
-                    rewardXp = std::atoi(xp->second.c_str());
-                    plat::log("reward xp: %d", rewardXp);
-                }
-                return;
-            }
-            case MessageTypes::PlayerReadyNotification: {
-                if (id != roomId) return;
-                const User* user = static_cast<const User*>(payload);
-                if (!user) return;
-                for (PlayerIcon* icon : playerIcons)
-                    if (icon->userId == user->Username && icon->checkBadge) icon->checkBadge->setVisible(user->IsReady);
-                if (observer.roomChanged) observer.roomChanged();
-                return;
-            }
-            default: return;
-        }
+        (this->*handler->second)(id, payload);
     } catch (const std::exception& e) {
         plat::log("error onServerMessageReceived MSG Type:%d exception: %s", toInt(type), e.what());
     }
 }
 
-void OnlineZeltoGameScene::onServerRequestFailed(MessageTypes type, const std::string& reference, void*) {
+void OnlineZeltoGameScene::onLobbyJoined(const std::string&, const MessagePayload&) {
+    GameServerProxy* proxy = GameServerProxy::getInstance();
+    if (proxy->currentLobby && proxy->currentLobby->RoomId == roomId) {
+        plat::log("JoinLobbyResponse with previous room");
+        GenericRequestData rejoin;
+        rejoin.Id = roomId;
+        rejoin.Value = -1;
+        send(MessageTypes::JoinRoom, rejoin.Serialize());
+    } else {
+        plat::log("JoinLobbyResponse without previous room");
+        if (proxy->getConnectionState() == ProxyConnectionState::Connected) send(MessageTypes::LeaveRoom, "");
+        leaveForLobby();
+    }
+}
+
+void OnlineZeltoGameScene::onRoomJoined(const std::string& id, const MessagePayload&) {
+    if (id != roomId) return;
+    GameServerProxy* proxy = GameServerProxy::getInstance();
+    // The client replaced its current room on the reset: the table holds the new one.
+    if (proxy->currentRoom && proxy->currentRoom->Id == roomId) room = proxy->currentRoom;
+    if (!room->IsOpen) requestGameState();
+}
+
+void OnlineZeltoGameScene::onPlayerJoined(const std::string& id, const MessagePayload& payload) {
+    if (id != roomId) return;
+    const User* newcomer = payload.get<MessageTypes::JoinRoomNotification>();
+    refreshPlayerIcons();
+    refreshReadyPanel();
+    if (!newcomer) return;
+    UICommonUtil::ShowAlert(textorder::shown(newcomer->DisplayName) + " "
+            + LanguageManager::getInstance()->getStringForKey("label_joined_table"),
+        3);
+    if (!started) return;
+    // A late entrant into a free seat takes that seat's game player.
+    auto lock = gameManager->lock();
+    for (const auto& [seat, user] : room->Players) {
+        if (user.Username != newcomer->Username) continue;
+        const int i = ZeltoTableSeats::localIndex(seat, seatOffset, gameState->nbPlayers);
+        ZeltoPlayer* p = i > 0 ? playerById(i) : nullptr;
+        if (!p) continue;
+        p->userName = newcomer->Username;
+        p->name = textorder::shown(newcomer->DisplayName);
+        p->type = PlayerType::Remote;
+    }
+}
+
+void OnlineZeltoGameScene::onRoomLeft(const std::string& id, const MessagePayload&) {
+    if (id == roomId) post([this] { leaveForLobby(); });
+}
+
+void OnlineZeltoGameScene::onPlayerLeft(const std::string& id, const MessagePayload& payload) {
+    if (id != roomId) return;
+    const User* leaver = payload.get<MessageTypes::LeaveRoomNotification>();
+    if (!leaver) return;
+    // A notice about the local user's own seat never retypes player 0 or its badge;
+    // its alert is shown as any other.
+    PlayerIcon* badge = nullptr;
+    if (leaver->Username != ApplicationContext::CurrentUser->Username)
+        for (PlayerIcon* icon : playerIcons)
+            if (icon->userId == leaver->Username) badge = icon;
+    if (badge && started) {
+        badge->setBotAvatar(static_cast<BotPlayerLevel>(gameState->level));
+        ZeltoEventsDispatcher* dispatcher = ZeltoEventsDispatcher::getInstance();
+        auto lock = gameManager->lock(); // the dispatcher thread reads the players' kinds
+        for (const auto& [pid, p] : players) {
+            if (p->userName != leaver->Username || pid == 0) continue; // never retypes player 0
+            p->type = PlayerType::Remote;
+            if (pid == gameState->currentPlayerId) {
+                if (p->canDraw)
+                    dispatcher->processActions(new ZeltoActionData(ZeltoEvent::TakeTurn, pid));
+                else if (p->hasDrawn)
+                    dispatcher->processActions(new ZeltoActionData(ZeltoEvent::ThrowTurn, pid));
+            }
+        }
+    } else if (badge) {
+        refreshReadyPanel();
+        if (readyBox) readyBox->setSelected(false);
+        for (PlayerIcon* icon : playerIcons)
+            if (icon->checkBadge) icon->checkBadge->setVisible(leaver->IsReady);
+        badge->setEmpty();
+    }
+    UICommonUtil::ShowAlert(textorder::shown(leaver->DisplayName) + " "
+            + LanguageManager::getInstance()->getStringForKey("label_left_table"),
+        3);
+    if (observer.roomChanged) observer.roomChanged();
+}
+
+void OnlineZeltoGameScene::onRewarded(const std::string&, const MessagePayload& payload) {
+    const GenericRequestData* reward = payload.get<MessageTypes::RewardNotification>();
+    if (!reward) return;
+    auto coin = reward->Items.find("coin");
+    if (coin != reward->Items.end()) {
+        rewardCoins = std::atoi(coin->second.c_str());
+        plat::log("reward coins: %d", rewardCoins);
+    }
+    auto xp = reward->Items.find("xp");
+    if (xp != reward->Items.end()) {
+        rewardXp = std::atoi(xp->second.c_str());
+        plat::log("reward xp: %d", rewardXp);
+    }
+}
+
+void OnlineZeltoGameScene::onPlayerReady(const std::string& id, const MessagePayload& payload) {
+    if (id != roomId) return;
+    const User* user = payload.get<MessageTypes::PlayerReadyNotification>();
+    if (!user) return;
+    for (PlayerIcon* icon : playerIcons)
+        if (icon->userId == user->Username && icon->checkBadge) icon->checkBadge->setVisible(user->IsReady);
+    if (observer.roomChanged) observer.roomChanged();
+}
+
+void OnlineZeltoGameScene::onServerRequestFailed(
+    MessageTypes type, const std::string& reference, const MessagePayload&) {
     if (leaving) return;
     switch (type) {
         case MessageTypes::LeaveRoomResponse:
@@ -243,7 +259,7 @@ void OnlineZeltoGameScene::onConnectionState(int state) {
     // Sends while the socket is closed are dropped; the rejoin's state repairs what they lost.
     replayer->clear("connection lost");
     GameServerProxy::getInstance()->reset();
-    if (connectionDialog) connectionDialog->connect();
+    if (connectionDialog_) connectionDialog_->connect();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,8 +326,8 @@ void OnlineZeltoGameScene::loadCurrentState(const ServerZeltoGameState& picture)
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
 
     // Every card first on the main deck; then the piles, hands and melds.
-    stackDeck(mainDeckBaseZ, 1);
-    discardTopZ = discardBaseZ;
+    stackDeck(kMainDeckBaseZ, 1);
+    discardTopZ = kDiscardBaseZ;
     std::vector<Card*> trash, main;
     {
         auto lock = gameManager->lock();
@@ -392,9 +408,4 @@ bool OnlineZeltoGameScene::drawLocalCard(int source) {
     const size_t before = localPlayer->hand.size();
     gameManager->buyCard(localPlayer->id, source == 3 ? CardSource::TrashDeck : CardSource::MainDeck, false);
     return localPlayer->hand.size() > before;
-}
-
-void OnlineZeltoGameScene::onJokerPositionSelected(CardSuit* meld, Card* card) {
-    if (!meld || !card || !localPlayer || gameState->currentPlayerId != localPlayer->id) return;
-    gameManager->placeCardInSuit(localPlayer->id, card->id, meld->id, card->gameValue);
 }

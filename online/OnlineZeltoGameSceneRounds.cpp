@@ -16,6 +16,7 @@
 #include "platform/EventDispatcher.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
 #include "platform/widgets/Button.h"
@@ -89,11 +90,6 @@ void OnlineZeltoGameScene::onGameStarted(const ZeltoCustomEventData& event) {
     if (event.callback) event.callback();
 }
 
-void OnlineZeltoGameScene::onCloseDrop() {
-    setTouchEnabled(true);
-    meldPanel->setVisible(false);
-}
-
 void OnlineZeltoGameScene::onDrawOrThrowShown() {
     if (redealLayer && gameState->tableTurns == 2) redealLayer->blockFreesh();
 }
@@ -105,7 +101,7 @@ void OnlineZeltoGameScene::onRoundStarted(const ZeltoCustomEventData& event) {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     resetTurnPointers();
     minimumLabel->setString(std::to_string(gameState->currentMinimum));
     scoreBoard->refreshScore();
@@ -187,8 +183,8 @@ void OnlineZeltoGameScene::updateTimer(float) {
     if (countdown >= 7) {
         countdownLabel->setTextColor(Color4B(20, 255, 20, 255));
     } else if (countdown >= 1) {
-        if (countdownSound == 0)
-            countdownSound = static_cast<int>(Audio::getInstance().playEffect("sounds/timer-1.m4a", false, 1, 0, 1));
+        if (countdownSound_ == 0)
+            countdownSound_ = static_cast<int>(Audio::getInstance().playEffect("sounds/timer-1.m4a", false, 1, 0, 1));
         countdownLabel->setTextColor(Color4B(255, 20, 20, 255));
         countdownLabel->runAction(Spawn::create(ScaleTo::create(0.7f, 3.0f), FadeOut::create(0.7f)));
     } else {
@@ -196,12 +192,10 @@ void OnlineZeltoGameScene::updateTimer(float) {
         countdownLabel->setVisible(false);
         unschedule("counter");
         timerTicking_ = false;
-        stopSound(countdownSound);
+        stopSound(countdownSound_);
         UICommonUtil::playEffect("sounds/check-press.mp3", 1);
-        touchOn = false;
-        if (touchListener) touchListener->setEnabled(false);
-        for (ui::Button* b : touchToggledButtons) b->setEnabled(false);
-        meldPanel->setVisible(false);
+        setTouchEnabled(false);
+        if (meldPanel) meldPanel->setVisible(false);
         if (redealLayer) redealLayer->blockFreesh();
         refreshHand(localPlayer);
     }
@@ -227,23 +221,23 @@ void OnlineZeltoGameScene::onAutoPlayOff() {
 }
 
 void OnlineZeltoGameScene::initAutoPlayingLayer() {
-    if (autoPlayBanner) autoPlayBanner->removeFromParentAndCleanup(true);
+    if (autoPlayBanner_) autoPlayBanner_->removeFromParentAndCleanup(true);
     const float width = 3.95f * 180 * 1.4f - 5, height = 1.3f * 180 * 1.4f;
-    autoPlayBanner = LayerColor::create(Color4B(10, 10, 10, 0), width, height);
+    autoPlayBanner_ = LayerColor::create(Color4B(10, 10, 10, 0), width, height);
     auto* frame = DrawNode::create();
     UICommonUtil::drawRoundedRect(frame, Vec2(0, 0), Vec2(width, height), 38, 80, Color4F(Color4B(10, 10, 10, 220)), 1,
         Color4F(Color4B(10, 10, 10, 0)));
-    autoPlayBanner->addChild(frame, -1);
+    autoPlayBanner_->addChild(frame, -1);
     LanguageManager* texts = LanguageManager::getInstance();
     auto* label = UICommonUtil::createLabel(
         texts->getStringForKey("label_autoplay_activated"), "main", UICommonUtil::fontSize("main", 1));
     label->setNormalizedPosition(Vec2(0.5f, 0.8f));
-    autoPlayBanner->addChild(label);
+    autoPlayBanner_->addChild(label);
     auto* play = ui::Button::create("controls/btn-blue.png");
     play->setTitleText(texts->getStringForKey("btn_play_label"));
     play->setTitleFontSize(32);
     play->setNormalizedPosition(Vec2(0.5f, 0.55f));
-    LayerColor* banner = autoPlayBanner;
+    LayerColor* banner = autoPlayBanner_;
     play->addClickEventListener([this, banner](Ref*) {
         UICommonUtil::playEffect("sounds/button-click.wav", 0.3f);
         if (localPlayer && gameState->currentPlayerId == localPlayer->id) {
@@ -256,10 +250,10 @@ void OnlineZeltoGameScene::initAutoPlayingLayer() {
         }
         banner->runAction(MoveBy::create(0.3f, Vec2(0, -225)));
     });
-    autoPlayBanner->addChild(play);
+    autoPlayBanner_->addChild(play);
     // Below the bottom edge: nothing brings it up.
-    autoPlayBanner->setPosition(visibleSize.width / 2 - width / 2, -height);
-    addChild(autoPlayBanner, 200);
+    autoPlayBanner_->setPosition(visibleSize.width / 2 - width / 2, -height);
+    addChild(autoPlayBanner_, 200);
 }
 
 void OnlineZeltoGameScene::autoPlay(bool on, bool dumb) {
@@ -270,7 +264,7 @@ void OnlineZeltoGameScene::autoPlay(bool on, bool dumb) {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     if (gameState->currentPlayerId != localPlayer->id) return;
     const ZeltoEvent phase = localPlayer->canDraw ? ZeltoEvent::TakeTurn
         : localPlayer->hasDrawn                   ? ZeltoEvent::ThrowTurn
@@ -308,7 +302,7 @@ void OnlineZeltoGameScene::finishRound(const ZeltoCustomEventData& event) {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     std::function<void()> next = event.callback;
     scheduleOnce(
         [this, next](float) {
@@ -349,7 +343,7 @@ void OnlineZeltoGameScene::clearGame() {
     countdownLabel->setVisible(false);
     unschedule("counter");
     timerTicking_ = false;
-    stopSound(countdownSound);
+    stopSound(countdownSound_);
     clearTable(1, 2); // the deck's cards at z-order 2 i + 1
 }
 
@@ -377,12 +371,11 @@ void OnlineZeltoGameScene::initMenu() {
 void OnlineZeltoGameScene::onHomeButton() {
     menuLayer->setVisible(false);
     LanguageManager* texts = LanguageManager::getInstance();
-    WeakPtr<OnlineZeltoGameScene> self(this);
     ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"),
-        texts->getStringForKey("dialog_restart_title"), [self](ConfirmDialogResult result) {
-            OnlineZeltoGameScene* table = self.get();
-            if (!table || result != ConfirmDialogResult::Ok) return;
+        texts->getStringForKey("dialog_restart_title"),
+        plat::owned<ConfirmDialogResult>(this, [](OnlineZeltoGameScene& table, ConfirmDialogResult result) {
+            if (result != ConfirmDialogResult::Ok) return;
             UICommonUtil::playClick();
-            table->leaveAfter(2);
-        });
+            table.leaveAfter(2);
+        }));
 }

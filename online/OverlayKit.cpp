@@ -8,13 +8,8 @@
 namespace overlaykit {
 
 PlayerIcon* badge(const User& user, int seat, bool showName) {
-    auto* icon = new PlayerIcon();
-    icon->seat = seat;
-    if (!icon->init()) {
-        delete icon;
-        return nullptr;
-    }
-    icon->autorelease();
+    auto* icon = PlayerIcon::create(seat);
+    if (!icon) return nullptr;
     icon->setPlayer(user.Username, textorder::shown(user.DisplayName), user.AvatarUrl);
     icon->nameLabel->setVisible(showName);
     return icon;

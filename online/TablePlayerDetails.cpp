@@ -9,6 +9,7 @@
 #include "net/TilomaApiClient.h"
 #include "platform/Director.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/widgets/Button.h"
 #include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
@@ -30,6 +31,7 @@ ui::Button* actionButton(
     button->setTitleText(text(titleKey));
     button->setTitleFontName(font.font_name);
     button->setTitleFontSize(static_cast<float>(font.sizes[4]));
+    UICommonUtil::keepTitleOnButton(button); // "Ajouter en ami" stays on the button
     // At most 1.5 times the picture, and never wider than half the strip less a margin, so
     // the two buttons at x 150 and 450 stand side by side inside the card.
     const float width = button->getContentSize().width;
@@ -43,7 +45,8 @@ ui::Button* actionButton(
 TablePlayerDetails* TablePlayerDetails::create() { return createAutoreleased<TablePlayerDetails>(); }
 
 bool TablePlayerDetails::init() {
-    if (!LayerColor::initWithColor(Color4B(10, 10, 10, 220), kWidth, kHeight)) return false;
+    // Opaque: the card covers what lies under it at the table (the ready check, the melds).
+    if (!LayerColor::initWithColor(Color4B(10, 10, 10, 255), kWidth, kHeight)) return false;
     const Size vs = Director::getInstance().getVisibleSize();
     setPosition(Vec2(vs.width / 2 - kWidth / 2, vs.height / 2 - kHeight / 2));
     setVisible(false);
@@ -116,13 +119,15 @@ void TablePlayerDetails::loadUserProfile(const std::string& userId) {
         return;
     }
     if (!ApplicationContext::OnlineState.online || !fetchProfile) return;
-    std::weak_ptr<int> alive = lifetime_;
-    fetchProfile(userId, [this, alive](bool ok, UserProfileData profile, int) {
-        if (alive.expired() || !ok) return;
-        const std::string id = profile.Id;
-        profiles.emplace(id, std::move(profile));
-        showPlayerDetails(id);
-    });
+    // A reply that comes after the card is gone reaches nothing.
+    fetchProfile(userId,
+        plat::owned<bool, UserProfileData, int>(
+            this, [](TablePlayerDetails& card, bool ok, UserProfileData profile, int) {
+                if (!ok) return;
+                const std::string id = profile.Id;
+                card.profiles.emplace(id, std::move(profile));
+                card.showPlayerDetails(id);
+            }));
 }
 
 void TablePlayerDetails::showPlayerDetails(const std::string& userId) {

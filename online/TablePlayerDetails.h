@@ -49,7 +49,4 @@ private:
     void sendFriendRequest(const User& user, plat::Ref* sender);
     void sendKickOut(const User& user, plat::Ref* sender);
     const User* seated(const std::string& userId) const;
-
-    // Replies that come after the card is gone find it expired.
-    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "platform/Layer.h"
+#include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "platform/SpriteFrameCache.h"
 #include "platform/Texture.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace plat {
 
@@ -121,14 +127,28 @@ void Director::step(float dt) {
     scheduler_->runQueuedFunctions();
     scheduler_->update(dt);
     actions_->update(dt);
-    if (next_) switchScene();
+    const bool switched = next_ != nullptr;
+    if (switched) switchScene();
     if (renderer_) {
         renderer_->beginFrame(design_);
         if (running_) running_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
         renderer_->endFrame();
     }
     AutoreleasePool::getInstance().clear();
+    // Once the old scene is gone, what only it drew is let go: memory follows the screen. The new
+    // scene's textures are held by its nodes; the others are loaded again when drawn again.
+    if (switched) releaseUnusedTextures();
     ++frames_;
+}
+
+void Director::releaseUnusedTextures() {
+    const size_t released =
+        TextureCache::getInstance().releaseUnused(SpriteFrameCache::getInstance().idleFramesByTexture());
+    if (released == 0) return;
+    logInfo("director: %zu textures no node uses let go", released);
+#if defined(__GLIBC__)
+    malloc_trim(0); // the freed pixels go back to the system
+#endif
 }
 
 void Director::reset() {

@@ -40,6 +40,8 @@ public:
     void runWithScene(Scene* scene);
     // Replaces the running scene at the next step (no transition): the new scene enters, then the
     // old one exits and is cleaned up and released. With no running scene it is runWithScene.
+    // At the end of that step the textures that no node uses any more are let go
+    // (TextureCache::releaseUnused).
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_.get(); }
     Scene* getNextScene() const { return next_.get(); }
@@ -91,6 +93,7 @@ public:
 private:
     Director();
     void switchScene();
+    void releaseUnusedTextures();
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

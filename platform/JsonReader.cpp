@@ -1,6 +1,7 @@
 #include "platform/JsonReader.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <rapidjson/encodedstream.h>
@@ -72,12 +73,16 @@ bool stringsAreValid(const Value& root) {
 }
 
 // Hands every event on to the document and stops the parse when arrays and objects nest
-// deeper than the limit.
+// deeper than the limit. With `dropBadValues` the parser leaves the bytes unchecked and the
+// strings are checked here: a string that is not UTF-8 becomes null, a key that is not UTF-8
+// stops the parse.
 struct DepthLimit {
     rapidjson::Document& doc;
     unsigned maxDepth;
+    bool dropBadValues = false;
     unsigned depth = 0;
     bool tooDeep = false;
+    bool badKey = false;
 
     bool Null() { return doc.Null(); }
     bool Bool(bool b) { return doc.Bool(b); }
@@ -87,8 +92,17 @@ struct DepthLimit {
     bool Uint64(uint64_t u) { return doc.Uint64(u); }
     bool Double(double d) { return doc.Double(d); }
     bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) {
+        if (dropBadValues && !isValidUtf8(s, n)) return doc.Null();
+        return doc.String(s, n, copy);
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) {
+        if (dropBadValues && !isValidUtf8(s, n)) {
+            badKey = true;
+            return false;
+        }
+        return doc.Key(s, n, copy);
+    }
     bool StartObject() { return enter() && doc.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
         --depth;
@@ -111,32 +125,48 @@ struct DepthLimit {
 
 } // namespace
 
-bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* error, unsigned maxDepth) {
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+namespace {
+
+bool parse(std::string_view text, rapidjson::Document& doc, std::string* error, unsigned maxDepth, bool dropBadValues) {
     rapidjson::ParseResult result;
-    bool tooDeep = false;
+    bool tooDeep = false, badKey = false;
     auto generator = [&](rapidjson::Document& target) {
-        DepthLimit limit{target, maxDepth};
+        DepthLimit limit{target, maxDepth, dropBadValues};
         rapidjson::MemoryStream bytes(text.data(), text.size());
         rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
         rapidjson::Reader reader;
-        result = reader.Parse<kFlags>(in, limit);
+        constexpr unsigned kStrict = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+        constexpr unsigned kLenient = rapidjson::kParseIterativeFlag;
+        result = dropBadValues ? reader.Parse<kLenient>(in, limit) : reader.Parse<kStrict>(in, limit);
         tooDeep = limit.tooDeep;
+        badKey = limit.badKey;
         return !result.IsError();
     };
     doc.Populate(generator);
     std::string why;
     if (tooDeep) {
         why = "nesting deeper than " + std::to_string(maxDepth) + " at offset " + std::to_string(result.Offset());
+    } else if (badKey) {
+        why = "a key that is not valid UTF-8 at offset " + std::to_string(result.Offset());
     } else if (result.IsError()) {
         why = std::string(rapidjson::GetParseError_En(result.Code())) + " at offset " + std::to_string(result.Offset());
-    } else if (!stringsAreValid(doc)) {
+    } else if (!dropBadValues && !stringsAreValid(doc)) {
         why = "a string escape that is not valid UTF-8";
     }
     if (why.empty()) return true;
     doc.SetNull();
     if (error) *error = std::move(why);
     return false;
+}
+
+} // namespace
+
+bool parseJson(std::string_view text, rapidjson::Document& doc, std::string* error, unsigned maxDepth) {
+    return parse(text, doc, error, maxDepth, false);
+}
+
+bool parseJsonDroppingBadValues(std::string_view text, rapidjson::Document& doc, std::string* error) {
+    return parse(text, doc, error, kJsonMaxDepth, true);
 }
 
 } // namespace plat

@@ -18,4 +18,9 @@ constexpr unsigned kJsonMaxDepth = 64;
 bool parseJson(
     std::string_view text, rapidjson::Document& doc, std::string* error = nullptr, unsigned maxDepth = kJsonMaxDepth);
 
+// The same for a text whose values stand each on its own (the key-value store's file): a
+// string that is not UTF-8 is read as null rather than failing the whole text. Anything else
+// that parseJson refuses (a key that is not UTF-8 included) still fails it.
+bool parseJsonDroppingBadValues(std::string_view text, rapidjson::Document& doc, std::string* error = nullptr);
+
 } // namespace plat

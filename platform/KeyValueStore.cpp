@@ -32,6 +32,7 @@ void KeyValueStore::open(const std::string& filePath) {
     path_ = filePath;
     opened_ = true;
     values_.clear();
+    reportedKinds_.clear();
     load();
 }
 
@@ -62,7 +63,8 @@ void KeyValueStore::load() {
     rapidjson::Document doc;
     std::string reason = "unreadable";
     bool ok = in.good() || in.eof();
-    if (ok && !parseJson(text, doc, &reason)) {
+    // A text that is not UTF-8 costs its key only.
+    if (ok && !parseJsonDroppingBadValues(text, doc, &reason)) {
         ok = false;
     } else if (ok && !doc.IsObject()) {
         ok = false;
@@ -88,7 +90,7 @@ void KeyValueStore::load() {
         } else if (v.IsString()) {
             values_[key] = std::string(v.GetString(), v.GetStringLength());
         } else {
-            logWarning("KeyValueStore: value of %s has an unknown type, skipped", key.c_str());
+            logWarning("KeyValueStore: value of %s is not a flag, a number or a text, skipped", key.c_str());
         }
     }
 }
@@ -125,6 +127,25 @@ const KeyValueStore::Value* KeyValueStore::find(const std::string& key) {
     return it == values_.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+const char* kindOf(const std::variant<bool, int64_t, double, std::string>& v) {
+    switch (v.index()) {
+        case 0: return "a flag";
+        case 1:
+        case 2: return "a number";
+        default: return "a text";
+    }
+}
+
+} // namespace
+
+void KeyValueStore::wrongKind(const std::string& key, const Value& value, const char* wanted) {
+    // Once per key and run: a value read every frame does not flood the log.
+    if (!reportedKinds_.insert(key).second) return;
+    logWarning("KeyValueStore: %s holds %s, not %s; its default is used", key.c_str(), kindOf(value), wanted);
+}
+
 void KeyValueStore::set(const std::string& key, Value value) {
     ensureOpen();
     auto it = values_.find(key);
@@ -135,7 +156,9 @@ void KeyValueStore::set(const std::string& key, Value value) {
 
 bool KeyValueStore::getBool(const std::string& key, bool defaultValue) {
     const Value* v = find(key);
-    if (auto* b = v ? std::get_if<bool>(v) : nullptr) return *b;
+    if (!v) return defaultValue;
+    if (auto* b = std::get_if<bool>(v)) return *b;
+    wrongKind(key, *v, "a flag");
     return defaultValue;
 }
 
@@ -145,15 +168,25 @@ int64_t KeyValueStore::getInt64(const std::string& key, int64_t defaultValue) {
     if (auto* i = std::get_if<int64_t>(v)) return *i;
     if (auto* d = std::get_if<double>(v)) {
         if (std::isfinite(*d) && *d >= -9.2e18 && *d <= 9.2e18) return static_cast<int64_t>(*d);
+        wrongKind(key, *v, "a number in range");
+        return defaultValue;
     }
+    wrongKind(key, *v, "a number");
     return defaultValue;
 }
 
 int KeyValueStore::getInt(const std::string& key, int defaultValue) {
     const Value* v = find(key);
-    if (!v || std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) return defaultValue;
+    if (!v) return defaultValue;
+    if (std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) {
+        wrongKind(key, *v, "a number");
+        return defaultValue;
+    }
     int64_t x = getInt64(key, defaultValue);
-    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return defaultValue;
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) {
+        wrongKind(key, *v, "a number in range");
+        return defaultValue;
+    }
     return static_cast<int>(x);
 }
 
@@ -162,18 +195,21 @@ double KeyValueStore::getDouble(const std::string& key, double defaultValue) {
     if (!v) return defaultValue;
     if (auto* d = std::get_if<double>(v)) return *d;
     if (auto* i = std::get_if<int64_t>(v)) return static_cast<double>(*i);
+    wrongKind(key, *v, "a number");
     return defaultValue;
 }
 
 float KeyValueStore::getFloat(const std::string& key, float defaultValue) {
     const Value* v = find(key);
-    if (!v || std::holds_alternative<bool>(*v) || std::holds_alternative<std::string>(*v)) return defaultValue;
+    if (!v) return defaultValue;
     return static_cast<float>(getDouble(key, defaultValue));
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) {
     const Value* v = find(key);
-    if (auto* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+    if (!v) return defaultValue;
+    if (auto* s = std::get_if<std::string>(v)) return *s;
+    wrongKind(key, *v, "a text");
     return defaultValue;
 }
 

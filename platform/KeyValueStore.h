@@ -4,12 +4,16 @@
 // Each set rewrites the file atomically: the whole store goes to "<file>.tmp", is flushed to
 // disk, then renamed over the file, so a crash at any point leaves the old or the new file,
 // never a broken one. A file that cannot be read is moved aside to "<file>.broken" with a logged
-// error and the store starts empty. Getting a key that is missing, or stored with another type,
-// gives the default (numbers convert among int, float and double).
+// error and the store starts empty; a single value the store cannot hold (a list, an object,
+// null, a text that is not UTF-8) is skipped with a logged warning
+// and the rest is kept. Getting a key that is missing gives the default; one stored with
+// another type gives the default too, logged once per key (numbers convert among int, float
+// and double).
 //
 // Engine thread only.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -59,11 +63,13 @@ private:
     void load();
     bool persist();
     const Value* find(const std::string& key);
+    void wrongKind(const std::string& key, const Value& value, const char* wanted);
 
     std::string path_;
     bool opened_ = false;
     bool lastWriteOk_ = true;
     std::map<std::string, Value> values_;
+    std::set<std::string> reportedKinds_;
 };
 
 } // namespace plat

@@ -183,13 +183,20 @@ void Scheduler::update(float dt) {
 
 // ---------------------------------------------------------------- engine-thread queue
 
-void Scheduler::runOnEngineThread(std::function<void()> fn, const void* owner) {
+void Scheduler::runOnEngineThread(std::function<void()> fn) { post(std::move(fn), nullptr); }
+
+void Scheduler::runOnEngineThread(Owned<void()> task) {
+    const void* owner = task.owner();
+    post(std::move(task), owner);
+}
+
+void Scheduler::post(std::function<void()> fn, const void* owner) {
     if (!fn) return;
     std::lock_guard<std::mutex> lock(queueMutex_);
     queue_.push_back(Posted{++postSeq_, owner, std::move(fn)});
 }
 
-size_t Scheduler::withdraw(const void* owner) {
+size_t Scheduler::withdrawKey(const void* owner) {
     if (!owner) return 0;
     std::vector<std::function<void()>> dropped; // destroyed outside the lock
     {

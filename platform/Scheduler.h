@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace plat {
+#include "platform/Owned.h"
 
-class Ref;
+namespace plat {
 
 class Scheduler {
 public:
@@ -56,11 +56,16 @@ public:
     void update(float dt);
 
     // Queues fn to run on the engine thread at the start of the next frame, after everything
-    // queued before it (FIFO). Any thread. `owner` (optional) tags it for withdraw().
-    void runOnEngineThread(std::function<void()> fn, const void* owner = nullptr);
-    // Drops the queued functions posted with this owner (never those of other owners, never
-    // untagged ones). Any thread. Returns how many were dropped.
-    size_t withdraw(const void* owner);
+    // queued before it (FIFO). Any thread.
+    void runOnEngineThread(std::function<void()> fn);
+    // The same for an owner's task (see Owned.h): it runs only while its owner lives, and the
+    // owner may withdraw it while it waits.
+    void runOnEngineThread(Owned<void()> task);
+    // Drops the queued tasks of this owner (never those of other owners, never plain
+    // functions). Any thread. Returns how many were dropped.
+    size_t withdraw(const Ref* owner) { return withdrawKey(ownerKey(owner)); }
+    size_t withdraw(const Lifetime* owner) { return withdrawKey(ownerKey(owner)); }
+    size_t withdraw(std::nullptr_t) { return 0; }
     // Runs the functions queued before this call. Engine thread (Director::step).
     size_t runQueuedFunctions();
     size_t queuedFunctionCount() const;
@@ -75,9 +80,12 @@ private:
     };
     struct Posted {
         uint64_t seq;
-        const void* owner;
+        const void* owner; // the task's owner; null for a plain function
         std::function<void()> fn;
     };
+
+    void post(std::function<void()> fn, const void* owner);
+    size_t withdrawKey(const void* owner);
 
     std::shared_ptr<Timer> find(const std::string& name, const void* target) const;
     void add(std::shared_ptr<Timer> timer, bool paused);

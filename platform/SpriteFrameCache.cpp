@@ -189,4 +189,11 @@ void SpriteFrameCache::removeSpriteFrames() {
     sheets_.clear();
 }
 
+std::map<const Texture*, unsigned> SpriteFrameCache::idleFramesByTexture() const {
+    std::map<const Texture*, unsigned> idle;
+    for (const auto& [name, frame] : frames_)
+        if (frame && frame->getReferenceCount() == 1 && frame->getTexture()) ++idle[frame->getTexture()];
+    return idle;
+}
+
 } // namespace plat

@@ -36,6 +36,8 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
+    // Per texture, the cached frames of it that nothing but this cache holds.
+    std::map<const Texture*, unsigned> idleFramesByTexture() const;
 
 private:
     SpriteFrameCache() = default;

@@ -117,6 +117,20 @@ Texture* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase(key); }
 
+size_t TextureCache::releaseUnused(const std::map<const Texture*, unsigned>& idleHolds) {
+    size_t released = 0;
+    for (auto& [key, texture] : textures_) {
+        if (!texture->isFromFile() || (!texture->getBackendData() && !texture->hasPixelsInMemory())) continue;
+        auto idle = idleHolds.find(texture.get());
+        const unsigned held = 1 + (idle == idleHolds.end() ? 0 : idle->second); // this cache's and the idle ones
+        if (texture->getReferenceCount() > held) continue;
+        texture->setBackendData(nullptr);
+        texture->releasePixels();
+        ++released;
+    }
+    return released;
+}
+
 void TextureCache::removeAllTextures() {
     auto old = std::move(textures_);
     textures_.clear();

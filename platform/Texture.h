@@ -47,6 +47,8 @@ public:
     // Lets the pixels of a file's texture go (a backend has its own copy); nothing for other
     // textures, whose pixels exist nowhere else.
     void releasePixels();
+    // Whether the pixels can be decoded again from the picture file they came from.
+    bool isFromFile() const { return !file_.empty(); }
     // Replaces the pixels (same size and format) and bumps the revision.
     void updatePixels(std::vector<uint8_t> pixels);
     uint32_t getRevision() const { return revision_; }
@@ -87,6 +89,11 @@ public:
     Texture* getTextureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
+    // Lets go of the pixels and the backend's copy (the GPU's, which a software GL driver keeps in
+    // process memory) of every picture-file texture that nothing holds but this cache and
+    // `idleHolds` references of caches of its own kind (sprite frames nobody uses): they are
+    // decoded and uploaded again if drawn again. Returns how many were let go.
+    size_t releaseUnused(const std::map<const Texture*, unsigned>& idleHolds);
     size_t size() const { return textures_.size(); }
 
 private:

@@ -7,7 +7,6 @@
 #include "lobby/OnlineGameSelector.h"
 #include "lobby/OnlineMainLobbyScene.h"
 #include "platform/Layer.h"
-#include "online/OnlineTableExtras.h"
 #include "online/OnlineZeltoGameScene.h"
 #include "platform/Log.h"
 #include "platform/widgets/TabControl.h"
@@ -18,7 +17,6 @@
 void installShellSceneFactories() {
     SceneFactories::install(SceneNames::Lobby, [](const std::any&) { return OnlineMainLobbyScene::createScene(); });
     OnlineZeltoGameScene::install();
-    OnlineTableExtras::install();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/Director.h"
 #include "platform/Layer.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/TabControl.h"
 #include "shell/LobbyEntry.h"
@@ -25,11 +26,9 @@ namespace {
 // close it.
 void showRoomSettings(OnlineHomeScene* scene) {
     auto room = std::make_shared<Room>();
-    WeakPtr<OnlineHomeScene> self(scene);
-    auto close = [self] {
-        if (OnlineHomeScene* s = self.get())
-            if (Node* form = s->getChildByName("room_settings")) form->removeFromParent();
-    };
+    auto close = plat::owned<>(scene, [](OnlineHomeScene& s) {
+        if (Node* form = s.getChildByName("room_settings")) form->removeFromParent();
+    });
     RoomSettingsLayer* form = RoomSettingsLayer::create(
         room.get(),
         [room, close](Room* edited) {

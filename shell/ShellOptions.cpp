@@ -236,6 +236,9 @@ const std::vector<Option>& allOptions() {
             checked(&O::olderLobby, isOlderLobbyView, "selector, players, chat, rooms or settings, not"),
             "  --older-lobby VIEW    the older lobby scene as a developer player: selector, players,\n"
             "                        chat, rooms or settings (the room settings form)\n"},
+        {"--chat-lobby", nullptr, false, false, flag(&O::chatLobby),
+            "  --chat-lobby          the table chat's lobby mode as a developer player, in the first\n"
+            "                        lobby of the game server: its lines listed, a field to send\n"},
         {"--user", nullptr, true, false, text(&O::user, "a name"),
             "  --user NAME           the developer player's user name (default dev-player)\n"},
         {"--language", nullptr, true, false, among(&O::language, {"en", "fr", "ar"}, "en, fr or ar, not"),

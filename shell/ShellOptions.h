@@ -28,6 +28,7 @@ struct ShellOptions {
     std::string lobbyView; // --lobby-view VIEW: the lobby's view once joined
     std::string onlineTable; // --online-table STAGE: the online table without a server (waiting, play, win)
     std::string olderLobby; // --older-lobby VIEW: the older lobby scene, signed in as a developer player
+    bool chatLobby = false; // --chat-lobby: the table chat's lobby mode in the first lobby, as a developer player
     std::string user = "dev-player"; // --user NAME: the developer player's user name
     std::string language; // --language en|fr|ar: the interface language
     bool help = false;

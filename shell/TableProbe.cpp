@@ -25,6 +25,7 @@
 #include "rules/ZeltoGameState.h"
 #include "rules/ZeltoPlayer.h"
 #include "rules/ZeltoPlayerAssistant.h"
+#include "rules/ZeltoThrowRules.h"
 #include "table/DroppingCards.h"
 #include "table/JokerPositionSelector.h"
 #include "net/Room.h"
@@ -230,34 +231,21 @@ template <class T> T* childOf(Node* scene) {
 }
 
 
-// What the probe reads of a table, offline or online: the common table and the overlays both
-// kinds have under the same names.
+// What the probe reads of a table, offline or online.
 struct TableParts {
     CardTable* table = nullptr;
-    JokerPositionSelector* jokerChooser = nullptr;
-    DroppingCards* meldPanel = nullptr;
-    Layer* buttonsLayer = nullptr;
     ui::Button* skipButton = nullptr; // offline only
-    TableTouchInput* input = nullptr;
     OnlineZeltoGameScene* online = nullptr;
 
     explicit TableParts(Node* scene) {
         if (auto* offline = childOf<ZeltoGameScene>(scene)) {
             table = offline;
-            jokerChooser = offline->jokerChooser;
-            meldPanel = offline->meldPanel;
-            buttonsLayer = offline->buttonsLayer;
             skipButton = offline->skipButton;
-            input = offline->input.get();
         } else if ((online = childOf<OnlineZeltoGameScene>(scene))) {
             table = online;
-            jokerChooser = online->jokerChooser;
-            meldPanel = online->meldPanel;
-            buttonsLayer = online->buttonsLayer;
-            OnlineTableInput* touch = OnlineTableExtras::inputOf(*online);
-            input = touch ? touch->input.get() : nullptr;
         }
     }
+    TableTouchInput* input() const { return table ? table->input.get() : nullptr; }
 };
 
 // The online table's own: the local seat, the ready panel, the game's start and the menu's
@@ -340,8 +328,8 @@ std::string TableProbe::document() {
         key(w, "settings");
         settingsForm(w, at, form);
     }
-    if (table && table->gameManager && table->localPlayer && table->gameState) {
-        ZeltoGameManager* mgr = table->gameManager;
+    if (table && table->localPlayer && table->gameState) {
+        ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
         ZeltoPlayer* me = table->localPlayer;
         ZeltoGameState* state = table->gameState.get();
         auto lock = mgr->lock();
@@ -361,16 +349,16 @@ std::string TableProbe::document() {
                 : me->hasDrawn   ? "play"
                                  : "waiting");
         key(w, "busy");
-        w.Bool(table->animating || !table->eventQueue.empty() || (parts.input && parts.input->heldCard)
-            || moving(me->hand) || (parts.skipButton && parts.skipButton->isVisible())
-            || (parts.online && parts.online->waitingForState));
+        TableTouchInput* input = parts.input();
+        w.Bool(table->animating || !table->eventQueue.empty() || (input && input->heldCard) || moving(me->hand)
+            || (parts.skipButton && parts.skipButton->isVisible()) || (parts.online && parts.online->waitingForState));
         put(w, "animating", table->animating);
         put(w, "queued", static_cast<int>(table->eventQueue.size()));
         // The card under the finger: the table's, or the meld panel's.
         key(w, "held");
-        const Card* held = parts.input && parts.input->heldCard ? parts.input->heldCard
-            : parts.meldPanel                                   ? parts.meldPanel->draggedCard
-                                                                : nullptr;
+        const Card* held = input && input->heldCard ? input->heldCard
+            : table->meldPanel                      ? table->meldPanel->draggedCard
+                                                    : nullptr;
         if (held)
             w.Int(held->id);
         else
@@ -386,7 +374,11 @@ std::string TableProbe::document() {
         put(w, "isOut", me->isOut);
         w.EndObject();
         key(w, "hand");
-        cardRow(w, at, table->cardBatch, me->hand, [&](Card* c) { put(w, "placeable", mgr->isPlacableCard(c)); });
+        // What the rules say of each card: does a table meld take it, may it be thrown now.
+        cardRow(w, at, table->cardBatch, me->hand, [&](Card* c) {
+            put(w, "placeable", mgr->isPlacableCard(c));
+            put(w, "throwable", ZeltoThrowRules::throwRefusal(*mgr, *me, *c) == HandMoveRefusal::kNone);
+        });
         key(w, "deck");
         w.StartObject();
         put(w, "count", static_cast<int>(mgr->mainDeck.size()));
@@ -406,7 +398,7 @@ std::string TableProbe::document() {
         w.EndObject();
         key(w, "melds");
         holders(w, at, table->meldHolders);
-        Node* meld = parts.buttonsLayer ? parts.buttonsLayer->getChildByName("meldButton") : nullptr;
+        Node* meld = table->buttonsLayer ? table->buttonsLayer->getChildByName("meldButton") : nullptr;
         auto* meldButton = dynamic_cast<ui::Button*>(meld);
         button(w, "meldButton", at, meldButton, meldButton && meldButton->isEnabled() && me->canDrop);
         button(w, "skip", at, parts.skipButton && parts.skipButton->isVisible() ? parts.skipButton : nullptr, true);
@@ -453,9 +445,9 @@ std::string TableProbe::document() {
         w.RawValue(advice_->json.c_str(), advice_->json.size(), rapidjson::kObjectType);
 
         key(w, "chooser");
-        chooser(w, at, parts.jokerChooser);
+        chooser(w, at, table->jokerChooser);
 
-        DroppingCards* panel = parts.meldPanel;
+        DroppingCards* panel = table->meldPanel;
         key(w, "panel");
         w.StartObject();
         const bool open = panel && panel->isVisibleInTree();

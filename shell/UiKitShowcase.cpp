@@ -130,18 +130,13 @@ void addWidgets(Scene* scene) {
         scene->addChild(tile, 5);
     }
 
-    auto* badge = new PlayerIcon();
-    badge->seat = 2;
-    if (badge->init()) {
-        badge->autorelease();
+    if (auto* badge = PlayerIcon::create(2)) {
         badge->enableTimer(true);
         badge->setPlayer("showcase", "Amal", PlayerIcon::kBuiltInAvatar);
         badge->checkBadge->setVisible(true);
         badge->setPosition(150, 560);
         scene->addChild(badge, 5);
         badge->startTimer(9);
-    } else {
-        delete badge;
     }
 
     auto* card = new UserDetailsLayer();

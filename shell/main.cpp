@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/headless/HeadlessApp.h"
 #include "shell/FirstScene.h"
+#include "shell/ChatLobbyEntry.h"
 #include "shell/LobbyEntry.h"
 #include "shell/OnlineTableEntry.h"
 #include "shell/MiniGameEntry.h"
@@ -75,6 +76,7 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
     delegate->firstScene = [options] {
         setTableSpeed(options.speed); // the game's pauses run as fast as the scenes' clock
         if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
+        if (options.chatLobby) return createChatLobbyEntryScene(options);
         if (!options.onlineTable.empty()) return createOnlineTableEntryScene(options);
         if (options.table) return createTableEntryScene(options);
         if (options.lobby && !options.showcase && !options.uikit) return createLobbyEntryScene(options);
@@ -178,7 +180,7 @@ int runWindow(const ShellOptions& o) {
             elapsed += dt;
             if (!app.frame(static_cast<float>(dt), false)) break;
             if (!afterFrame(elapsed)) break;
-            app.window().swap();
+            app.present();
             std::this_thread::sleep_until(
                 now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval));
         }

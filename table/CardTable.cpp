@@ -21,7 +21,10 @@
 #include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameArena.h"
 #include "rules/ZeltoGameManager.h"
+#include "rules/HandSolution.h"
+#include "table/DroppingCards.h"
 #include "table/HandSolutionPreview.h"
+#include "table/JokerPositionSelector.h"
 #include "table/ScoreLayer.h"
 #include "ui/CardSuitHolder.h"
 #include "ui/GameLayout.h"
@@ -66,6 +69,7 @@ const std::vector<std::string>& CardTable::tableEventNames() {
 CardTable::CardTable() = default;
 
 CardTable::~CardTable() {
+    if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
     // Only this table's own listener objects: a later table has its own under the same names.
     forgetListeners();
     eventQueue.clear();
@@ -141,7 +145,7 @@ PlayerStatus CardTable::statusOf(const ZeltoPlayer* p) const {
 
 Size CardTable::pointerSize(int playerId) const {
     const float factor = seatFactor(playerId);
-    return Size(pointerWidthFactor * kCardWidth * factor, pointerHeightFactor * kCardHeight * factor);
+    return Size(kPointerWidthFactor * kCardWidth * factor, kPointerHeightFactor * kCardHeight * factor);
 }
 
 void CardTable::prepareTurnPointers() {
@@ -296,12 +300,12 @@ void CardTable::takeNewGame(std::shared_ptr<ZeltoGameState> state) {
     gameManager->initNewGame(state.get());
     {
         auto lock = gameManager->lock();
-        arena = gameManager->getArena();
+        arena_ = gameManager->getArena();
         players = gameManager->players;
         deck = gameManager->deck;
     }
     // Whatever keeps the game alive keeps its state too.
-    arena->keep(state);
+    arena_->keep(state);
     scoreBoard->setPlayers(players);
 }
 
@@ -318,7 +322,7 @@ void CardTable::stackForDeal(int activePlayers, ZeltoPlayer* starter) {
         auto lock = gameManager->lock();
         if (gameManager->deck.size() == deck.size()) deck = gameManager->deck;
     }
-    discardTopZ = discardBaseZ;
+    discardTopZ = kDiscardBaseZ;
     const int total = static_cast<int>(deck.size());
     const int dealt = 14 * activePlayers + 1;
     const float a = static_cast<float>(layout->deckAngle);
@@ -345,11 +349,11 @@ void CardTable::stackForDeal(int activePlayers, ZeltoPlayer* starter) {
             const float step = static_cast<float>(5 * (i / 6));
             card->updatePosition(std::trunc(base.x - s) + ca * step, std::trunc(base.y + s) - sa * step, true);
             sprite->setRotation(a);
-            sprite->setLocalZOrder(mainDeckBaseZ + i);
+            sprite->setLocalZOrder(kMainDeckBaseZ + i);
         } else {
             card->updatePosition(pileAt.x, pileAt.y, true);
             sprite->setRotation(starter ? starter->seatRotation : 0);
-            sprite->setLocalZOrder(handBaseZ + i);
+            sprite->setLocalZOrder(kHandBaseZ + i);
         }
     }
     cardBatch->sortAllChildren();
@@ -390,12 +394,12 @@ void CardTable::refreshHand(ZeltoPlayer* player) {
     const Vec2 seat = seatPoint(player);
     const float w = visibleSize.width;
     Vec2 centre;
-    float R = opponentFanRadius, g = -4;
+    float R = kOpponentFanRadius, g = -4;
     const int rotation = static_cast<int>(s) % 360;
     if (rotation == 0) {
-        R = fanRadiusFactor * w;
-        centre = Vec2(seat.x + 25, fanLift + seat.y - R);
-        g = fanAngleStep;
+        R = kFanRadiusFactor * w;
+        centre = Vec2(seat.x + 25, kFanLift + seat.y - R);
+        g = kFanAngleStep;
     } else if (rotation == 270) {
         centre = Vec2(seat.x + R, seat.y);
         g = 4;
@@ -416,7 +420,7 @@ void CardTable::refreshHand(ZeltoPlayer* player) {
         card->hide(handFaceDown(player));
         sprite->setScale(player->seatScale);
         sprite->setRotation(angle);
-        sprite->setLocalZOrder(handBaseZ + static_cast<int>(l));
+        sprite->setLocalZOrder(kHandBaseZ + static_cast<int>(l));
     }
     cardBatch->sortAllChildren();
 }
@@ -538,144 +542,161 @@ void CardTable::swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* c
 
 void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
     animating = true;
-    auto event = onceCopy(source);
-    const float f = animationTimeFactor;
-    ZeltoPlayer* player = event->player;
-    Card* card = event->card;
-    Sprite* sprite = card ? card->getSprite() : nullptr;
-    const bool self = replaysMove(*event);
-    auto continuation = [event] {
-        if (event->callback) event->callback();
-    };
+    CardStep step;
+    step.event = onceCopy(source);
+    step.player = step.event->player;
+    step.card = step.event->card;
+    step.sprite = step.card ? step.card->getSprite() : nullptr;
+    step.replayed = replaysMove(*step.event);
+    auto event = step.event;
     float t = 0.1f;
-
     switch (event->type) {
         case ZeltoEvent::TakeFromMainDeck:
-        case ZeltoEvent::TakeFromTrash: {
-            onDrawOrThrowShown();
-            if (!sprite || !player) {
-                animating = false;
-                continuation();
-                break;
-            }
-            cardBatch->reorderChild(sprite, handBaseZ + 55);
-            const Vec2 seat = seatPoint(player);
-            auto moves = [&] {
-                return Spawn::create(MoveTo::create(0.5f, seat), ScaleTo::create(0.5f, player->seatScale),
-                    RotateTo::create(0.3f, player->seatRotation));
-            };
-            if (self) {
-                // The local seat on auto-play sees its own card as it arrives.
-                if (!handFaceDown(player)) card->hide(false);
-                sprite->runAction(Sequence::create(
-                    DelayTime::create(0.5f * f), moves(), DelayTime::create(0.5f * f), CallFunc::create(continuation)));
-                t = f + 0.6f;
-                break;
-            }
-            const Vec2 pile = event->type == ZeltoEvent::TakeFromMainDeck ? mainDeckPosition : discardPilePosition;
-            const Vec2 at = sprite->getPosition();
-            if (std::fabs(at.x - pile.x) <= 30 && std::fabs(at.y - pile.y) <= 30) {
-                card->hide(handFaceDown(player));
-                sprite->runAction(Sequence::create(moves(), CallFunc::create(continuation)));
-                t = 0.6f;
-            } else {
-                animating = false;
-                continuation();
-                t = 0.1f;
-            }
-            break;
-        }
-        case ZeltoEvent::CardPlaced: {
-            CardSuitHolder* holder = event->meld ? holderForMeld(event->meld->id) : nullptr;
-            if (!holder || !sprite) break; // nothing to show; the timer ends the step
-            if (event->secondCard) {
-                // A joker went out of play for this card: it leaves the display copy too.
-                swapIntoDisplayCopy(holder, event->secondCard, card);
-                if (event->secondCard->hasSprite()) event->secondCard->getSprite()->setVisible(false);
-            } else {
-                holder->cardSuit->addCardWithNoValidation(card, true);
-            }
-            ZeltoPlayer* owner = playerById(holder->cardSuit->ownerId);
-            const Vec2 frameAt = holder->frame->getPosition();
-            const Vec2 at = sprite->getPosition();
-            if (self || at.x < frameAt.x - 30 || at.y < frameAt.y - 30) {
-                card->hide(false);
-                sprite->setPosition(seatPoint(player));
-                sprite->runAction(
-                    Sequence::create(Spawn::create(MoveTo::create(0.6f, frameAt), ScaleTo::create(0.6f, 0.6f),
-                                         CallFunc::create([] { playCardPlace(); })),
-                        CallFunc::create([this, owner, holder] {
-                            if (std::find(meldHolders.begin(), meldHolders.end(), holder) == meldHolders.end()) return;
-                            refreshCardSuitHolders(owner);
-                            holder->refreshCards();
-                        })));
-                t = 0.7f;
-            } else {
-                refreshCardSuitHolders(owner);
-                holder->refreshCards();
-                animating = false;
-                t = 0.1f;
-            }
-            break;
-        }
-        case ZeltoEvent::JokerReplaced: {
-            CardSuitHolder* holder = event->meld ? holderForMeld(event->meld->id) : nullptr;
-            Card* joker = event->secondCard;
-            if (!holder || !sprite || !player) break;
-            if (joker) swapIntoDisplayCopy(holder, joker, card);
-            const Vec2 frameAt = holder->frame->getPosition();
-            card->hide(false);
-            sprite->setPosition(seatPoint(player));
-            sprite->runAction(Sequence::create(
-                Spawn::create(MoveTo::create(0.5f, frameAt), CallFunc::create([] { playCardPlace(); })),
-                CallFunc::create([this, holder] {
-                    if (std::find(meldHolders.begin(), meldHolders.end(), holder) != meldHolders.end())
-                        holder->refreshCards();
-                })));
-            if (joker && joker->hasSprite()) {
-                Sprite* js = joker->getSprite();
-                js->setVisible(true);
-                js->setPosition(frameAt);
-                const bool human = player->type == PlayerType::Human;
-                js->runAction(Sequence::create(DelayTime::create(0.4f * f),
-                    Spawn::create(ScaleTo::create(0.4f * f, player->seatScale),
-                        RotateTo::create(0.4f * f, player->seatRotation), MoveTo::create(0.5f * f, seatPoint(player)),
-                        CallFunc::create([human] {
-                            if (human)
-                                UICommonUtil::playEffect("sounds/winning.wav", 1.0f);
-                            else
-                                playCardPlace(1.0f);
-                        }))));
-            }
-            t = 1.2f;
-            break;
-        }
-        case ZeltoEvent::CardThrown: {
-            if (player && player->next) refreshTurnPointer(player->next);
-            if (!sprite) break;
-            discardTopZ += 1;
-            cardBatch->reorderChild(sprite, discardTopZ);
-            onDrawOrThrowShown();
-            const Vec2 at = sprite->getPosition();
-            const Vec2 pile = discardPilePosition;
-            if (self || at.x < pile.x - 30 || at.y < pile.y - 30) {
-                card->hide(false);
-                sprite->runAction(
-                    Sequence::create(Spawn::create(MoveTo::create(0.4f, pile), RotateTo::create(0.2f, 0),
-                                         ScaleTo::create(0.2f, 0.6f), CallFunc::create([] { playCardPlace(); })),
-                        CallFunc::create([card] { card->refreshInitialPosition(); }), CallFunc::create(continuation)));
-                t = 0.5f;
-            } else {
-                playCardPlace();
-                card->refreshInitialPosition();
-                continuation();
-                t = 0.1f;
-            }
-            break;
-        }
+        case ZeltoEvent::TakeFromTrash: t = animateDraw(step); break;
+        case ZeltoEvent::CardPlaced: t = animatePlacement(step); break;
+        case ZeltoEvent::JokerReplaced: t = animateJokerSwap(step); break;
+        case ZeltoEvent::CardThrown: t = animateThrow(step); break;
         default: animating = false; break;
     }
-    scheduleOnce([this, event](float) { onCardAnimationDone(*event, true, true); }, t * f, "delayed_animation");
+    scheduleOnce([this, event](float) { onCardAnimationDone(*event, true, true); }, t * kAnimationTimeFactor,
+        "delayed_animation");
+}
+
+float CardTable::animateDraw(const CardStep& step) {
+    const float f = kAnimationTimeFactor;
+    ZeltoPlayer* player = step.player;
+    Card* card = step.card;
+    Sprite* sprite = step.sprite;
+    auto continuation = [event = step.event] {
+        if (event->callback) event->callback();
+    };
+    onDrawOrThrowShown();
+    if (!sprite || !player) {
+        animating = false;
+        continuation();
+        return 0.1f;
+    }
+    cardBatch->reorderChild(sprite, kHandBaseZ + 55);
+    const Vec2 seat = seatPoint(player);
+    auto moves = [&] {
+        return Spawn::create(MoveTo::create(0.5f, seat), ScaleTo::create(0.5f, player->seatScale),
+            RotateTo::create(0.3f, player->seatRotation));
+    };
+    if (step.replayed) {
+        // The local seat on auto-play sees its own card as it arrives.
+        if (!handFaceDown(player)) card->hide(false);
+        sprite->runAction(Sequence::create(
+            DelayTime::create(0.5f * f), moves(), DelayTime::create(0.5f * f), CallFunc::create(continuation)));
+        return f + 0.6f;
+    }
+    const Vec2 pile = step.event->type == ZeltoEvent::TakeFromMainDeck ? mainDeckPosition : discardPilePosition;
+    const Vec2 at = sprite->getPosition();
+    if (std::fabs(at.x - pile.x) <= 30 && std::fabs(at.y - pile.y) <= 30) {
+        card->hide(handFaceDown(player));
+        sprite->runAction(Sequence::create(moves(), CallFunc::create(continuation)));
+        return 0.6f;
+    }
+    animating = false;
+    continuation();
+    return 0.1f;
+}
+
+float CardTable::animatePlacement(const CardStep& step) {
+    const ZeltoCustomEventData* event = step.event.get();
+    ZeltoPlayer* player = step.player;
+    Card* card = step.card;
+    Sprite* sprite = step.sprite;
+    CardSuitHolder* holder = event->meld ? holderForMeld(event->meld->id) : nullptr;
+    if (!holder || !sprite) return 0.1f; // nothing to show; the timer ends the step
+    if (event->secondCard) {
+        // A joker went out of play for this card: it leaves the display copy too.
+        swapIntoDisplayCopy(holder, event->secondCard, card);
+        if (event->secondCard->hasSprite()) event->secondCard->getSprite()->setVisible(false);
+    } else {
+        holder->cardSuit->addCardWithNoValidation(card, true);
+    }
+    ZeltoPlayer* owner = playerById(holder->cardSuit->ownerId);
+    const Vec2 frameAt = holder->frame->getPosition();
+    const Vec2 at = sprite->getPosition();
+    if (step.replayed || at.x < frameAt.x - 30 || at.y < frameAt.y - 30) {
+        card->hide(false);
+        sprite->setPosition(seatPoint(player));
+        sprite->runAction(Sequence::create(Spawn::create(MoveTo::create(0.6f, frameAt), ScaleTo::create(0.6f, 0.6f),
+                                               CallFunc::create([] { playCardPlace(); })),
+            CallFunc::create([this, owner, holder] {
+                if (std::find(meldHolders.begin(), meldHolders.end(), holder) == meldHolders.end()) return;
+                refreshCardSuitHolders(owner);
+                holder->refreshCards();
+            })));
+        return 0.7f;
+    }
+    refreshCardSuitHolders(owner);
+    holder->refreshCards();
+    animating = false;
+    return 0.1f;
+}
+
+float CardTable::animateJokerSwap(const CardStep& step) {
+    const float f = kAnimationTimeFactor;
+    ZeltoPlayer* player = step.player;
+    Card* card = step.card;
+    Sprite* sprite = step.sprite;
+    CardSuitHolder* holder = step.event->meld ? holderForMeld(step.event->meld->id) : nullptr;
+    Card* joker = step.event->secondCard;
+    if (!holder || !sprite || !player) return 0.1f;
+    if (joker) swapIntoDisplayCopy(holder, joker, card);
+    const Vec2 frameAt = holder->frame->getPosition();
+    card->hide(false);
+    sprite->setPosition(seatPoint(player));
+    sprite->runAction(
+        Sequence::create(Spawn::create(MoveTo::create(0.5f, frameAt), CallFunc::create([] { playCardPlace(); })),
+            CallFunc::create([this, holder] {
+                if (std::find(meldHolders.begin(), meldHolders.end(), holder) != meldHolders.end())
+                    holder->refreshCards();
+            })));
+    if (joker && joker->hasSprite()) {
+        Sprite* js = joker->getSprite();
+        js->setVisible(true);
+        js->setPosition(frameAt);
+        const bool human = player->type == PlayerType::Human;
+        js->runAction(Sequence::create(DelayTime::create(0.4f * f),
+            Spawn::create(ScaleTo::create(0.4f * f, player->seatScale),
+                RotateTo::create(0.4f * f, player->seatRotation), MoveTo::create(0.5f * f, seatPoint(player)),
+                CallFunc::create([human] {
+                    if (human)
+                        UICommonUtil::playEffect("sounds/winning.wav", 1.0f);
+                    else
+                        playCardPlace(1.0f);
+                }))));
+    }
+    return 1.2f;
+}
+
+float CardTable::animateThrow(const CardStep& step) {
+    ZeltoPlayer* player = step.player;
+    Card* card = step.card;
+    Sprite* sprite = step.sprite;
+    auto continuation = [event = step.event] {
+        if (event->callback) event->callback();
+    };
+    if (player && player->next) refreshTurnPointer(player->next);
+    if (!sprite) return 0.1f;
+    discardTopZ += 1;
+    cardBatch->reorderChild(sprite, discardTopZ);
+    onDrawOrThrowShown();
+    const Vec2 at = sprite->getPosition();
+    const Vec2 pile = discardPilePosition;
+    if (step.replayed || at.x < pile.x - 30 || at.y < pile.y - 30) {
+        card->hide(false);
+        sprite->runAction(Sequence::create(Spawn::create(MoveTo::create(0.4f, pile), RotateTo::create(0.2f, 0),
+                                               ScaleTo::create(0.2f, 0.6f), CallFunc::create([] { playCardPlace(); })),
+            CallFunc::create([card] { card->refreshInitialPosition(); }), CallFunc::create(continuation)));
+        return 0.5f;
+    }
+    playCardPlace();
+    card->refreshInitialPosition();
+    continuation();
+    return 0.1f;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -684,7 +705,7 @@ void CardTable::playCardAnimation(const ZeltoCustomEventData& source) {
 void CardTable::playDropAnimation(const ZeltoCustomEventData& source) {
     animating = true;
     auto event = onceCopy(source);
-    const float f = animationTimeFactor;
+    const float f = kAnimationTimeFactor;
     const DropModel* drop = event->dropModel;
     ZeltoPlayer* player = drop ? playerById(drop->playerId) : event->player;
     std::vector<int> sizes;
@@ -768,7 +789,7 @@ void CardTable::refreshCardSuitHolders(ZeltoPlayer* player) {
 
 void CardTable::onRefillMainDeck(const ZeltoCustomEventData&) {
     UICommonUtil::playEffect("sounds/refill.wav", 1.0f);
-    discardTopZ = discardBaseZ;
+    discardTopZ = kDiscardBaseZ;
     std::vector<Card*> pile;
     {
         auto lock = gameManager->lock();

@@ -8,11 +8,14 @@
 // It also builds the panels the tables share: the end-of-game panel, the score preview panel
 // in the top-right corner with the table menu's switches, and the music-track button.
 //
-// A table scene derives from it, builds the furniture in its own set-up and says, through the
+// It builds the table once (buildTable): the furniture, the panels, the local player's touch
+// input and the overlays that take over the screen for a move (the meld panel, the joker
+// chooser, the enlarged meld); a TableSpec holds what differs between the tables' set-ups. A
+// table scene derives from it, adds its own furniture around that call and says, through the
 // hooks below, what differs at its table: how a round and a game end, which hands lie face
 // down, which moves the table replays (the card flies from the seat or the pile) rather than
-// shows where the local player's finger left it, and what else a draw, a throw or the end of
-// an animation closes.
+// shows where the local player's finger left it, when touches may be taken, and what else a
+// draw, a throw or the end of an animation closes.
 //
 // Ownership: the scene keeps its game state, the game's arena (cards, players, table melds),
 // its own map of the players and its own list of the deck's cards for its whole life, so that
@@ -30,15 +33,18 @@
 #include "platform/Layer.h"
 #include "platform/Ref.h"
 #include "rules/ZeltoCustomEventData.h"
+#include "table/TableTouchInput.h"
 #include "ui/GameTheme.h"
 
 namespace plat {
 class DrawNode;
 class EventListenerCustom;
+class EventListenerTouchOneByOne;
 class Label;
 class LayerColor;
 class MenuItem;
 class MenuItemToggle;
+class Sprite;
 class SpriteBatchNode;
 namespace ui {
 class Button;
@@ -48,32 +54,46 @@ class Button;
 class Card;
 class CardSuit;
 class CardSuitHolder;
+class DroppingCards;
 class GameLayout;
 class HandSolutionPreview;
+class JokerPositionSelector;
 class ScoreLayer;
 class ZeltoGameArena;
 class ZeltoGameManager;
 class ZeltoGameState;
 class ZeltoPlayer;
+struct HandSolution;
 
-class CardTable : public plat::Layer {
+class CardTable : public plat::Layer, private TableTouchInput::Table {
 public:
     CardTable();
     ~CardTable() override;
 
+    // ---- constants ----------------------------------------------------------------------------
+    static constexpr float kAnimationTimeFactor = 1.0f; // f: the waits of replayed moves and lay-downs
+    static constexpr int kDiscardBaseZ = 100;
+    static constexpr int kMainDeckBaseZ = 200;
+    static constexpr int kHandBaseZ = 300;
+    static constexpr float kFanAngleStep = 1.0f;
+    static constexpr float kFanRadiusFactor = 1.8f;
+    static constexpr float kFanLift = 20;
+    static constexpr float kOpponentFanRadius = 180;
+    static constexpr float kPointerWidthFactor = 4.0f;
+    static constexpr float kPointerHeightFactor = 1.3f;
+
+    // What differs between the tables' set-ups (buildTable).
+    struct TableSpec {
+        std::string quitTitle; // the end-of-game panel's button
+        bool discardPileShown = true; // the discard pile's holder at the start
+        bool deckIsHome = true; // the main deck is each card's initial position at the start
+        bool buttonsShown = true; // the buttons layer (the meld button) at the start
+        TableTouchInput::Hooks input; // how the local player's moves reach the rules engine
+    };
+
     // ---- fields -------------------------------------------------------------------------------
-    float animationTimeFactor = 1.0f; // f: the waits of replayed moves and lay-downs are scaled by it
-    int discardBaseZ = 100;
-    int discardTopZ = 100;
-    int mainDeckBaseZ = 200;
-    int handBaseZ = 300;
+    int discardTopZ = kDiscardBaseZ;
     bool vibrationOn = false;
-    float fanAngleStep = 1.0f;
-    float fanRadiusFactor = 1.8f;
-    float fanLift = 20;
-    float opponentFanRadius = 180;
-    float pointerWidthFactor = 4.0f;
-    float pointerHeightFactor = 1.3f;
     std::unique_ptr<GameTheme> theme;
     std::unique_ptr<GameLayout> layout;
     std::map<int, plat::DrawNode*> turnPointers;
@@ -82,7 +102,6 @@ public:
     std::shared_ptr<ZeltoGameState> gameState;
     plat::Layer* marksLayer = nullptr;
     plat::Layer* tableLayer = nullptr;
-    ZeltoGameManager* gameManager = nullptr;
     plat::Size visibleSize;
     plat::SpriteBatchNode* cardBatch = nullptr;
     plat::DrawNode* mainDeckHolder = nullptr;
@@ -101,9 +120,15 @@ public:
     ZeltoPlayer* localPlayer = nullptr;
     std::deque<ZeltoCustomEventData> eventQueue; // copies, oldest first
     bool animating = false;
+    // The touches and the overlays of a move.
+    plat::Layer* buttonsLayer = nullptr; // the meld button
+    plat::LayerColor* zoomLayer = nullptr; // the enlarged meld (z 80)
+    JokerPositionSelector* jokerChooser = nullptr; // z 21, hidden
+    DroppingCards* meldPanel = nullptr; // z 100, hidden
+    plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
+    std::unique_ptr<TableTouchInput> input; // the held card, the drag and the taps
 
     // What the scene keeps of its game (see the ownership note above).
-    std::shared_ptr<ZeltoGameArena> arena;
     std::map<int, ZeltoPlayer*> players;
     std::vector<Card*> deck;
 
@@ -111,6 +136,42 @@ public:
     static const std::vector<std::string>& tableEventNames();
     // The seat factor of a player's turn pointer and cards: 1.4 for the local seat, else 0.4.
     static float seatFactor(int playerId) { return playerId == 0 ? 1.4f : 0.4f; }
+
+    // ---- set-up -------------------------------------------------------------------------------
+    // Builds the table for `state`, in this order: the end-of-game panel, the zoom layer, the
+    // theme and the layout, the touch listener (disabled), the card sheet, the joker chooser,
+    // the table layer, the out marks, the music button, the score preview panel, the buttons
+    // layer with the meld button, the scoreboard, the cards, the hand-solution preview, the
+    // meld panel and the touch input. False when the layer itself cannot be made.
+    bool buildTable(std::shared_ptr<ZeltoGameState> state, const TableSpec& spec);
+
+    // ---- touches and the overlays of a move -----------------------------------------------------
+    bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
+    void onTouchMoved(plat::Touch* touch, plat::Event* event) override;
+    void onTouchEnded(plat::Touch* touch, plat::Event* event) override;
+    // A touch the system took away (scene change, focus lost) ends like a release that
+    // accepts nothing: the held card goes back.
+    void onTouchCancelled(plat::Touch* touch, plat::Event* event) override;
+    // Touch listener and touch-toggled buttons together (switching on only while the table
+    // takes touches, mayTakeTouches); switched off, the card held goes back at once.
+    void setTouchEnabled(bool on);
+    // What setTouchEnabled last left the touch listener at.
+    bool touchEnabled() const { return touchOn_; }
+    // The meld button: the meld panel for the local player, while the player may lay down.
+    void menuDropCardsCallback();
+    // "EVENT_CLOSE_DROP": the panel hidden, touches on again.
+    void onCloseDrop();
+    // The joker chooser's choice: the joker laid on the meld at the chosen value, while the
+    // local player still holds the turn and the card.
+    void onJokerPositionSelected(CardSuit* meld, Card* card);
+    void showZoomedSuitHolder(CardSuitHolder* holder);
+    // Moves a card of the local hand to a slot of the fan of `handSize` cards in 0.1 s (the
+    // cards that make room for a card dragged through the hand).
+    void moveCardInHand(Card* card, int slot, int handSize);
+    // Shows the hand-solution preview of the local hand read by the computer at `level`, or
+    // hides it when it shows; `blinkFold` first blinks the card the computer would throw (while
+    // the local player may not draw).
+    void toggleHandSolution(BotPlayerLevel level, bool blinkFold);
 
     // ---- the event queue and the animations ---------------------------------------------------
     // "ANIMATE_CARD" and "EVENT_CARDS_DROPPED" wait while an animation runs; "ROUND_OVER" and
@@ -122,6 +183,7 @@ public:
     void onPlayerOut(const ZeltoCustomEventData& event);
     void onSkipTurn();
     void onRefillMainDeck(const ZeltoCustomEventData& event);
+    // The animation of a draw, a placement, a joker swap or a throw, by the event's kind.
     void playCardAnimation(const ZeltoCustomEventData& event);
     void playDropAnimation(const ZeltoCustomEventData& event);
     void onCardAnimationDone(const ZeltoCustomEventData& event, bool refresh, bool reorder);
@@ -185,6 +247,9 @@ public:
     ZeltoPlayer* playerById(int id) const;
 
 protected:
+    ZeltoGameManager* gameManager = nullptr; // the rules engine's game manager
+    plat::Rect handArea; // where a dragged card counts as over the local hand
+
     // ---- what differs from table to table -----------------------------------------------------
     // A round's end (a redeal included), once every event before it has been shown.
     virtual void finishRound(const ZeltoCustomEventData& event) = 0;
@@ -203,6 +268,8 @@ protected:
     virtual void onDrawOrThrowShown() {}
     // Called as each card or meld animation ends.
     virtual void onAnimationEnded() {}
+    // Whether touches may be switched on now.
+    virtual bool mayTakeTouches() const { return true; }
     // The table menu, built with the score preview panel (buildMenu and the switches below).
     virtual void initMenu() = 0;
     virtual void onHomeButton() = 0;
@@ -234,5 +301,45 @@ protected:
     static void swapIntoDisplayCopy(CardSuitHolder* holder, Card* joker, Card* card);
 
 private:
+    // What a step of playCardAnimation reads of its event: the event (its continuation runs
+    // once), its player, card and sprite, and whether the table replays the move.
+    struct CardStep {
+        std::shared_ptr<ZeltoCustomEventData> event;
+        ZeltoPlayer* player = nullptr;
+        Card* card = nullptr;
+        plat::Sprite* sprite = nullptr;
+        bool replayed = false;
+    };
+    // One step of playCardAnimation for each kind of event: how long the step lasts (before
+    // the time factor).
+    float animateDraw(const CardStep& step);
+    float animatePlacement(const CardStep& step);
+    float animateJokerSwap(const CardStep& step);
+    float animateThrow(const CardStep& step);
+
+    // What the touch input sees of the table (TableTouchInput::Table).
+    ZeltoGameManager& rulesEngine() const override { return *gameManager; }
+    const ZeltoGameState& game() const override { return *gameState; }
+    ZeltoPlayer* player() const override { return localPlayer; }
+    plat::Node& timerNode() override { return *this; }
+    const plat::Rect& dropArea() const override { return handArea; }
+    JokerPositionSelector* chooser() const override { return jokerChooser; }
+    plat::LayerColor* zoom() const override { return zoomLayer; }
+    bool isOnDiscardPile(const plat::Vec2& at) const override;
+    bool isOnMainDeck(const plat::Vec2& at) const override;
+    const std::vector<CardSuitHolder*>& tableMelds() const override { return meldHolders; }
+    bool isOnMeld(const CardSuitHolder& holder, const plat::Vec2& at) const override;
+    plat::Vec2 toCardSpace(const plat::Vec2& at) const override;
+    void stackCard(Card& card, int above) override;
+    plat::Vec2 fanSlot(int slot, int handSize, float& angle) const override;
+    float deckAngle() const override;
+    plat::Vec2 discardSpot() const override { return discardPilePosition; }
+    plat::Size screenSize() const override { return visibleSize; }
+    void layOutHand() override { refreshHand(localPlayer); }
+    void turnPassesTo(ZeltoPlayer* next) override { refreshTurnPointer(next); }
+
     std::vector<plat::RefPtr<plat::EventListenerCustom>> listeners_;
+    std::shared_ptr<ZeltoGameArena> arena_; // what the scene keeps of its game
+    std::unique_ptr<HandSolution> assistSolution_; // what the hand-solution preview shows
+    bool touchOn_ = false;
 };

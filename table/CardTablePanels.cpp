@@ -43,15 +43,14 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
     winLayer->addChild(panel, -1);
 
     const User& user = *ApplicationContext::CurrentUser;
-    auto* icon = new PlayerIcon();
-    icon->init();
-    icon->autorelease();
-    icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
-    icon->setVisible(true);
-    icon->nameLabel->setVisible(false);
-    icon->enableTimer(true);
-    icon->setNormalizedPosition(Vec2(0.5f, 0.5f));
-    winLayer->addChild(icon, 10);
+    if (auto* icon = PlayerIcon::create()) {
+        icon->setPlayer(user.Username, user.DisplayName, user.AvatarUrl);
+        icon->setVisible(true);
+        icon->nameLabel->setVisible(false);
+        icon->enableTimer(true);
+        icon->setNormalizedPosition(Vec2(0.5f, 0.5f));
+        winLayer->addChild(icon, 10);
+    }
 
     auto* message = UICommonUtil::createLabel("", "title", 44);
     message->setName("rewardMessage");
@@ -60,14 +59,15 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
     message->setNormalizedPosition(Vec2(0.5f, 0.85f));
     winLayer->addChild(message, 11);
 
-    // A row's picture and amount stand on the row's line, above the quit button.
+    // A row's picture stands above its amount, both above the quit button.
     auto amountRow = [&](const char* layerName, const char* picture, const char* labelName, float x) {
         auto* row = Layer::create();
         row->setContentSize(Size(170, 70));
         row->setName(layerName);
         row->setPosition(x, 80);
         auto* sprite = Sprite::create(picture);
-        sprite->setPosition(32, 70);
+        sprite->setScale(0.9f);
+        sprite->setPosition(50, 90);
         row->addChild(sprite);
         auto* amount = UICommonUtil::createLabel("+0", "currency", 38);
         amount->setName(labelName);
@@ -76,7 +76,7 @@ void CardTable::initWinLayer(const std::string& quitTitle) {
         amount->setOverflow(LabelOverflow::Shrink); // "+250" stays on one line
         amount->setTextColor(Color4B(0, 255, 0, 255));
         amount->setAnchorPoint(Vec2(0, 0.5f));
-        amount->setPosition(66, 70);
+        amount->setPosition(0, 35);
         row->addChild(amount);
         winLayer->addChild(row, 12);
     };

@@ -29,6 +29,9 @@ using namespace plat;
 namespace {
 
 constexpr float kCardHeight = 251;
+constexpr float kCopyHeight = 259; // a copy's height at scale 1, its frame included
+constexpr int kCopyRows = 3; // rows of copies at their own scale in the panel
+constexpr float kSmallestCopyScale = 0.2f;
 constexpr float kMoveBack = 0.5f;
 constexpr int kNewMeldIds = 100;
 constexpr int kDraggedZ = 100;
@@ -220,26 +223,43 @@ void DroppingCards::build(ZeltoPlayer* forPlayer) {
     if (tafdhilAllowed) tafdhilLayer->setVisible(false);
 
     // 6. Which table melds get a copy, and in which row. A row takes copies while they fit in
-    // 0.9 w; rows are added as long as copies remain.
+    // 0.9 w; rows are added as long as copies remain. Rows that would not fit where three rows
+    // of copies at their own scale stand are made smaller (and so hold more copies each) until
+    // they do: every copy stays on screen, above the new melds and the hand row.
     struct Planned {
         CardSuit* meld;
         int width;
         size_t row;
     };
     std::vector<Planned> planned;
-    std::vector<int> rowWidth(1, 0), rowCount(1, 0);
-    size_t row = 0;
-    for (CardSuit* meld : mgr->tableMelds) {
-        if (!meld || meld->placeableCards.empty()) continue;
-        const int width = truncate((30.0f * static_cast<float>(meld->cards.size()) + 218) * tableMeldScale);
-        if (truncate(0.9f * w) < width + rowWidth[row] + 20 && rowCount[row] > 0) {
-            ++row;
-            rowWidth.push_back(0);
-            rowCount.push_back(0);
+    std::vector<int> rowWidth, rowCount;
+    auto plan = [&](float scale) {
+        planned.clear();
+        rowWidth.assign(1, 0);
+        rowCount.assign(1, 0);
+        size_t row = 0;
+        for (CardSuit* meld : mgr->tableMelds) {
+            if (!meld || meld->placeableCards.empty()) continue;
+            const int width = truncate((30.0f * static_cast<float>(meld->cards.size()) + 218) * scale);
+            if (truncate(0.9f * w) < width + rowWidth[row] + 20 && rowCount[row] > 0) {
+                ++row;
+                rowWidth.push_back(0);
+                rowCount.push_back(0);
+            }
+            rowWidth[row] = width + rowWidth[row] + 20;
+            rowCount[row] += 1;
+            planned.push_back({meld, width, row});
         }
-        rowWidth[row] = width + rowWidth[row] + 20;
-        rowCount[row] += 1;
-        planned.push_back({meld, width, row});
+    };
+    auto rowsHeight = [&](float scale) {
+        return static_cast<float>(rowWidth.size()) * (kCopyHeight * scale + 20) - 20;
+    };
+    const float band = static_cast<float>(kCopyRows) * (kCopyHeight * tableMeldScale + 20) - 20;
+    copyScale = tableMeldScale;
+    plan(copyScale);
+    while (rowsHeight(copyScale) > band && copyScale > kSmallestCopyScale) {
+        copyScale = std::max(kSmallestCopyScale, copyScale * 0.95f);
+        plan(copyScale);
     }
 
     // 7. New-meld holders.
@@ -266,14 +286,14 @@ void DroppingCards::build(ZeltoPlayer* forPlayer) {
     }
 
     // 8. The copies of the table melds, row by row from the top.
-    const float ht = 259 * tableMeldScale;
+    const float ht = kCopyHeight * copyScale;
     float x = 0.5f * w - static_cast<float>(rowWidth.front() / 2) + 10;
     float y = 0.95f * h - 80 - 0.5f * ht;
     for (size_t i = 0; i < planned.size(); ++i) {
         const Planned& p = planned[i];
         auto holder = std::make_unique<CardSuitHolder>();
         holder->cardSpacing = 30;
-        holder->scale = tableMeldScale;
+        holder->scale = copyScale;
         holder->rotation = 0;
         holder->minSlots = static_cast<int>(p.meld->cards.size()) + 2;
         holder->frameMargin = 8;
@@ -723,7 +743,7 @@ void DroppingCards::returnReplacedJokers(CardSuitHolder& copy) {
         std::erase(retrievedJokers, j);
         j->gameValue = tableValue(meld->id, j->id);
         j->getSprite()->stopAllActions();
-        j->getSprite()->setScale(tableMeldScale);
+        j->getSprite()->setScale(copyScale);
         if (inHandRow(j)) {
             leaveHandRow(j);
         } else if (!meld->contains(j)) {

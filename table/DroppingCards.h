@@ -48,6 +48,9 @@ public:
     float handScale = 0.78f; // cards of the hand row
     float newMeldScale = 0.6f; // new-meld holders and their cards
     float tableMeldScale = 0.54f; // copies of the table melds
+    // The copies' scale in the last build: tableMeldScale, or less when more rows of them than
+    // three would not fit on screen.
+    float copyScale = 0.54f;
     int minimum = 51; // what the new melds must reach; set by build
     int total = 0; // points of the valid new melds
     int laidCount = 0; // cards of the valid new melds plus every placement
@@ -103,8 +106,8 @@ public:
     void initTafdhilLayer();
     void toggleTafdhil();
 
-    // The row the copies of the table melds are laid in, by copy (in copy order); rows grow
-    // as far down as the copies need.
+    // The row the copies of the table melds are laid in, by copy (in copy order); the rows
+    // fit where three rows at tableMeldScale stand (the copies made smaller where need be).
     std::vector<int> copyRows;
 
 private:

@@ -1,6 +1,9 @@
 #include "table/ScoreLayer.h"
 
+#include <algorithm>
+
 #include "core/ApplicationContext.h"
+#include "core/ArabicSupport.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
@@ -70,8 +73,11 @@ Vec2 ScoreLayer::cellOrigin(int index) const {
 std::string ScoreLayer::scoreText(int score) { return std::to_string(score < 1 ? score : score % 100); }
 
 std::string ScoreLayer::hundredsText(int score) {
+    // A game ends before a score comes near the bound: only a broken or hostile number (a
+    // server's) gets there, and it draws no more than the bound.
+    const int hundreds = std::clamp(score / 100, 0, kMostCrosses);
     std::string crosses;
-    for (int i = 0; i < score / 100; ++i) crosses += " X";
+    for (int i = 0; i < hundreds; ++i) crosses += " X";
     return crosses;
 }
 
@@ -87,7 +93,9 @@ void ScoreLayer::refreshPlayers() {
     const GameFontDefinition font = ApplicationContext::getFont("hand");
     int i = 0;
     for (const auto& [id, p] : players) {
-        auto* name = Label::createWithSystemFont(p->name, font.font_name, static_cast<float>(font.sizes[0]));
+        // Arabic joined and right to left; a name that is shown already stays as it is.
+        auto* name = Label::createWithSystemFont(
+            ArabicSupport::getInstance()->normalizeText(p->name), font.font_name, static_cast<float>(font.sizes[0]));
         name->setTextColor(Color4B(0, 0, 0, 255));
         const Vec2 cell = cellOrigin(i);
         name->setPosition(

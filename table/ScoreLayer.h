@@ -30,7 +30,11 @@ public:
     // The players shown, by id. Until a table hands its own (which it keeps for its whole
     // life), the game manager's current players are shown.
     void setPlayers(std::map<int, ZeltoPlayer*> players);
-    // The text of a score cell and of the line of crosses under it (one " X" per full hundred).
+    // The most crosses a cell draws: 2,000 points, beyond any score a game reaches (the highest
+    // score limit is 1,001).
+    static constexpr int kMostCrosses = 20;
+    // The text of a score cell and of the line of crosses under it (one " X" per full hundred,
+    // at most kMostCrosses).
     static std::string scoreText(int score);
     static std::string hundredsText(int score);
 

@@ -13,32 +13,27 @@
 #include "rules/CardSuit.h"
 #include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameManager.h"
-#include "table/CardTable.h"
+#include "rules/ZeltoThrowRules.h"
 #include "table/JokerPositionSelector.h"
 #include "ui/CardSuitHolder.h"
-#include "ui/GameLayout.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kLift = 40; // a hand card picked up rises this much
 constexpr float kBackTime = 0.3f; // a card going back to its place
 constexpr int kPulseTag = 0x5e1d; // the pulse of a meld frame
-
-float radians(float degrees) { return degrees * kPi / 180.0f; }
+// Where the cards stand over the hand's first card while one is dragged through it: the held
+// card, the cards left of it and those right of it.
+constexpr int kHeldAbove = 100;
+constexpr int kLeftOfHeld = 80;
+constexpr int kRightOfHeld = 101;
 
 void playError() { UICommonUtil::playEffect("sounds/error.wav", 0.3f); }
 void playJokerWon(const Card* card) {
     if (card && card->isJoker()) UICommonUtil::playEffect("sounds/winning.wav", 1.0f);
-}
-
-CardSuitModel* meldModel(const CardSuit* meld) {
-    auto* model = new CardSuitModel(meld->id);
-    for (const Card* c : meld->cards) model->cards.push_back(CardModel::fromCard(c));
-    return model;
 }
 
 // A joker in the hand stands for nothing.
@@ -50,10 +45,7 @@ void unsettleJoker(Card* card) {
 
 } // namespace
 
-TableTouchInput::TableTouchInput(
-    CardTable& table, const Rect& handArea, JokerPositionSelector*& jokerChooser, LayerColor*& zoomLayer, Hooks hooks_)
-    : hooks(std::move(hooks_)), table_(table), handArea_(handArea), jokerChooser_(jokerChooser), zoomLayer_(zoomLayer) {
-}
+TableTouchInput::TableTouchInput(Table& table, Hooks hooks_) : hooks(std::move(hooks_)), table_(table) {}
 
 TableTouchInput::~TableTouchInput() = default;
 
@@ -61,9 +53,9 @@ TableTouchInput::~TableTouchInput() = default;
 // Small steps
 
 bool TableTouchInput::inLocalHand(const Card* card) const {
-    ZeltoPlayer* me = table_.localPlayer;
+    ZeltoPlayer* me = table_.player();
     if (!card || !me) return false;
-    auto lock = table_.gameManager->lock();
+    auto lock = table_.rulesEngine().lock();
     return std::find(me->hand.begin(), me->hand.end(), card) != me->hand.end();
 }
 
@@ -71,12 +63,12 @@ void TableTouchInput::sendCardBack(Card* card, int source) {
     if (!card || !card->hasSprite()) return;
     Sprite* sprite = card->getSprite();
     sprite->stopAllActions();
-    const float deckAngle = static_cast<float>(table_.layout->deckAngle);
-    CardTable* table = &table_;
+    const float deckAngle = table_.deckAngle();
+    Table* table = &table_;
     sprite->runAction(Sequence::create(
         MoveTo::create(kBackTime, card->getInitialPosition()), CallFunc::create([table, sprite, source, deckAngle] {
             if (source == kMainDeck) sprite->setRotation(deckAngle);
-            if (source == kHand) table->refreshHand(table->localPlayer);
+            if (source == kHand) table->layOutHand();
         })));
 }
 
@@ -101,9 +93,22 @@ bool TableTouchInput::sendMove(ZeltoActionData* action, Card* card) {
     ZeltoEventsDispatcher::getInstance()->processActions(action);
     if (!inLocalHand(card)) return true;
     // The engine refused the move: the card is still the player's.
+    returnToHand(card);
+    return false;
+}
+
+ZeltoActionData* TableTouchInput::placement(int playerId, const Card* card, const CardSuit* meld) {
+    auto* action = new ZeltoActionData(ZeltoEvent::CardPlaced, playerId);
+    action->card = CardModel::fromCard(card);
+    action->meld = new CardSuitModel(meld->id);
+    for (const Card* c : meld->cards) action->meld->cards.push_back(CardModel::fromCard(c));
+    action->ownsRecords = true;
+    return action;
+}
+
+void TableTouchInput::returnToHand(Card* card) {
     unsettleJoker(card);
     sendCardBack(card, kHand);
-    return false;
 }
 
 void TableTouchInput::pulse(Node* frame, float scale) {
@@ -117,7 +122,7 @@ void TableTouchInput::pulse(Node* frame, float scale) {
 }
 
 CardSuitHolder* TableTouchInput::holderTaking(Card* card) const {
-    for (CardSuitHolder* holder : table_.meldHolders) {
+    for (CardSuitHolder* holder : table_.tableMelds()) {
         const CardSuit* meld = holder ? holder->cardSuit : nullptr;
         if (!meld) continue;
         if (card->isJoker()) {
@@ -133,54 +138,49 @@ CardSuitHolder* TableTouchInput::holderTaking(Card* card) const {
 }
 
 bool TableTouchInput::mayThrow(Card* card) {
-    ZeltoGameManager* gm = table_.gameManager;
-    auto lock = gm->lock();
-    ZeltoPlayer* me = table_.localPlayer;
-    if (!me->hasDrawn) {
-        // Nothing taken in this turn yet: the main deck is where to start.
-        if (!gm->mainDeck.empty()) gm->mainDeck.back()->blink();
-        return false;
+    ZeltoGameManager& gm = table_.rulesEngine();
+    auto lock = gm.lock();
+    ZeltoPlayer* me = table_.player();
+    switch (ZeltoThrowRules::throwRefusal(gm, *me, *card)) {
+        case HandMoveRefusal::kNone: return true;
+        case HandMoveRefusal::kNotDrawnYet:
+            // The main deck is where a turn starts.
+            if (!gm.mainDeck.empty()) gm.mainDeck.back()->blink();
+            return false;
+        case HandMoveRefusal::kKeepTakenCard:
+            if (me->lastDrawnCard) me->lastDrawnCard->blink();
+            return false;
+        case HandMoveRefusal::kFitsTableMeld:
+            if (CardSuitHolder* holder = holderTaking(card)) pulse(holder->frame, holder->scale);
+            return false;
+        case HandMoveRefusal::kJokerKept:
+        case HandMoveRefusal::kLastCardPlaced: return false;
     }
-    if (me->mustOpen && me->lastDrawnCard
-        && (me->lastDrawnCard->cardValue != card->cardValue || me->lastDrawnCard->cardType != card->cardType)) {
-        // The card taken from the discard pile has to be used or thrown back.
-        me->lastDrawnCard->blink();
-        return false;
-    }
-    const bool fits = gm->isPlacableCard(card);
-    if (fits && me->cardsOnTable != 14) {
-        if (CardSuitHolder* holder = holderTaking(card)) pulse(holder->frame, holder->scale);
-        return false;
-    }
-    if (card->isJoker() && !fits && me->cardsOnTable <= 13) return false;
-    return true;
+    return false;
 }
 
 bool TableTouchInput::placeOnMeld(Card* card, const Vec2& at) {
-    const Vec2 onTable = table_.tableLayer->convertToNodeSpace(at);
-    for (CardSuitHolder* holder : table_.meldHolders) {
+    JokerPositionSelector* chooser = table_.chooser();
+    for (CardSuitHolder* holder : table_.tableMelds()) {
         if (!holder || !holder->cardSuit || !holder->frame) continue;
-        if (!holder->frame->getBoundingBox().containsPoint(onTable)) continue;
+        if (!table_.isOnMeld(*holder, at)) continue;
         std::unique_ptr<PlacableCardModel> result(
-            table_.gameManager->getPlacingResult(table_.localPlayer, card, holder->cardSuit));
+            table_.rulesEngine().getPlacingResult(table_.player(), card, holder->cardSuit));
         if (!result->placeable) continue;
         const bool choose = result->isJoker && holder->cardSuit->type == CardSuitType::Run && hooks.jokerChooses
             && hooks.jokerChooses(*result, *holder->cardSuit);
-        if (choose && jokerChooser_) {
+        if (choose && chooser) {
             // The player says which end of the run the joker takes; the card waits where it
             // was let go. A run with nothing to choose keeps no chooser on screen.
             heldCard = nullptr;
             dragSource = kNone;
             fanSlots_.clear();
-            jokerChooser_->setVisible(true);
-            if (!jokerChooser_->build(holder, card)) sendCardBack(card, kHand);
+            chooser->setVisible(true);
+            if (!chooser->build(holder, card)) sendCardBack(card, kHand);
             return true;
         }
-        auto* action = new ZeltoActionData(ZeltoEvent::CardPlaced, table_.localPlayer->id);
-        action->card = CardModel::fromCard(card);
+        ZeltoActionData* action = placement(table_.player()->id, card, holder->cardSuit);
         if (result->isJoker) action->card->gameValue = -1; // the rules engine gives it its place
-        action->meld = meldModel(holder->cardSuit);
-        action->ownsRecords = true;
         heldCard = nullptr;
         dragSource = kNone;
         fanSlots_.clear();
@@ -194,12 +194,9 @@ bool TableTouchInput::placeOnMeld(Card* card, const Vec2& at) {
 // The fan while a card is dragged through it
 
 void TableTouchInput::moveCardInHand(Card* card, int slot, int handSize) {
-    ZeltoPlayer* me = table_.localPlayer;
-    if (!card || !card->hasSprite() || !me) return;
-    const float angle = table_.fanAngleStep * (static_cast<float>(slot) - static_cast<float>(handSize) / 2);
-    const float R = table_.fanRadiusFactor * table_.visibleSize.width;
-    const Vec2 seat = table_.seatPoint(me);
-    const Vec2 to(seat.x + R * std::sin(radians(angle)), table_.fanLift + seat.y - R + R * std::cos(radians(angle)));
+    if (!card || !card->hasSprite() || !table_.player()) return;
+    float angle = 0;
+    const Vec2 to = table_.fanSlot(slot, handSize, angle);
     Sprite* sprite = card->getSprite();
     sprite->stopAllActions();
     sprite->setRotation(angle);
@@ -209,8 +206,8 @@ void TableTouchInput::moveCardInHand(Card* card, int slot, int handSize) {
 void TableTouchInput::makeRoomInHand(Card* held) {
     std::vector<Card*> hand;
     {
-        auto lock = table_.gameManager->lock();
-        hand = table_.localPlayer->hand;
+        auto lock = table_.rulesEngine().lock();
+        hand = table_.player()->hand;
     }
     const int n = static_cast<int>(hand.size());
     const float x = held->getSprite()->getPositionX();
@@ -220,26 +217,27 @@ void TableTouchInput::makeRoomInHand(Card* held) {
         (c->getSprite()->getPositionX() < x ? left : right).push_back(c);
     }
     const int c = static_cast<int>(left.size());
-    const int base = table_.handBaseZ;
-    auto settle = [&](Card* card, int slot, int z) {
+    auto settle = [&](Card* card, int slot, int above) {
         auto it = fanSlots_.find(card);
         if (it == fanSlots_.end() || it->second != slot) {
             fanSlots_[card] = slot;
             moveCardInHand(card, slot, n);
         }
-        table_.cardBatch->reorderChild(card->getSprite(), z);
+        table_.stackCard(*card, above);
     };
-    for (int k = 0; k < c; ++k) settle(left[static_cast<size_t>(k)], k, base + 80 + k);
+    for (int k = 0; k < c; ++k) settle(left[static_cast<size_t>(k)], k, kLeftOfHeld + k);
     for (size_t j = 0; j < right.size(); ++j)
-        settle(right[j], c + 1 + static_cast<int>(j), base + 101 + static_cast<int>(j));
-    held->getSprite()->setRotation(table_.fanAngleStep * (static_cast<float>(c) - static_cast<float>(n) / 2));
+        settle(right[j], c + 1 + static_cast<int>(j), kRightOfHeld + static_cast<int>(j));
+    float angle = 0;
+    table_.fanSlot(c, n, angle);
+    held->getSprite()->setRotation(angle);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The enlarged meld
 
 void TableTouchInput::showZoomedSuitHolder(CardSuitHolder* holder) {
-    LayerColor* zoomLayer = zoomLayer_;
+    LayerColor* zoomLayer = table_.zoom();
     if (!zoomLayer) return;
     zoomLayer->removeAllChildren();
     zoomLayer->unschedule("show_zoom");
@@ -274,7 +272,7 @@ void TableTouchInput::showZoomedSuitHolder(CardSuitHolder* holder) {
     zoomLayer->setContentSize(size);
     zoomHolder_->position = Vec2(size.width / 2, size.height / 2);
     zoomHolder_->refreshCards();
-    const Size vs = table_.visibleSize;
+    const Size vs = table_.screenSize();
     zoomLayer->setPosition((vs.width - size.width) / 2, (vs.height - size.height) / 2);
     zoomLayer->addChild(zoomHolder_->frame, 0);
     zoomLayer->setVisible(true);
@@ -287,29 +285,28 @@ void TableTouchInput::showZoomedSuitHolder(CardSuitHolder* holder) {
 bool TableTouchInput::onTouchBegan(Touch* touch, Event* event) {
     if (!touch || !event) return false;
     ++tapCount;
-    if (!hooks.tapWindowFixed || !table_.isScheduled("double_tap"))
-        table_.scheduleOnce([this](float) { tapCount = 0; }, 0.2f, "double_tap");
+    Node& timers = table_.timerNode();
+    if (!hooks.tapWindowFixed || !timers.isScheduled("double_tap"))
+        timers.scheduleOnce([this](float) { tapCount = 0; }, 0.2f, "double_tap");
     heldCard = nullptr;
     dragSource = kNone;
     fanSlots_.clear();
-    ZeltoPlayer* me = table_.localPlayer;
+    ZeltoPlayer* me = table_.player();
     if (!me) return true;
 
-    ZeltoGameManager* gm = table_.gameManager;
+    ZeltoGameManager& gm = table_.rulesEngine();
     const Vec2 at = touch->getLocation();
-    const Vec2 onTable = table_.tableLayer->convertToNodeSpace(at);
-    const Vec2 inBatch = table_.cardBatch->convertToNodeSpace(at);
+    const Vec2 inBatch = table_.toCardSpace(at);
     std::vector<Card*> hand;
     {
-        auto lock = gm->lock();
+        auto lock = gm.lock();
         const bool canDraw = me->canDraw;
-        if (canDraw && !gm->trash.empty() && table_.gameState->dropAllowed
-            && table_.discardPileHolder->getBoundingBox().containsPoint(onTable)) {
+        if (canDraw && !gm.trash.empty() && table_.game().dropAllowed && table_.isOnDiscardPile(at)) {
             dragSource = kDiscard;
-            heldCard = gm->trash.back();
-        } else if (canDraw && !gm->mainDeck.empty() && table_.mainDeckHolder->getBoundingBox().containsPoint(onTable)) {
+            heldCard = gm.trash.back();
+        } else if (canDraw && !gm.mainDeck.empty() && table_.isOnMainDeck(at)) {
             dragSource = kMainDeck;
-            heldCard = gm->mainDeck.back();
+            heldCard = gm.mainDeck.back();
         }
         hand = me->hand;
     }
@@ -331,10 +328,10 @@ bool TableTouchInput::onTouchBegan(Touch* touch, Event* event) {
 void TableTouchInput::onTouchMoved(Touch* touch, Event*) {
     if (!heldCard || !touch || !heldCard->hasSprite()) return;
     Sprite* sprite = heldCard->getSprite();
-    const Vec2 at = table_.cardBatch->convertToNodeSpace(touch->getLocation());
+    const Vec2 at = table_.toCardSpace(touch->getLocation());
     if (dragSource == kHand) {
-        table_.cardBatch->reorderChild(sprite, table_.handBaseZ + 100);
-        if (handArea_.containsPoint(sprite->getPosition())) {
+        table_.stackCard(*heldCard, kHeldAbove);
+        if (table_.dropArea().containsPoint(sprite->getPosition())) {
             sprite->stopAllActions();
             sprite->setPosition(at + grabOffset);
             makeRoomInHand(heldCard);
@@ -352,20 +349,20 @@ void TableTouchInput::onTouchCancelled() {
 }
 
 void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
-    ZeltoPlayer* me = table_.localPlayer;
+    ZeltoPlayer* me = table_.player();
     if (!touch || !me) {
         releaseHeldCard();
         return;
     }
-    ZeltoGameManager* gm = table_.gameManager;
+    ZeltoGameManager& gm = table_.rulesEngine();
     const Vec2 at = touch->getLocation();
-    bool canDraw, hasOpened, myTurn, lastCard;
+    bool canDraw, hasOpened, myTurn, mayPlace;
     {
-        auto lock = gm->lock();
+        auto lock = gm.lock();
         canDraw = me->canDraw;
         hasOpened = me->hasOpened;
-        myTurn = me->id == table_.gameState->currentPlayerId;
-        lastCard = hooks.lastCardOnlyThrown && me->hasDrawn && me->hand.size() <= 1;
+        myTurn = me->id == table_.game().currentPlayerId;
+        mayPlace = ZeltoThrowRules::placementRefusal(table_.game(), *me) == HandMoveRefusal::kNone;
     }
 
     // 1. A quick tap on a pile takes its top card.
@@ -385,9 +382,8 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
     if (!heldCard) {
         if (tapCount >= 2) {
             tapCount = 0;
-            const Vec2 onTable = table_.tableLayer->convertToNodeSpace(at);
-            for (CardSuitHolder* holder : table_.meldHolders) {
-                if (holder && holder->frame && holder->frame->getBoundingBox().containsPoint(onTable)) {
+            for (CardSuitHolder* holder : table_.tableMelds()) {
+                if (holder && holder->frame && table_.isOnMeld(*holder, at)) {
                     showZoomedSuitHolder(holder);
                     break;
                 }
@@ -401,14 +397,14 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
     const int source = dragSource;
 
     // 3. Over the hand: a new place in it, or the card taken from its pile.
-    if (handArea_.containsPoint(at)) {
+    if (table_.dropArea().containsPoint(at)) {
         if (source == kHand) {
             const float left = card->getSprite()->getBoundingBox().getMinX();
             const float edge = std::trunc(left);
             int rank = kLastRank;
             std::vector<Card*> hand;
             {
-                auto lock = gm->lock();
+                auto lock = gm.lock();
                 hand = me->hand;
             }
             for (Card* other : hand) {
@@ -422,7 +418,7 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
             heldCard = nullptr;
             dragSource = kNone;
             fanSlots_.clear();
-            table_.refreshHand(me);
+            table_.layOutHand();
             return;
         }
         if (canDraw) {
@@ -437,8 +433,7 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
     }
 
     // 4. From the hand onto the discard pile: the throw.
-    if (source == kHand
-        && table_.discardPileHolder->getBoundingBox().containsPoint(table_.tableLayer->convertToNodeSpace(at))) {
+    if (source == kHand && table_.isOnDiscardPile(at)) {
         if (!mayThrow(card) || !inLocalHand(card)) {
             playError();
             releaseHeldCard();
@@ -446,7 +441,7 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
         }
         bool warn;
         {
-            auto lock = gm->lock();
+            auto lock = gm.lock();
             warn = me->mustOpen && !me->hasOpened;
         }
         if (warn) UICommonUtil::ShowAlert(hooks.penaltyAlert, 3);
@@ -464,14 +459,15 @@ void TableTouchInput::onTouchEnded(Touch* touch, Event*) {
         Sprite* sprite = card->getSprite();
         sprite->stopAllActions();
         sprite->setScale(0.6f);
-        card->updatePosition(table_.discardPilePosition.x, table_.discardPilePosition.y, true);
+        const Vec2 pile = table_.discardSpot();
+        card->updatePosition(pile.x, pile.y, true);
         card->hide(false);
-        table_.refreshTurnPointer(me->next);
+        table_.turnPassesTo(me->next);
         return;
     }
 
     // 5. Onto a meld of the table.
-    if (hasOpened && myTurn && !lastCard && source == kHand && inLocalHand(card) && placeOnMeld(card, at)) return;
+    if (hasOpened && myTurn && mayPlace && source == kHand && inLocalHand(card) && placeOnMeld(card, at)) return;
 
     // 6, 7. Nothing took it.
     releaseHeldCard();

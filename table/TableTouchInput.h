@@ -8,13 +8,15 @@
 // move the engine itself refuses leaves the card in the hand, and it goes back too. A double
 // tap on a meld shows it enlarged for 3 s.
 //
-// What differs between the tables comes through Hooks: how a take and a throw reach the rules
-// engine (the online table sends only the local player's own moves), what the player is told
-// when a throw costs two turns, and when a joker dropped on a run asks where it goes.
+// What the rules forbid is asked of the rules engine (ZeltoThrowRules); each refusal has its
+// feedback here. What differs between the tables comes through Hooks: how a take, a throw and
+// a placement reach the rules engine (the online table sends only the local player's own
+// moves), what the player is told when a throw costs two turns, and when a joker dropped on a
+// run asks where it goes.
 //
-// Ownership: the table owns its input; the input keeps pointers to the table's nodes (the
-// joker chooser, the zoom layer, the hand area), which live as long as the table. Engine thread
-// only.
+// The input sees its table only through the narrow Table interface below. Ownership: the
+// table owns its input; the nodes the interface hands out (the joker chooser, the zoom layer)
+// live as long as the table. Engine thread only.
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,8 +35,10 @@ class Touch;
 class Card;
 class CardSuit;
 class CardSuitHolder;
-class CardTable;
 class JokerPositionSelector;
+class ZeltoGameManager;
+class ZeltoGameState;
+class ZeltoPlayer;
 struct PlacableCardModel;
 struct ZeltoActionData;
 
@@ -56,12 +60,45 @@ public:
         // A touch that begins while the double-tap window is open leaves its end where it was
         // (else the window starts over).
         bool tapWindowFixed = false;
-        // Once the player has drawn, the hand's last card can only be thrown, never placed.
-        bool lastCardOnlyThrown = false;
     };
 
-    TableTouchInput(CardTable& table, const plat::Rect& handArea, JokerPositionSelector*& jokerChooser,
-        plat::LayerColor*& zoomLayer, Hooks hooks);
+    // What the input reads of its table and asks it to do. Points of touches are world points.
+    class Table {
+    public:
+        virtual ZeltoGameManager& rulesEngine() const = 0;
+        virtual const ZeltoGameState& game() const = 0;
+        // The local player (null before the game's players exist).
+        virtual ZeltoPlayer* player() const = 0;
+        // The node that owns the input's timer ("double_tap").
+        virtual plat::Node& timerNode() = 0;
+        // Where a hand card let go counts as over the hand (card-batch points).
+        virtual const plat::Rect& dropArea() const = 0;
+        virtual JokerPositionSelector* chooser() const = 0;
+        virtual plat::LayerColor* zoom() const = 0;
+        virtual bool isOnDiscardPile(const plat::Vec2& at) const = 0;
+        virtual bool isOnMainDeck(const plat::Vec2& at) const = 0;
+        // The melds shown on the table, in laying order, and whether a touch lies on one.
+        virtual const std::vector<CardSuitHolder*>& tableMelds() const = 0;
+        virtual bool isOnMeld(const CardSuitHolder& holder, const plat::Vec2& at) const = 0;
+        // A world point in the card sprites' space.
+        virtual plat::Vec2 toCardSpace(const plat::Vec2& at) const = 0;
+        // The card's sprite drawn `above` places over the first card of the hand.
+        virtual void stackCard(Card& card, int above) = 0;
+        // Where slot `slot` of the local fan of `handSize` cards stands, and its angle.
+        virtual plat::Vec2 fanSlot(int slot, int handSize, float& angle) const = 0;
+        virtual float deckAngle() const = 0;
+        virtual plat::Vec2 discardSpot() const = 0;
+        virtual plat::Size screenSize() const = 0;
+        // Lays the local hand out as its fan again.
+        virtual void layOutHand() = 0;
+        // The turn passes to `next` (its turn pointer lights up).
+        virtual void turnPassesTo(ZeltoPlayer* next) = 0;
+
+    protected:
+        ~Table() = default;
+    };
+
+    TableTouchInput(Table& table, Hooks hooks);
     ~TableTouchInput();
     TableTouchInput(const TableTouchInput&) = delete;
     TableTouchInput& operator=(const TableTouchInput&) = delete;
@@ -75,6 +112,10 @@ public:
     // Hands a placement or a joker's chosen place to the rules engine; afterwards a card the
     // engine did not move goes back to the hand. True when the engine took the card.
     bool sendMove(ZeltoActionData* action, Card* card);
+    // A card of the hand left lying where the finger let it go goes back to the hand.
+    void returnToHand(Card* card);
+    // The action that lays `card` of the player's hand on `meld` (type 13, records owned).
+    static ZeltoActionData* placement(int playerId, const Card* card, const CardSuit* meld);
     // Moves a card of the local hand to a slot of the fan of `handSize` cards in 0.1 s.
     void moveCardInHand(Card* card, int slot, int handSize);
     // The enlarged copy of a meld on the zoom layer, for 3 s ("show_zoom").
@@ -91,6 +132,7 @@ private:
     void sendCardBack(Card* card, int source);
     void releaseHeldCard();
     void sendTake(Card* card, int source);
+    // The rules engine's answer to a throw, with its feedback on screen; true when it may go.
     bool mayThrow(Card* card);
     bool placeOnMeld(Card* card, const plat::Vec2& at);
     void makeRoomInHand(Card* held);
@@ -98,10 +140,7 @@ private:
     static void pulse(plat::Node* frame, float scale);
     bool inLocalHand(const Card* card) const;
 
-    CardTable& table_;
-    const plat::Rect& handArea_;
-    JokerPositionSelector*& jokerChooser_;
-    plat::LayerColor*& zoomLayer_;
+    Table& table_;
     // The fan slot each card of the local hand stands in while a card is dragged through it.
     std::map<const Card*, int> fanSlots_;
     // The enlarged meld: its clones, its display copy and its holder.

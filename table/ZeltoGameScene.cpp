@@ -1,6 +1,5 @@
 // The offline table: set-up, game start and the game events' listeners.
 #include "table/ZeltoGameScene.h"
-#include "table/TableTouchInput.h"
 
 #include <algorithm>
 
@@ -40,9 +39,7 @@ Scene* ZeltoGameScene::createScene(std::shared_ptr<ZeltoGameState> state) {
     return scene;
 }
 
-ZeltoGameScene::~ZeltoGameScene() {
-    if (touchListener) Director::getInstance().getEventDispatcher().removeEventListener(touchListener.get());
-}
+ZeltoGameScene::~ZeltoGameScene() = default;
 
 void ZeltoGameScene::onExit() { Layer::onExit(); }
 
@@ -50,74 +47,23 @@ void ZeltoGameScene::onExit() { Layer::onExit(); }
 // init
 
 bool ZeltoGameScene::init(std::shared_ptr<ZeltoGameState> state) {
-    if (!Layer::init() || !state) return false;
-
+    if (!state) return false;
     AnalyticsPlugin& analytics = analyticsPlugin();
     analytics.logScreen("ZeltoGameScene", "zelto");
     analytics.logEvent("offline_zelto_started", {{"score", std::to_string(state->score)}});
 
-    gameState = state;
-    visibleSize = Director::getInstance().getVisibleSize();
-    const float w = visibleSize.width;
-
-    initWinLayer("Quit Table");
-
-    zoomLayer = LayerColor::create(Color4B(64, 123, 135, 240));
-    zoomLayer->setVisible(false);
-    addChild(zoomLayer, 80);
-    initInput();
-
-    theme.reset(GameTheme::createForId(ApplicationContext::CurrentThemeId, visibleSize));
-    layout.reset(GameLayout::createForId(ApplicationContext::CurrentLayoutId, visibleSize, state->nbPlayers));
-    discardPilePosition = layout->getTrashDeckHolderPosition();
-    mainDeckPosition = layout->getMainDeckHolderPosition();
-
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    touchListener->setEnabled(false);
-
-    SpriteFrameCache::getInstance().removeSpriteFramesFromFile("cards/rsp.plist");
-    SpriteFrameCache::getInstance().addSpriteFramesWithFile("cards/zelto-def.plist");
-
-    prepareTable(true);
-
-    marksLayer = Layer::create();
-    addChild(marksLayer);
-
-    initMusicButton();
-
-    initScorePreviewLayer();
-
-    handArea = Rect(260, -100, w - 520, 381);
-
-    initButtons();
-
-    initBoardAndCards(true);
-
+    TableSpec spec;
+    spec.quitTitle = "Quit Table";
+    spec.input = inputHooks();
+    if (!buildTable(state, spec)) return false;
+    initSkipButton();
     setGameState(state);
     initCustomEvents();
-
-    initOverlays();
     return true;
 }
 
-void ZeltoGameScene::initButtons() {
+void ZeltoGameScene::initSkipButton() {
     const float w = visibleSize.width, h = visibleSize.height;
-    buttonsLayer = Layer::create();
-    addChild(buttonsLayer);
-
-    auto* meld = imageButton("controls/btn-meld-128.png");
-    meld->setName("meldButton");
-    const Size ms = meld->getContentSize();
-    meld->setPosition(w - static_cast<float>(static_cast<int>(ms.width / 2 * meld->getScale() + 40)), ms.height / 2);
-    meld->addClickEventListener([this](Ref*) { menuDropCardsCallback(); });
-    buttonsLayer->addChild(meld);
-    touchToggledButtons.push_back(meld);
-
     skipButton = ui::Button::create("controls/btn-blue.png");
     skipButton->setTitleText(LanguageManager::getInstance()->getStringForKey("btn_skip_label"));
     skipButton->setTitleFontName(ApplicationContext::getFont("main").font_name);

@@ -9,51 +9,24 @@
 //                                pointers and the minimum label, shared with the online table
 //   ZeltoGameScene.cpp           set-up, game start, listeners
 //   ZeltoGameSceneRounds.cpp     the deal, the round end, the game end and leaving the table
-//   ZeltoGameSceneHand.cpp       the sort, the enlarged meld and the table menu
-//   ZeltoGameSceneTouch.cpp      the local player's touches
+//   ZeltoGameSceneHand.cpp       auto-play, the hand-solution preview and the table menu
+//   ZeltoGameSceneTouch.cpp      the offline table's moves for the touch input
 //
 // Ownership: as CardTable's.
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "platform/Geometry.h"
-#include "platform/Layer.h"
-#include "platform/Ref.h"
 #include "rules/ZeltoCustomEventData.h"
 #include "table/CardTable.h"
 
 namespace plat {
-class DrawNode;
-class EventListenerCustom;
-class EventListenerTouchOneByOne;
-class Label;
-class LayerColor;
 class Scene;
-class SpriteBatchNode;
 namespace ui {
 class Button;
 }
 } // namespace plat
 
-class Card;
-class CardSuit;
-class CardSuitHolder;
-class DroppingCards;
-class GameLayout;
-class HandSolutionPreview;
-class JokerPositionSelector;
-class ScoreLayer;
-class TableTouchInput;
-class ZeltoGameArena;
-class ZeltoGameManager;
 class ZeltoGameState;
-class ZeltoPlayer;
-struct HandSolution;
-struct ZeltoActionData;
 
 class ZeltoGameScene : public CardTable {
 public:
@@ -64,37 +37,19 @@ public:
     ZeltoGameScene();
     ~ZeltoGameScene() override;
     void onExit() override;
-    bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
-    void onTouchMoved(plat::Touch* touch, plat::Event* event) override;
-    void onTouchEnded(plat::Touch* touch, plat::Event* event) override;
-    // A touch the system took away (scene change, focus lost) ends like a release that
-    // accepts nothing: the held card goes back.
-    void onTouchCancelled(plat::Touch* touch, plat::Event* event) override;
     // Builds the table and starts the game; false only when the layer itself cannot be made.
     virtual bool init(std::shared_ptr<ZeltoGameState> state);
 
     // ---- fields -------------------------------------------------------------------------------
-    int coinsWon = 0;
-    int experienceWon = 0;
-    plat::Rect handArea;
     plat::ui::Button* skipButton = nullptr;
     bool stopped = false;
-    JokerPositionSelector* jokerChooser = nullptr;
-    plat::LayerColor* zoomLayer = nullptr;
-    plat::Layer* buttonsLayer = nullptr;
-    DroppingCards* meldPanel = nullptr;
-    plat::RefPtr<plat::EventListenerTouchOneByOne> touchListener;
-    // The touches: the held card, the drag and the taps (TableTouchInput).
-    std::unique_ptr<TableTouchInput> input;
 
     // ---- set-up and game start ----------------------------------------------------------------
-    void initButtons();
     void setGameState(std::shared_ptr<ZeltoGameState> state);
     void initCustomEvents();
 
     // ---- game events and animations -----------------------------------------------------------
     void onGameStarted(const ZeltoCustomEventData& event);
-    void onCloseDrop();
 
     // ---- deal, round end and game end ---------------------------------------------------------
     void onRoundStarted(const ZeltoCustomEventData& event);
@@ -110,34 +65,24 @@ public:
     void finishGame();
     void endGame(const ZeltoCustomEventData& event, bool held) override;
 
-    // ---- hands, enlarged meld and menu --------------------------------------------------------
-    void menuDropCardsCallback();
-    void showZoomedSuitHolder(CardSuitHolder* holder);
+    // ---- hands and menu --------------------------------------------------------------------------
     void initMenu() override;
     void onHomeButton() override;
     void onQuitButton() override { quitTable(); }
-    // Touch listener and touch-toggled buttons together.
-    void setTouchEnabled(bool enabled);
     // Switches the local player's auto-play (the computer plays the local seat).
     void autoPlay(bool on);
     // Blinks the card the computer would throw (while the local player may not draw) and shows
     // or hides the hand-solution preview of the local hand.
     void btnAssistCallback();
 
-    // ---- touch input and the overlays ---------------------------------------------------------
-    void onJokerPositionSelected(CardSuit* meld, Card* card);
-    // Moves a card of the local hand to a slot of the fan of `handSize` cards in 0.1 s (the
-    // cards that make room for a card dragged through the hand).
-    void moveCardInHand(Card* card, int slot, int handSize);
-    // The overlays the table shows over itself: the joker chooser (z 21) and the meld panel
-    // (z 100), both hidden.
-    void initOverlays();
-
 private:
+    // What the winner panel shows won: nothing changes hands offline.
+    int coinsWon = 0;
+    int experienceWon = 0;
     // Leaves the table after the game was stopped: timers, children, the scene, the home screen.
     void leaveTable(bool removeChildren);
-    std::unique_ptr<HandSolution> assistSolution_;
-
-    // The touch input with the offline table's moves (ZeltoGameSceneTouch.cpp).
-    void initInput();
+    // The offline table's moves for the touch input (ZeltoGameSceneTouch.cpp).
+    TableTouchInput::Hooks inputHooks();
+    // The skip button of the deal (z 14, hidden).
+    void initSkipButton();
 };

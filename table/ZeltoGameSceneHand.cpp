@@ -1,5 +1,5 @@
-// The offline table: the sorting of the local hand, the enlarged view of one meld, and the table
-// menu (music, vibration, back to the home screen).
+// The offline table: auto-play, the hand-solution preview, and the table menu (music,
+// vibration, back to the home screen).
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +11,7 @@
 #include "platform/DrawNode.h"
 #include "platform/EventDispatcher.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/SpriteBatchNode.h"
 #include "platform/widgets/Button.h"
@@ -30,13 +31,6 @@
 
 using namespace plat;
 
-void ZeltoGameScene::setTouchEnabled(bool enabled) {
-    if (touchListener) touchListener->setEnabled(enabled);
-    for (ui::Button* b : touchToggledButtons) b->setEnabled(enabled);
-    // A disabled listener hears nothing more of the touch in progress: its card goes back now.
-    if (!enabled && input && input->heldCard) onTouchCancelled(nullptr, nullptr);
-}
-
 void ZeltoGameScene::autoPlay(bool on) {
     if (!localPlayer) return;
     auto lock = gameManager->lock();
@@ -44,35 +38,8 @@ void ZeltoGameScene::autoPlay(bool on) {
 }
 
 void ZeltoGameScene::btnAssistCallback() {
-    if (handSolutionPreview->isVisible()) {
-        handSolutionPreview->setVisible(false);
-        return;
-    }
-    if (!localPlayer) return;
-    std::vector<Card*> hand;
-    BotPlayerLevel level;
-    bool drawn;
-    int minimum;
-    {
-        auto lock = gameManager->lock();
-        hand = localPlayer->hand;
-        level = localPlayer->level;
-        drawn = localPlayer->hasDrawn;
-        minimum = localPlayer->hasOpened ? 1 : gameState->currentMinimum;
-        if (!localPlayer->canDraw && !hand.empty()) {
-            const int id = ZeltoPlayerAssistant::getCardToFold(level, hand);
-            if (Card* c = localPlayer->cardInHand(id)) c->blink();
-        }
-    }
-    auto model = ZeltoPlayerAssistant::getBestSolutionModel(level, hand, drawn, minimum);
-    assistSolution_ = ZeltoCommonHelper::buildHandSolution(model.get(), hand);
-    handSolutionPreview->setViewModel(assistSolution_.get());
+    if (localPlayer) toggleHandSolution(localPlayer->level, true);
 }
-
-// ---------------------------------------------------------------------------------------------
-// The enlarged meld
-
-void ZeltoGameScene::showZoomedSuitHolder(CardSuitHolder* holder) { input->showZoomedSuitHolder(holder); }
 
 // ---------------------------------------------------------------------------------------------
 // The table menu
@@ -87,12 +54,11 @@ void ZeltoGameScene::onHomeButton() {
         return;
     }
     LanguageManager* texts = LanguageManager::getInstance();
-    WeakPtr<ZeltoGameScene> self(this);
     ConfirmDialog::Show(texts->getStringForKey("dialog_restart_message"),
-        texts->getStringForKey("dialog_restart_title"), [self](ConfirmDialogResult result) {
-            ZeltoGameScene* table = self.get();
-            if (!table || result != ConfirmDialogResult::Ok) return;
-            table->stopGame();
-            table->leaveTable(true);
-        });
+        texts->getStringForKey("dialog_restart_title"),
+        plat::owned<ConfirmDialogResult>(this, [](ZeltoGameScene& table, ConfirmDialogResult result) {
+            if (result != ConfirmDialogResult::Ok) return;
+            table.stopGame();
+            table.leaveTable(true);
+        }));
 }

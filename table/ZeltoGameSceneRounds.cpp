@@ -149,7 +149,7 @@ void ZeltoGameScene::showWinnerLayer() {
 
 void ZeltoGameScene::clearGame() {
     setTouchEnabled(false);
-    clearTable(mainDeckBaseZ, 1);
+    clearTable(kMainDeckBaseZ, 1);
 }
 
 void ZeltoGameScene::stopGame() {

@@ -129,6 +129,7 @@ ui::Button* ZeltoSettingsLayer::makeFormButton(
     button->setTitleText(LanguageManager::getInstance()->getStringForKey(titleKey));
     button->setTitleFontName(ApplicationContext::getFont("main").font_name);
     button->setTitleFontSize(UICommonUtil::fontSize("main", 5));
+    UICommonUtil::keepTitleOnButton(button); // "Commencer" and the like stay clear of its edges
     button->setScale(1.4f);
     button->setPosition(x, 40);
     panel->addChild(button, 1);

@@ -1078,9 +1078,12 @@ void gen_pictures(const fs::path& out, const Fonts& fonts) {
         fill_circle_radial(t, 310, 310, 300, rgb(150, 95, 45), rgb(90, 50, 20));
         ring(t, 310, 310, 290, 10, rgb(60, 30, 10));
         fill_circle_radial(t, 310, 310, 250, rgb(40, 140, 75), rgb(20, 80, 40));
+        // The seat marks sit where the table items put their seats (0.09 and 0.91 of the
+        // side): centred under a free seat's "+" and an occupied seat's badge.
         for (int i = 0; i < seats; ++i) {
             float a = kPi / 2 + i * 2 * kPi / seats;
-            fill_circle(t, 310 + 270 * std::cos(a), 310 + 270 * std::sin(a), 16, rgb(230, 190, 90));
+            const float r = (0.5f - 0.09f) * 620;
+            fill_circle(t, 310 + r * std::cos(a), 310 + r * std::sin(a), 16, rgb(230, 190, 90));
         }
         png(seats == 2 ? "backgrounds/tawla-2p.png" : "backgrounds/tawla.png", t);
     }

@@ -403,13 +403,14 @@ class MousePlayer:
         return False
 
     def throw(self, t):
-        me = t["me"]
         fold = t["advice"]["fold"]
         hand = sorted(t["hand"], key=lambda c: c["id"] != fold)
         for c in hand:
             if c["id"] in self.thrown:
                 continue
-            if (c["joker"] or c["placeable"]) and me["cardsOnTable"] != 14:
+            # The rules engine's say, through the probe: a card a meld takes or a joker may
+            # have to stay in the hand.
+            if not c["throwable"]:
                 continue
             self.thrown.add(c["id"])
             if not self.drag_card("hand", c["id"], t["discard"]["at"]):

@@ -6,6 +6,7 @@
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
 #include "platform/Label.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "ui/UICommonUtil.h"
@@ -75,12 +76,9 @@ bool ConnectToServerLayer::init() {
 }
 
 void ConnectToServerLayer::listen() {
-    // A reply that arrives after the dialog is gone reaches nobody: the handle checks first,
-    // and onExit empties the slot while it is still this dialog's.
-    WeakPtr<ConnectToServerLayer> self(this);
-    GameServerProxy::getInstance()->joinServerCallback.set(owner_, [self](JoinServerResponseData reply) {
-        if (ConnectToServerLayer* layer = self.get()) layer->onJoinServerSuccess(reply);
-    });
+    // A reply that arrives after the dialog is gone reaches nobody, and onExit empties the slot
+    // while it is still this dialog's.
+    GameServerProxy::getInstance()->joinServerCallback.set(this, &ConnectToServerLayer::onJoinServerSuccess);
 }
 
 void ConnectToServerLayer::connect() {
@@ -114,16 +112,17 @@ void ConnectToServerLayer::onTimeout() {
 
 void ConnectToServerLayer::onJoinServerSuccess(const JoinServerResponseData& reply) {
     unschedule(kTimerName);
-    WeakPtr<ConnectToServerLayer> self(this);
+    // The connected callback may take the dialog away with its screen.
+    auto hide = plat::owned<>(this, [](ConnectToServerLayer& layer) { layer.setVisible(false); });
     if (reply.IsSuccess) {
         if (connectedCallback) connectedCallback();
     } else if (reply.ErrorCode == "INVALID_CLIENT_VERSION") {
         UICommonUtil::ShowBodrik(LanguageManager::getInstance()->getStringForKey("label_update_required"), 0, nullptr);
     }
-    if (ConnectToServerLayer* layer = self.get()) layer->setVisible(false);
+    hide();
 }
 
 void ConnectToServerLayer::onExit() {
     LayerColor::onExit();
-    GameServerProxy::getInstance()->joinServerCallback.clearIfOwnedBy(owner_);
+    GameServerProxy::getInstance()->joinServerCallback.clearIfOwnedBy(this);
 }

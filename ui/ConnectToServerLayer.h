@@ -7,7 +7,6 @@
 #include <string>
 
 #include "net/GameServerProxy.h"
-#include "net/ListenerSlot.h"
 #include "platform/Layer.h"
 
 namespace plat {
@@ -45,6 +44,4 @@ public:
 private:
     void listen();
     void onTimeout();
-
-    ListenerOwner owner_;
 };

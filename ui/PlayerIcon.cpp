@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Scheduler.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
@@ -18,6 +19,17 @@ using namespace plat;
 
 namespace {
 constexpr float kAvatarSide = 90;
+}
+
+PlayerIcon* PlayerIcon::create(int seat) {
+    auto* icon = new PlayerIcon();
+    icon->seat = seat;
+    if (!icon->init()) {
+        delete icon;
+        return nullptr;
+    }
+    icon->autorelease();
+    return icon;
 }
 
 bool PlayerIcon::init() {
@@ -93,19 +105,17 @@ void PlayerIcon::setPlayer(std::string id, std::string name, std::string picture
 
 void PlayerIcon::downloadAvatar(std::string id, std::string url) {
     localAvatar = FileHelper::avatarCachePath(id);
-    Files& files = Files::getInstance();
-    if (files.isFileExist(localAvatar)) {
+    if (FileHelper::isUsableCachedPicture(localAvatar)) {
         showPicture(localAvatar);
         return;
     }
+    // A picture name that is no web address (a guest's default picture, an asset) has nothing
+    // to fetch: the badge keeps the picture it shows.
+    if (!FileHelper::isFetchableUrl(url)) return;
+    Files& files = Files::getInstance();
     files.createDirectory(files.getWritablePath() + "avatars");
     // The download may end after the badge is gone: only a live badge is told.
-    WeakPtr<PlayerIcon> self(this);
-    FileHelper::downloadAndSaveFile(
-        url, localAvatar,
-        [self] {
-            if (PlayerIcon* icon = self.get()) icon->onDownloadSuccess();
-        },
+    FileHelper::downloadAndSaveFile(url, localAvatar, plat::owned<>(this, &PlayerIcon::onDownloadSuccess),
         [](const std::string&) { plat::log("error while saving image: test"); });
 }
 
@@ -113,17 +123,14 @@ void PlayerIcon::onDownloadSuccess() {
     plat::log("***************************************************on_download_success:%d, %d,  %s", isRunning() ? 1 : 0,
         static_cast<int>(getReferenceCount()), displayName.c_str());
     if (!isRunning()) return;
-    WeakPtr<PlayerIcon> self(this);
-    Director::getInstance().getScheduler().runOnEngineThread([self] {
-        if (PlayerIcon* icon = self.get()) icon->reload_avatar();
-    });
+    Director::getInstance().getScheduler().runOnEngineThread(plat::owned<>(this, &PlayerIcon::reload_avatar));
 }
 
 void PlayerIcon::reload_avatar() {
     plat::log("***************************************************reload_avatar: %s", displayName.c_str());
     try {
         localAvatar = FileHelper::avatarCachePath(userId);
-        if (Files::getInstance().isFileExist(localAvatar)) showPicture(localAvatar);
+        if (FileHelper::isUsableCachedPicture(localAvatar)) showPicture(localAvatar);
     } catch (const std::exception&) { plat::log("********************************error updating avatar"); }
 }
 

@@ -19,7 +19,9 @@ class Button;
 
 class PlayerIcon : public plat::ui::Layout {
 public:
-    PlayerIcon() = default;
+    // The badge of a seat (its ready and dealer marks stand on the seat's side), autoreleased;
+    // null when it cannot be built. The one way a badge is made.
+    static PlayerIcon* create(int seat = 0);
 
     std::string avatar;
     std::string localAvatar;
@@ -50,6 +52,7 @@ public:
     void onExit() override;
 
 private:
+    PlayerIcon() = default;
     void showPicture(const std::string& file);
     void onDownloadSuccess();
 };

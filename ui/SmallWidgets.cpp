@@ -217,7 +217,11 @@ bool ItemBox::init(std::string title, std::string image, std::string, bool enabl
     background->addChild(button);
 
     titleLabel = UICommonUtil::createLabel(title, "title", UICommonUtil::fontSize("title", 3));
-    titleLabel->setDimensions(bs.width - 10, 80);
+    // Shrunk on one line to fit clear of the tile's frame (its border is 4 points): a long
+    // title such as "Jouer hors ligne" keeps a margin on both sides, and an Arabic one is never
+    // broken into lines in the wrong order.
+    titleLabel->setDimensions(bs.width - 30, 80);
+    titleLabel->enableWrap(false);
     titleLabel->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
     titleLabel->setOverflow(LabelOverflow::Shrink);
     titleLabel->setPosition(bs.width / 2, 65);

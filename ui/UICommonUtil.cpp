@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Sprite.h"
+#include "platform/widgets/Button.h"
 #include "rules/Card.h"
 
 using namespace plat;
@@ -177,6 +178,23 @@ Label* UICommonUtil::createLabel(const std::string& text, const std::string& rol
 
 Label* UICommonUtil::createSystemLabel(const std::string& text, const std::string& role, float size) {
     return Label::createWithSystemFont(text, ApplicationContext::getFont(role).font_name, size);
+}
+
+void UICommonUtil::shrinkToWidth(Label* label, float width, float height) {
+    if (label->getContentSize().width <= width) return;
+    label->setDimensions(width, height);
+    label->setVerticalAlignment(TextVAlignment::Center);
+    label->setOverflow(LabelOverflow::Shrink);
+    label->enableWrap(false);
+}
+
+void UICommonUtil::keepTitleOnButton(ui::Button* button) {
+    const Size size = button->getContentSize();
+    Label* title = button->getTitleLabel();
+    title->setDimensions(size.width - 24, size.height - 10);
+    title->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    title->setOverflow(LabelOverflow::Shrink);
+    title->enableWrap(false);
 }
 
 Card* UICommonUtil::pickCard(const std::vector<Card*>& row, const Vec2& at) {

@@ -24,14 +24,8 @@ bool UserDetailsLayer::init() {
     topPanel->setContentSize(Size(600, S * 100));
     addChild(topPanel);
 
-    icon = new PlayerIcon();
-    icon->seat = 0;
-    if (!icon->init()) {
-        delete icon;
-        icon = nullptr;
-        return false;
-    }
-    icon->autorelease();
+    icon = PlayerIcon::create(0);
+    if (!icon) return false;
     icon->nameLabel->setVisible(false);
     icon->setScale(S);
     icon->setPosition(S * 50, S * 50);

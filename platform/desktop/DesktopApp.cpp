@@ -61,6 +61,7 @@ bool DesktopApp::open(const DesktopOptions& options) {
     });
     if (TextInput::getInstance().isActive()) window_.startTextInput();
     events_.resized = [this](int, int) { syncFrameSize(); };
+    events_.exposed = [this]() { renderer_.windowExposed(); };
     events_.quit = [this]() { running_ = false; };
     events_.hidden = [this]() {
         logInfo("desktop: window minimised");
@@ -115,8 +116,17 @@ bool DesktopApp::frame(float dt, bool present) {
     bool alive = window_.pollEvents(events_);
     Director& d = Director::getInstance();
     if (d.isAnimating()) d.step(dt);
-    if (present) window_.swap();
+    if (present) this->present();
     return alive;
+}
+
+bool DesktopApp::present() {
+    if (!open_ || !renderer_.hasFrameToShow()) return false;
+    std::function<bool(int, int, int, int)> region;
+    if (window_.canShowRegions())
+        region = [this](int x, int y, int w, int h) { return window_.showRegion(x, y, w, h); };
+    if (renderer_.present(region)) window_.swap();
+    return true;
 }
 
 void DesktopApp::run(const std::function<bool(double elapsed)>& afterFrame) {
@@ -136,8 +146,8 @@ void DesktopApp::run(const std::function<bool(double elapsed)>& afterFrame) {
         Director& d = Director::getInstance();
         if (d.isAnimating()) d.step(float(dt));
         if (afterFrame && !afterFrame(elapsed)) running_ = false;
-        window_.swap();
-        if (!firstFrameShown_) {
+        // A frame in which nothing changed is not shown again.
+        if (present() && !firstFrameShown_) {
             firstFrameShown_ = true;
             logInfo("desktop: first frame shown");
         }

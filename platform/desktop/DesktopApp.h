@@ -35,13 +35,17 @@ public:
 
     // Runs frames until the window closes, quit() is called, or `afterFrame` returns false.
     // `afterFrame` runs after each frame is drawn and before it is shown, with the seconds run
-    // so far, so a screenshot taken there holds that frame.
+    // so far, so a screenshot taken there holds that frame. Input is polled and the director
+    // stepped at its animation interval; only frames that changed something are drawn and shown.
     void run(const std::function<bool(double elapsed)>& afterFrame = {});
     void quit() { running_ = false; }
 
-    // One frame of `dt` seconds: events, director step, draw; `present` shows it.
+    // One frame of `dt` seconds: events, director step, draw; `present` shows it (see present()).
     // Returns false once the window was asked to close.
     bool frame(float dt, bool present = true);
+    // Shows the frame last drawn, when the window does not show it yet: a frame in which nothing
+    // changed draws nothing and is not shown (swapped) again. Returns whether it swapped.
+    bool present();
 
     // Saves the frame just drawn (the design area at window resolution) as a PNG.
     bool saveScreenshot(const std::string& path);

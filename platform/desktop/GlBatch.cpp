@@ -20,10 +20,22 @@ struct PictureEntryPoints {
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
     PFNGLBLENDFUNCSEPARATEPROC blendFuncSeparate = nullptr;
+    // The kept frame's stencil buffer, and its quicker copy to the window (optional).
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    PFNGLCLIPCONTROLPROC clipControl = nullptr;
 
     bool complete() const {
         return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferTexture2D
             && checkFramebufferStatus && blendFuncSeparate;
+    }
+    bool renderbuffers() const {
+        return genRenderbuffers && deleteRenderbuffers && bindRenderbuffer && renderbufferStorage
+            && framebufferRenderbuffer && blitFramebuffer && clipControl;
     }
 };
 PictureEntryPoints gl;
@@ -61,11 +73,20 @@ bool GlBatch::init() {
     lookUp(gl.framebufferTexture2D, "glFramebufferTexture2D", "glFramebufferTexture2DEXT");
     lookUp(gl.checkFramebufferStatus, "glCheckFramebufferStatus", "glCheckFramebufferStatusEXT");
     lookUp(gl.blendFuncSeparate, "glBlendFuncSeparate", "glBlendFuncSeparateEXT");
+    lookUp(gl.genRenderbuffers, "glGenRenderbuffers", "glGenRenderbuffersEXT");
+    lookUp(gl.deleteRenderbuffers, "glDeleteRenderbuffers", "glDeleteRenderbuffersEXT");
+    lookUp(gl.bindRenderbuffer, "glBindRenderbuffer", "glBindRenderbufferEXT");
+    lookUp(gl.renderbufferStorage, "glRenderbufferStorage", "glRenderbufferStorageEXT");
+    lookUp(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer", "glFramebufferRenderbufferEXT");
+    lookUp(gl.blitFramebuffer, "glBlitFramebuffer", "glBlitFramebufferEXT");
+    lookUp(gl.clipControl, "glClipControl", "glClipControlARB");
     pictures_ = gl.complete();
+    renderbuffers_ = pictures_ && gl.renderbuffers();
     return ready_;
 }
 
 void GlBatch::shutdown() {
+    deleteKeptFrame();
     if (white_) {
         deleteTexture(white_);
         white_ = 0;
@@ -73,10 +94,22 @@ void GlBatch::shutdown() {
     ready_ = false;
 }
 
-void GlBatch::beginFrame(
-    int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH, const float clear[4]) {
+void GlBatch::setUpperLeftOrigin(bool on) {
+    if (gl.clipControl && on != upperLeft_) gl.clipControl(on ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    upperLeft_ = on;
+}
+
+void GlBatch::resetCounters() {
     drawCalls_ = 0;
     filled_ = 0;
+}
+
+void GlBatch::beginFrame(
+    int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH, const float clear[4]) {
+    resetCounters();
+    if (pictures_) gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetFramebuffer_ = 0;
+    setUpperLeftOrigin(false);
     designW_ = designW;
     designH_ = designH;
     verts_.clear();
@@ -113,6 +146,7 @@ void GlBatch::beginFrame(
     vp_[1] = vpY;
     vp_[2] = vpW;
     vp_[3] = vpH;
+    for (int i = 0; i < 4; ++i) targetViewport_[i] = targetScissor_[i] = vp_[i];
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, designW, 0, designH, -1, 1);
@@ -191,13 +225,16 @@ bool GlBatch::opaqueCoverFirst() const {
 void GlBatch::settleClear() {
     if (!clearPending_) return;
     clearPending_ = false;
+    // The kept frame's stencil is cleared level by level where a clip starts (beginStencil), which
+    // is all the stencil test reads; clearing it whole as well would only write memory.
+    const bool kept = targetFramebuffer_ != 0;
     if (opaqueCoverFirst()) {
-        glClear(GL_STENCIL_BUFFER_BIT);
+        if (!kept) glClear(GL_STENCIL_BUFFER_BIT);
         return;
     }
     glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    filled_ += double(vp_[2]) * vp_[3];
+    glClear(kept ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    filled_ += double(targetScissor_[2]) * targetScissor_[3];
 }
 
 void GlBatch::flush() {
@@ -366,6 +403,7 @@ bool GlBatch::beginPicture(Picture& p) {
     glDisable(GL_STENCIL_TEST);
     glViewport(0, 0, p.w, p.h);
     glScissor(0, 0, p.w, p.h);
+    if (targetFramebuffer_) setUpperLeftOrigin(false); // pictures are drawn as in the window
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     if (blend_ != GlBlend::Opaque) applyBlend(blend_); // the picture's blending
@@ -376,10 +414,11 @@ bool GlBatch::endPicture() {
     if (!recording_) return false;
     flush();
     while (!clips_.empty()) endClip();
-    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
     recording_ = nullptr;
-    glViewport(vp_[0], vp_[1], vp_[2], vp_[3]);
-    glScissor(vp_[0], vp_[1], vp_[2], vp_[3]);
+    glViewport(targetViewport_[0], targetViewport_[1], targetViewport_[2], targetViewport_[3]);
+    glScissor(targetScissor_[0], targetScissor_[1], targetScissor_[2], targetScissor_[3]);
+    if (targetFramebuffer_) setUpperLeftOrigin(true);
     clips_.swap(windowClips_);
     windowClips_.clear();
     applyStencilTest();
@@ -414,20 +453,159 @@ void GlBatch::deletePicture(Picture& p) {
     p = Picture{};
 }
 
-bool GlBatch::readViewport(std::vector<std::uint8_t>& out, int& w, int& h) {
+bool GlBatch::readViewport(std::vector<std::uint8_t>& out, int& w, int& h, bool kept) {
     flush();
-    w = vp_[2];
-    h = vp_[3];
+    if (kept && !kept_.framebuffer) return false;
+    // The kept frame's viewport is where the last pass drew (vp_); the window's that of its frame.
+    const int* at = kept ? kept_.vp : vp_;
+    w = at[2];
+    h = at[3];
     if (w <= 0 || h <= 0) return false;
     std::vector<std::uint8_t> raw(std::size_t(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(vp_[0], vp_[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (pictures_) gl.bindFramebuffer(GL_FRAMEBUFFER, kept ? kept_.framebuffer : 0);
+    glReadPixels(at[0], at[1], w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (pictures_) gl.bindFramebuffer(GL_FRAMEBUFFER, recording_ ? recording_->framebuffer : targetFramebuffer_);
     if (glGetError() != GL_NO_ERROR) return false;
     out.resize(raw.size());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&out[std::size_t(h - 1 - y) * w * 4], &raw[std::size_t(y) * w * 4], std::size_t(w) * 4);
+    if (kept) // its rows are from the top already
+        out.swap(raw);
+    else
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&out[std::size_t(h - 1 - y) * w * 4], &raw[std::size_t(y) * w * 4], std::size_t(w) * 4);
     for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255; // the window has no transparency
     return true;
+}
+
+bool GlBatch::ensureKeptFrame(int w, int h, bool& fresh) {
+    fresh = false;
+    if (!ready_ || !keptFrameAvailable() || w <= 0 || h <= 0) return false;
+    if (kept_.framebuffer && kept_.w == w && kept_.h == h) return true;
+    flush();
+    deleteKeptFrame();
+    fresh = true;
+    GLuint tex = 0, fb = 0, rb = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    gl.genFramebuffers(1, &fb);
+    gl.genRenderbuffers(1, &rb);
+    kept_ = KeptFrame{fb, tex, rb, w, h, {0, 0, 0, 0}};
+    gl.bindFramebuffer(GL_FRAMEBUFFER, fb);
+    gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, rb);
+    // A stencil of its own where the driver has one, else the stencil of a depth-stencil buffer.
+    gl.renderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, w, h);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+    bool complete = glGetError() == GL_NO_ERROR && gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete) {
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb);
+        gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb);
+        complete = glGetError() == GL_NO_ERROR && gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (complete) {
+        // The letterbox bars are never drawn into: black from the start.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    gl.bindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_ == fb ? 0 : targetFramebuffer_);
+    if (!complete) {
+        deleteKeptFrame();
+        renderbuffers_ = false; // not to be tried again each frame
+        return false;
+    }
+    return true;
+}
+
+void GlBatch::deleteKeptFrame() {
+    if (kept_.framebuffer && gl.deleteFramebuffers) {
+        if (targetFramebuffer_ == kept_.framebuffer) {
+            gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            targetFramebuffer_ = 0;
+            setUpperLeftOrigin(false);
+        }
+        GLuint fb = kept_.framebuffer;
+        gl.deleteFramebuffers(1, &fb);
+    }
+    if (kept_.stencil && gl.deleteRenderbuffers) {
+        GLuint rb = kept_.stencil;
+        gl.deleteRenderbuffers(1, &rb);
+    }
+    if (kept_.texture) {
+        GLuint tex = kept_.texture;
+        glDeleteTextures(1, &tex);
+    }
+    kept_ = KeptFrame{};
+}
+
+void GlBatch::beginKeptPass(int vpX, int vpY, int vpW, int vpH, int x, int y, int w, int h, float designW,
+    float designH, const float clear[4]) {
+    if (!kept_.framebuffer) return;
+    designW_ = designW;
+    designH_ = designH;
+    verts_.clear();
+    clips_.clear();
+    writingStencil_ = false;
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, kept_.framebuffer);
+    targetFramebuffer_ = kept_.framebuffer;
+    // The kept frame is the window's buffer as the driver holds it: the same size, the first row
+    // at the top, the viewport where the window's lies. The rasteriser then meets every triangle
+    // in the same coordinates as in the window and gives the same pixels.
+    setUpperLeftOrigin(true);
+    const int top = kept_.h - vpY - vpH;
+    vp_[0] = vpX;
+    vp_[1] = top;
+    vp_[2] = vpW;
+    vp_[3] = vpH;
+    glViewport(vpX, top, vpW, vpH);
+    for (int i = 0; i < 4; ++i) kept_.vp[i] = vp_[i];
+    glEnable(GL_SCISSOR_TEST);
+    const int sx = vpX + x, sy = top + (vpH - y - h);
+    glScissor(sx, sy, w, h);
+    for (int i = 0; i < 4; ++i) targetViewport_[i] = vp_[i];
+    targetScissor_[0] = sx;
+    targetScissor_[1] = sy;
+    targetScissor_[2] = w;
+    targetScissor_[3] = h;
+    for (int i = 0; i < 4; ++i) clearColor_[i] = clear[i];
+    clearPending_ = true;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, designW, 0, designH, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void GlBatch::presentKeptFrame() { presentKeptRegion(0, 0, kept_.w, kept_.h); }
+
+void GlBatch::presentKeptRegion(int x, int y, int w, int h) {
+    if (!kept_.framebuffer || w <= 0 || h <= 0) return;
+    flush();
+    setUpperLeftOrigin(false);
+    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, kept_.framebuffer);
+    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    // Turned the right way up on the way (the kept frame's first row is the top one): a copy,
+    // pixel for pixel.
+    const int top = kept_.h - y - h;
+    gl.blitFramebuffer(x, top, x + w, top + h, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    targetFramebuffer_ = 0;
 }
 
 } // namespace plat::desktop

@@ -29,10 +29,31 @@ public:
     bool init();
     void shutdown();
 
-    // Starts a frame: clears the window black, then the viewport with the clear colour.
+    // Starts a frame in the window: clears the window black, then the viewport with the clear colour.
     void beginFrame(int windowW, int windowH, int vpX, int vpY, int vpW, int vpH, float designW, float designH,
         const float clear[4]);
     void endFrame() { flush(); }
+    // Draw calls and pixels written count from here (beginFrame does it).
+    void resetCounters();
+
+    // The kept frame: an offscreen colour buffer the size of the viewport, with a stencil buffer,
+    // that holds the last frame between frames, so that a frame redraws only what changed.
+    bool keptFrameAvailable() const { return pictures_ && renderbuffers_; }
+    // Makes (or resizes) it to the window's size; false when the context cannot. `fresh` tells
+    // whether it was made anew (only its letterbox bars are drawn then: black).
+    bool ensureKeptFrame(int windowW, int windowH, bool& fresh);
+    void deleteKeptFrame();
+    bool hasKeptFrame() const { return kept_.framebuffer != 0; }
+    // Starts drawing into the kept frame, whose viewport lies where the window's does, inside the
+    // rectangle (x, y, w, h) of viewport pixels (origin bottom left), which is cleared with the
+    // clear colour first (unless the first draw covers the whole area with opaque pixels, as in
+    // the window). End it with endFrame().
+    void beginKeptPass(int vpX, int vpY, int vpW, int vpH, int x, int y, int w, int h, float designW, float designH,
+        const float clear[4]);
+    // Copies the kept frame (or a rectangle of it, in window pixels from the bottom left) into the
+    // window's back buffer.
+    void presentKeptFrame();
+    void presentKeptRegion(int x, int y, int w, int h);
 
     // Appends triangles (3 vertices each) drawn with `texture` (0: plain colour).
     void triangles(const GlVertex* v, std::size_t count, unsigned texture, GlBlend blend);
@@ -70,8 +91,8 @@ public:
     void showPicture(const Picture& p);
     static void deletePicture(Picture& p);
 
-    // Reads the viewport as RGBA rows, top row first.
-    bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h);
+    // Reads the viewport (of the window, or the kept frame when `kept`) as RGBA rows, top row first.
+    bool readViewport(std::vector<std::uint8_t>& out, int& w, int& h, bool kept = false);
 
     std::size_t drawCalls() const { return drawCalls_; }
     // Pixels written since beginFrame, clears included, as a share of the viewport's pixels
@@ -107,6 +128,18 @@ private:
     float designW_ = 1600, designH_ = 900;
     bool ready_ = false;
     bool pictures_ = false;
+    bool renderbuffers_ = false;
+    struct KeptFrame {
+        unsigned framebuffer = 0, texture = 0, stencil = 0;
+        int w = 0, h = 0;
+        int vp[4] = {0, 0, 0, 0}; // where the last pass drew
+    } kept_;
+    // Where drawing goes outside a picture's recording: the framebuffer (0: the window), its
+    // viewport and scissor rectangle.
+    unsigned targetFramebuffer_ = 0;
+    bool upperLeft_ = false; // the clip origin: the kept frame is drawn with its first row at the top
+    void setUpperLeftOrigin(bool on);
+    int targetViewport_[4] = {0, 0, 0, 0}, targetScissor_[4] = {0, 0, 0, 0};
     // The recording in progress and what it set aside of the window's drawing.
     Picture* recording_ = nullptr;
     bool recordingSpoiled_ = false, recordingFirstDraw_ = false, windowClearPending_ = false;

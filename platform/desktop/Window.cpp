@@ -2,10 +2,22 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/Director.h"
 #include "platform/Log.h"
 
 namespace plat::desktop {
+namespace {
+
+// GLX entry points for showing part of the back buffer, looked up once a context is current (on
+// X11 only; X types are kept opaque).
+using GetCurrentDisplay = void* (*)();
+using GetCurrentDrawable = unsigned long (*)();
+using QueryExtensionsString = const char* (*)(void* display, int screen);
+using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+
+} // namespace
 
 Window::~Window() { close(); }
 
@@ -50,10 +62,33 @@ bool Window::open(const std::string& title, int width, int height, bool resizabl
     SDL_GL_SetSwapInterval(0);
     refreshSize();
     SDL_StopTextInput();
+    findRegionCopy();
+    return true;
+}
+
+void Window::findRegionCopy() {
+    copySubBuffer_ = nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    auto display = reinterpret_cast<GetCurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    auto drawable = reinterpret_cast<GetCurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    auto query = reinterpret_cast<QueryExtensionsString>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!display || !drawable || !query) return;
+    display_ = display();
+    drawable_ = drawable();
+    const char* extensions = display_ ? query(display_, 0) : nullptr;
+    if (!drawable_ || !extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return;
+    copySubBuffer_ = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+}
+
+bool Window::showRegion(int x, int y, int w, int h) {
+    if (!window_ || !copySubBuffer_ || w <= 0 || h <= 0) return false;
+    reinterpret_cast<CopySubBuffer>(copySubBuffer_)(display_, drawable_, x, y, w, h);
     return true;
 }
 
 void Window::close() {
+    copySubBuffer_ = nullptr;
     if (gl_) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
         gl_ = nullptr;
@@ -103,6 +138,7 @@ bool Window::pollEvents(const WindowEvents& ev) {
                         hidden_ = false;
                         if (ev.shown) ev.shown();
                     }
+                    if (ev.exposed) ev.exposed();
                 } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                     running = false;
                     if (ev.quit) ev.quit();

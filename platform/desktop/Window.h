@@ -17,6 +17,8 @@ struct WindowEvents {
     std::function<void(int w, int h)> resized; // drawable pixels
     // The window was minimised or hidden, and shown again (each reported once per change).
     std::function<void()> hidden, shown;
+    // The window's contents were lost (uncovered, shown again) and are to be shown anew.
+    std::function<void()> exposed;
 };
 
 class Window {
@@ -30,10 +32,15 @@ public:
     bool open(const std::string& title, int width, int height, bool resizable = true);
     void close();
     bool isOpen() const { return window_ != nullptr; }
+    SDL_Window* handle() const { return window_; }
 
     // Handles every pending event; returns false once the window was asked to close.
     bool pollEvents(const WindowEvents& ev);
     void swap();
+    // Shows one rectangle of the back buffer (drawable pixels, origin bottom left) without a swap,
+    // where the GL driver can (GLX_MESA_copy_sub_buffer); false where it cannot.
+    bool canShowRegions() const { return copySubBuffer_ != nullptr; }
+    bool showRegion(int x, int y, int w, int h);
     void setTitle(const std::string& title);
     void startTextInput();
     void stopTextInput();
@@ -46,7 +53,12 @@ public:
     void refreshSize();
 
 private:
+    void findRegionCopy();
+
     SDL_Window* window_ = nullptr;
+    void* copySubBuffer_ = nullptr;
+    void* display_ = nullptr;
+    unsigned long drawable_ = 0;
     void* gl_ = nullptr;
     bool ownsVideo_ = false;
     int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;

@@ -60,6 +60,15 @@ const Value* array(const Value& parent, const char* name) {
     return &it->value;
 }
 
+// Every sign-in of a test identity is an account of its own: one without a user id (missing,
+// empty or not a text) would share the empty id with every other such sign-in, so it is no
+// test identity at all and its sign-in fails.
+bool hasAnId(const char* who, const std::string& id) {
+    if (!id.empty()) { return true; }
+    logWarning("services settings: the %s has no user id (a text), so there is none to sign in", who);
+    return false;
+}
+
 } // namespace
 
 ServicesSettings ServicesSettings::defaults() {
@@ -134,17 +143,17 @@ bool ServicesSettings::parse(const std::string& json, ServicesSettings& out) {
     if (const Value* fb = object(doc, "facebook")) {
         readBool(*fb, "logged_in", out.facebookLoggedIn);
         if (const Value* user = object(*fb, "user")) {
-            out.facebookHasUser = true;
             readString(*user, "id", out.facebookUser.id);
             readString(*user, "name", out.facebookUser.name);
             readString(*user, "picture_url", out.facebookUser.pictureUrl);
+            out.facebookHasUser = hasAnId("facebook user", out.facebookUser.id);
         }
     }
     if (const Value* games = object(doc, "play_games")) {
         readBool(*games, "authorized", out.gamesAuthorized);
         if (const Value* player = object(*games, "player")) {
-            out.gamesHasPlayer = true;
             readString(*player, "id", out.gamesPlayer.id);
+            out.gamesHasPlayer = hasAnId("play games player", out.gamesPlayer.id);
             readString(*player, "name", out.gamesPlayer.name);
             readString(*player, "avatar_url", out.gamesPlayer.avatarUrlIconRes);
             out.gamesPlayer.avatarUrlHiRes = out.gamesPlayer.avatarUrlIconRes;

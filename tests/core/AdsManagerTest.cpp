@@ -82,15 +82,23 @@ TEST_F(AdsManagerTest, OnlyDidDismissRunsTheDismissCallback) {
     EXPECT_TRUE(rewards.empty());
 }
 
-TEST_F(AdsManagerTest, RewardsWithoutAPositiveAmountChangeNothing) {
+// A video watched to its end is reported whatever it pays (the home screen counts it and
+// credits only an amount of 1 or more); one without a positive amount is logged.
+TEST_F(AdsManagerTest, EveryRewardReachesTheCallbackWhateverItsAmount) {
+    plat::LogCapture logs;
     listener()->reward("coin_reward", "coin", 0.0);
     listener()->reward("coin_reward", "coin", -25.0);
     listener()->reward("coin_reward", "coin", std::nan(""));
     pump();
-    EXPECT_TRUE(rewards.empty());
+    ASSERT_EQ(rewards.size(), 3u);
+    EXPECT_EQ(rewards[1], std::make_pair(std::string("coin"), -25.0));
+    EXPECT_TRUE(std::isnan(rewards[2].second));
+    EXPECT_EQ(logs.count("reward of coin with no positive amount"), 3u);
+    rewards.clear();
     manager->rewardCallback = nullptr;
     listener()->reward("coin_reward", "coin", 25.0); // no callback: ignored
     pump();
+    EXPECT_TRUE(rewards.empty());
 }
 
 TEST_F(AdsManagerTest, FailedLoadIsCachedAgainFiveSecondsLaterPerUnit) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Log.h"
+#include "platform/plugins/DesktopServices.h"
 #include "platform/plugins/ServicesSettings.h"
 
 namespace {
@@ -61,6 +62,26 @@ TEST(ServicesSettings, ParseReadsEachSectionAndKeepsDefaultsForBadMembers) {
     EXPECT_FALSE(ServicesSettings::parse("[1, 2]", untouched));
     EXPECT_FALSE(ServicesSettings::parse("{oops", untouched));
     EXPECT_EQ(untouched.adUnits.size(), 2u);
+}
+
+// A test identity whose user id is no text (or empty) would sign in with the empty id, which
+// every such sign-in shares: it is refused as a missing identity is.
+TEST(ServicesSettings, ATestIdentityWithoutATextIdIsNoIdentity) {
+    for (const char* id : {R"("id": 42,)", R"("id": "",)", R"("id": null,)", ""}) {
+        SCOPED_TRACE(id);
+        plat::LogCapture logs;
+        ServicesSettings s = ServicesSettings::defaults();
+        ASSERT_TRUE(ServicesSettings::parse(std::string(R"({"facebook": {"logged_in": true, "user": {)") + id
+                + R"( "name": "A"}}, "play_games": {"authorized": true, "player": {)" + id + R"( "name": "B"}}})",
+            s));
+        EXPECT_FALSE(s.facebookHasUser);
+        EXPECT_FALSE(s.gamesHasPlayer);
+        EXPECT_TRUE(logs.contains("the facebook user has no user id"));
+        EXPECT_TRUE(logs.contains("the play games player has no user id"));
+        // Signed in as a missing identity: refused.
+        plat::DesktopFacebookPlugin fb(s);
+        EXPECT_FALSE(fb.isLoggedIn());
+    }
 }
 
 } // namespace

@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
 #include <deque>
+#include <fstream>
+#include <iterator>
 
 #include "core/UserDataManager.h"
 #include "platform/Log.h"
@@ -33,6 +39,26 @@ public:
     std::vector<WalletChange> walletRequests;
     std::deque<WalletCallback> walletReplies;
 };
+
+// A kill point for the store: the rename that would put in place a version of the file
+// holding `killAtRenameOf` ends the process instead, as a kill right then would, with the
+// status 10 + the wallet requests sent so far.
+std::string killAtRenameOf;
+const ScriptedAccountBackend* requestsSoFar = nullptr;
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (!killAtRenameOf.empty()) {
+        std::ifstream in(from, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find(killAtRenameOf) != std::string::npos)
+            _exit(10 + static_cast<int>(requestsSoFar ? requestsSoFar->walletRequests.size() : 0));
+    }
+    return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+namespace {
 
 class UserDataManagerTest : public CoreTest {
 protected:
@@ -92,6 +118,45 @@ TEST_F(UserDataManagerTest, DailyCoinsOncePerUtcDay) {
     // Another account has its own day.
     signIn(3, "bob");
     EXPECT_EQ(data.getTodayCoinsToClaim(), 200);
+}
+
+// The process is killed while the claim is being stored, at the rename of each store write;
+// the next start reads what it left and claims again. Wherever the kill falls, today's coins
+// are paid at most once over both runs (offline a pending amount, online a request to the
+// back end), and the day ends claimed.
+TEST_F(UserDataManagerTest, AClaimKilledWhileItIsStoredPaysAtMostOnce) {
+    for (const bool online : {false, true}) {
+        for (const char* killAt : {"last_day_claimed_coin", "pending_coin"}) {
+            SCOPED_TRACE(std::string(killAt) + (online ? " online" : " offline"));
+            plat::KeyValueStore& kv = plat::KeyValueStore::getInstance();
+            kv.clear();
+            ApplicationContext::OnlineState.online = online;
+            int requestsBeforeTheKill = -1;
+            EXPECT_EXIT(
+                {
+                    killAtRenameOf = killAt;
+                    requestsSoFar = backend;
+                    data.claimDailyCoins();
+                    _exit(0); // the write never came: nothing to kill
+                },
+                [&](int status) {
+                    if (!WIFEXITED(status)) return false;
+                    if (WEXITSTATUS(status) >= 10) requestsBeforeTheKill = WEXITSTATUS(status) - 10;
+                    return WEXITSTATUS(status) == 0 || WEXITSTATUS(status) >= 10;
+                },
+                "");
+            if (requestsBeforeTheKill < 0) continue; // this write does not happen in this mode
+            kv.open(kv.getFilePath());
+            data.claimDailyCoins();
+            EXPECT_FALSE(data.claimDailyCoins());
+            EXPECT_EQ(data.getTodayCoinsToClaim(), 0);
+            const int paid = 200 * (requestsBeforeTheKill + static_cast<int>(backend->walletRequests.size()))
+                + std::max(0, stored("p2_alice_pending_coin", 0));
+            EXPECT_LE(paid, 200);
+            backend->walletRequests.clear();
+            backend->walletReplies.clear();
+        }
+    }
 }
 
 TEST_F(UserDataManagerTest, VideoCountsFollowTheUtcDayAndSurviveARestart) {

@@ -62,36 +62,36 @@ bool handledByTheClient(int type) {
     }
 }
 
-void checkPayload(int type, void* payload) {
+// The record of kind K, which must be there.
+template <MessageTypes K> const PayloadType<K>& record(const MessagePayload& payload) {
+    const PayloadType<K>* found = payload.get<K>();
+    if (!found) std::abort();
+    return *found;
+}
+
+void checkPayload(int type, const MessagePayload& payload) {
     switch (type) {
         case 22:
+            for (const User& u : record<MessageTypes::JoinLobbyNotification>(payload)) touch(u);
+            return;
         case 25:
-            if (!payload) std::abort();
-            for (const User& u : *static_cast<const std::vector<User>*>(payload)) touch(u);
+            for (const User& u : record<MessageTypes::LeaveLobbyNotification>(payload)) touch(u);
             return;
-        case 35:
-        case 38:
-        case 61:
-            if (!payload) std::abort();
-            touch(*static_cast<const User*>(payload));
-            return;
+        case 35: touch(record<MessageTypes::JoinRoomNotification>(payload)); return;
+        case 38: touch(record<MessageTypes::LeaveRoomNotification>(payload)); return;
+        case 61: touch(record<MessageTypes::PlayerReadyNotification>(payload)); return;
         case 41:
-            if (!payload) std::abort();
-            for (const Room& r : *static_cast<const std::vector<Room>*>(payload)) touch(r);
+            for (const Room& r : record<MessageTypes::SearchRoomsResponse>(payload)) touch(r);
             return;
-        case 43:
-            if (!payload) std::abort();
-            touch(*static_cast<const Room*>(payload));
-            return;
+        case 43: touch(record<MessageTypes::RoomInvitation>(payload)); return;
         case 55:
-            if (!payload) std::abort();
-            for (const auto& [k, v] : static_cast<const GenericRequestData*>(payload)->Items) {
+            for (const auto& [k, v] : record<MessageTypes::RewardNotification>(payload).Items) {
                 touch(k);
                 touch(v);
             }
             return;
         default:
-            if (payload) std::abort();
+            if (!payload.empty()) std::abort();
     }
 }
 
@@ -118,14 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto maybeReset = [&] {
         if (++replies == resetAt) client.reset();
     };
-    client.lobbyActionDoneCallback = [&](MessageTypes type, const std::string& id, void* payload) {
+    client.lobbyActionDoneCallback = [&](MessageTypes type, const std::string& id, const MessagePayload& payload) {
         touch(id);
         checkPayload(toInt(type), payload);
         maybeReset();
     };
-    client.lobbyActionFailedCallback = [&](MessageTypes, const std::string& text, void* payload) {
+    client.lobbyActionFailedCallback = [&](MessageTypes, const std::string& text, const MessagePayload& payload) {
         touch(text);
-        if (payload) std::abort();
+        if (!payload.empty()) std::abort();
         maybeReset();
     };
     client.serverMessageCallback = [&](WSMessage* message) {

@@ -6,6 +6,7 @@
 #include "core/LanguageManager.h"
 #include "lobby/LobbyChatLayer.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabControl.h"
@@ -64,8 +65,11 @@ TEST_F(ChatPanel, PredefinedTextsRunFromOneUntilTheFirstMissingKey) {
     for (const Case& c :
         {Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 12}, Case{{1, 2, 3, 4, 6, 7}, 4}, Case{{2, 3}, 0}}) {
         predefined(c.keys);
+        plat::LogCapture logs;
         LobbyChatLayer* chat = make();
         EXPECT_EQ(chat->predefinedList->getItems().size(), c.rows);
+        // The key that ends the series is looked for, not asked for: no missing-key line.
+        EXPECT_FALSE(logs.contains("lobby_chat_")) << logs.text();
         if (c.rows) {
             auto* first = chat->predefinedList->getItem(0);
             EXPECT_EQ(first->getName(), "lobby_chat_1");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby/RoomItemLayout.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
@@ -79,6 +80,38 @@ TEST_F(RoomItem, SeatsFollowTheTableSizeAndNeverExceedFourSpots) {
             EXPECT_NEAR(item->seatIcons.at(static_cast<int>(s))->getPosition().y, c.spots[s].y + 16, 0.01);
         }
         item->removeFromParent();
+    }
+}
+
+// The table pictures' gold seat marks lie centred under the seats' "+": none peeks out beside
+// a free seat's button.
+TEST_F(RoomItem, TheTablePicturesSeatMarksLieUnderTheSeats) {
+    struct Case {
+        const char* picture;
+        std::vector<Vec2> spots;
+    };
+    const std::vector<Vec2> four = {{310, 55.8f}, {564.2f, 310}, {310, 564.2f}, {55.8f, 310}};
+    for (const Case& c :
+        {Case{"backgrounds/tawla-2p.png", {{310, 55.8f}, {310, 564.2f}}}, Case{"backgrounds/tawla.png", four}}) {
+        SCOPED_TRACE(c.picture);
+        plat::Image image;
+        ASSERT_TRUE(image.initWithFile(c.picture));
+        ASSERT_EQ(image.getWidth(), 620);
+        const auto gold = [&](float x, float y) { // item points, y up
+            const int px = static_cast<int>(x), py = 619 - static_cast<int>(y);
+            const uint8_t* p = &image.getPixels()[(static_cast<size_t>(py) * 620 + px) * 4];
+            return p[0] == 230 && p[1] == 190 && p[2] == 90;
+        };
+        size_t golden = 0;
+        for (int y = 0; y < 620; ++y)
+            for (int x = 0; x < 620; ++x) golden += gold(static_cast<float>(x), static_cast<float>(y));
+        size_t underSeats = 0;
+        for (const Vec2& at : c.spots) {
+            EXPECT_TRUE(gold(at.x, at.y)) << at.x << "," << at.y;
+            for (int dy = -20; dy <= 20; ++dy)
+                for (int dx = -20; dx <= 20; ++dx) underSeats += gold(at.x + dx, at.y + dy);
+        }
+        EXPECT_EQ(underSeats, golden) << "a seat mark outside the seats' middle";
     }
 }
 

@@ -9,10 +9,10 @@
 #include "core/ApplicationContext.h"
 #include "core/ArabicSupport.h"
 #include "core/UserDataManager.h"
+#include "core/VideoRewards.h"
 #include "menus/HiLoScene.h"
 #include "menus/HomeScene.h"
 #include "menus/MainSettingsLayer.h"
-#include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
 #include "menus/RSPScene.h"
 #include "menus/StoreLayer.h"
@@ -20,6 +20,7 @@
 #include "platform/Director.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/widgets/Button.h"
@@ -349,7 +350,7 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited) {
     app().show(HomeScene::createScene());
     HomeScene* second = home();
     ASSERT_NE(second, h);
-    EXPECT_TRUE(holdsOwnCallback(manager->dismissCallback, second));
+    EXPECT_TRUE(plat::holdsOwned(manager->dismissCallback, second));
 
     // The table (any other scene) replaces the home: a reward arriving then is credited.
     app().show(Scene::create());
@@ -360,11 +361,32 @@ TEST_F(Home, ARewardAfterTheHomeLeftIsStillCredited) {
     EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
 
     // A huge amount is clamped before it becomes a number of coins.
-    EXPECT_EQ(HomeScene::creditVideoReward("coin", 1e300), INT_MAX);
+    EXPECT_EQ(videorewards::credit("coin", 1e300), INT_MAX);
     EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), INT_MAX);
-    EXPECT_EQ(HomeScene::creditVideoReward("coin", 0.5), 0);
-    EXPECT_EQ(HomeScene::creditVideoReward("token", std::nan("")), 0);
-    EXPECT_EQ(HomeScene::creditVideoReward("stars", 10), 0);
+}
+
+// A video watched counts against the day's limit whatever it pays; below 1 it credits nothing.
+TEST_F(Home, AVideoRewardBelowOneCreditsNothingButCountsTheVideo) {
+    signInAsGuest();
+    HomeScene* h = runHome();
+    int videos = 0;
+    for (double amount : {0.5, 0.0, -3.0, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(amount);
+        rewardVideo("coin_reward", "coin", amount);
+        app().step();
+        ++videos;
+        EXPECT_EQ(ApplicationContext::Wallet.getTotalCoins(), 0);
+        EXPECT_EQ(ApplicationContext::CurrentUser->coinVideosToday, videos);
+        EXPECT_EQ(h->coinVideoCount->getString(), std::to_string(20 - videos));
+        dismissVideo("coin_reward");
+        EXPECT_EQ(h->coinsViewer->total, 0);
+    }
+    EXPECT_EQ(UserDataManager::getInstance()->getTodayVideosWatched("coin"), videos);
+    EXPECT_EQ(videorewards::credit("token", 0.5), 0);
+    EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
+    // Another currency is no video reward: nothing counted.
+    EXPECT_EQ(videorewards::credit("stars", 10), -1);
+    EXPECT_EQ(ApplicationContext::CurrentUser->tokenVideosToday, 1);
 }
 
 TEST_F(Home, TheOnlineTileDependsOnWhoIsPlaying) {

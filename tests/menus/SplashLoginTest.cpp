@@ -6,12 +6,12 @@
 #include "core/UserPreference.h"
 #include "menus/HomeScene.h"
 #include "menus/LoginLayer.h"
-#include "menus/OwnedCallback.h"
 #include "menus/SplashScene.h"
 #include "net/AuthenticationManager.h"
 #include "platform/Director.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
+#include "platform/Owned.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/widgets/Button.h"
@@ -168,6 +168,19 @@ TEST_F(SplashLogin, AStoredProviderWhoseSignInFailsEndsAsGuest) {
     EXPECT_EQ(storedProvider(), 1);
 }
 
+// Chosen from the buttons, a failed social sign-in falls back to the guest too, and says so.
+TEST_F(SplashLogin, AChosenSocialSignInThatFailsEndsAsGuestWithALogLine) {
+    runSplashToTouch();
+    touchTitleWall();
+    auto facebookButton = buttonsWithPicture(find<LoginLayer>(), kFacebookButton);
+    ASSERT_EQ(facebookButton.size(), 1u);
+    tapNode(facebookButton[0]);
+    (*facebook)->listener()->onLogin(false, "cancelled");
+    ASSERT_TRUE(stepUntil([&] { return homeShown(); }));
+    EXPECT_TRUE(log().contains("Facebook sign-in failed: signing in as guest")) << log().text();
+    EXPECT_EQ(ApplicationContext::Provider, 1);
+}
+
 TEST_F(SplashLogin, AnUnknownStoredProviderShowsTheButtons) {
     for (int stored : {4, 99, -3}) {
         SCOPED_TRACE(stored);
@@ -278,8 +291,8 @@ TEST_F(SplashLogin, ASignInAnsweredAfterTheOverlayLeftReachesNothing) {
     incoming->initButtons();
     app().step();
     EXPECT_EQ(find<SplashScene>(), nullptr);
-    EXPECT_TRUE(holdsOwnCallback(auth->loginSuccessCallback, incoming));
-    EXPECT_TRUE(holdsOwnCallback(auth->loginFailureCallback, incoming));
+    EXPECT_TRUE(plat::holdsOwned(auth->loginSuccessCallback, incoming));
+    EXPECT_TRUE(plat::holdsOwned(auth->loginFailureCallback, incoming));
 
     // Without a newer overlay the leaving one empties the slots it still holds.
     Director::getInstance().replaceScene(Scene::create());
@@ -313,15 +326,15 @@ TEST_F(SplashLogin, LeavingWithdrawsOnlyTheSplashsOwnTasks) {
     app().show(SplashScene::createScene());
     SplashScene* splash = find<SplashScene>();
     int others = 0, own = 0;
-    int otherOwner = 0;
+    plat::Lifetime otherOwner;
     // Work posted by others in the frame the splash leaves (a purchase result, a sign-in
     // result) runs after it; the splash's own does not.
     splash->scheduleOnce(
         [&](float) {
             Scheduler& scheduler = Scheduler::getInstance();
-            scheduler.runOnEngineThread([&] { ++others; }, &otherOwner);
+            scheduler.runOnEngineThread(plat::owned<>(&otherOwner, [&] { ++others; }));
             scheduler.runOnEngineThread([&] { ++others; });
-            scheduler.runOnEngineThread([&] { ++own; }, splash);
+            scheduler.runOnEngineThread(plat::owned<>(splash, [&](SplashScene&) { ++own; }));
             Director::getInstance().replaceScene(Scene::create());
         },
         0.1f, "leave");

@@ -10,12 +10,12 @@
 #include "menus/HomeScene.h"
 #include "menus/LoginLayer.h"
 #include "menus/MainSettingsLayer.h"
-#include "menus/OwnedCallback.h"
 #include "menus/ProfileViewLayer.h"
 #include "menus/StoreLayer.h"
 #include "platform/Director.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Label.h"
+#include "platform/Owned.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Menu.h"
 #include "platform/widgets/ScrollView.h"
@@ -117,7 +117,7 @@ TEST_F(Views, BuyingAsksFirstAndReportsOnlyAFailure) {
     tapNode(picture);
     answerConfirm(true);
     EXPECT_EQ((*iap)->purchases(), std::vector<std::string>{"Bag"});
-    ASSERT_TRUE(holdsOwnCallback(manager->purchaseCallback, store));
+    ASSERT_TRUE(plat::holdsOwned(manager->purchaseCallback, store));
     app().advance(1);
 
     (*iap)->listener()->onSuccess(product("Bag", 0.99));

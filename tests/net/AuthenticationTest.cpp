@@ -13,6 +13,8 @@
 #include "core/FileHelper.h"
 #include "net/AuthenticationManager.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/KeyValueStore.h"
 #include "platform/headless/HeadlessApp.h"
 #include "tests/support/NetPump.h"
@@ -139,10 +141,9 @@ TEST_F(SignIn, FacebookWithCachedAvatarAndFailures) {
     const std::string cached = FileHelper::avatarCachePath("fb-42");
     std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
     {
-        std::FILE* f = std::fopen(cached.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("png", f);
-        std::fclose(f);
+        plat::Image picture;
+        ASSERT_TRUE(picture.initWithPixels(2, 2, std::vector<uint8_t>(16, 200)));
+        ASSERT_TRUE(picture.saveToFile(cached));
     }
     plat::FacebookUser fbUser;
     fbUser.id = "fb-42";
@@ -180,11 +181,42 @@ TEST_F(SignIn, FailedAvatarDownloadStillCompletesWithTheDefaultAvatar) {
     EXPECT_EQ(user().avatarFile, "avatars/av-default-96.png");
     EXPECT_FALSE(plat::Files::getInstance().isFileExist(FileHelper::avatarCachePath("fb-7")));
 
-    // An empty address too.
+    // An empty address is a user without a picture: the default avatar, no error logged.
+    plat::LogCapture logs;
     done = false;
     manager->downloadAvatar(AuthenticationProvider::GooglePlay, "g-1", "", [&] { done = true; });
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_EQ(user().avatarFile, "avatars/av-default-96.png");
+    for (const auto& r : logs.records()) EXPECT_NE(r.level, plat::LogLevel::Error) << r.message;
+    EXPECT_FALSE(logs.contains("error while downloading image")) << logs.text();
+    EXPECT_FALSE(logs.contains("avatar download failed")) << logs.text();
+}
+
+// A cached avatar that no longer decodes is removed and fetched again at the sign-in.
+TEST_F(SignIn, ACachedAvatarThatNoLongerDecodesIsFetchedAgain) {
+    const std::string cached = FileHelper::avatarCachePath("fb-9");
+    std::filesystem::create_directories(std::filesystem::path(cached).parent_path());
+    {
+        std::FILE* f = std::fopen(cached.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\x89PNG cut", f);
+        std::fclose(f);
+    }
+    const std::string fresh = cached + ".fresh";
+    plat::Image picture;
+    ASSERT_TRUE(picture.initWithPixels(2, 2, std::vector<uint8_t>(16, 90)));
+    ASSERT_TRUE(picture.saveToFile(fresh));
+    const auto bytes = plat::Files::getInstance().readBytes(fresh);
+    ASSERT_TRUE(bytes);
+    testsupport::ScriptedRestServer images;
+    images.on("GET", "fb-9.png", reply(200, std::string(bytes->begin(), bytes->end())));
+    bool done = false;
+    manager->downloadAvatar(
+        AuthenticationProvider::Facebook, "fb-9", images.baseUrl() + "fb-9.png", [&] { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_EQ(user().avatarFile, cached);
+    plat::Image reread;
+    EXPECT_TRUE(reread.initWithFile(cached));
 }
 
 TEST_F(SignIn, PlayGames) {

@@ -45,7 +45,7 @@ struct Call {
     char kind; // 'd' done, 'f' failed, 'j' join server, 's' server message, 'c' connection state
     int type;
     std::string id;
-    const void* payload;
+    bool payload; // a record came with the report
 };
 
 class Dispatch : public ::testing::Test {
@@ -59,34 +59,44 @@ protected:
             alerts.push_back(t + "/" + std::to_string(s));
         };
         GameServerProxy::showMascotNotice = [this](const std::string& t) { notices.push_back(t); };
-        p.lobbyActionDoneCallback = [this](MessageTypes t, const std::string& id, void* payload) {
-            calls.push_back({'d', toInt(t), id, payload});
+        p.lobbyActionDoneCallback = [this](MessageTypes t, const std::string& id, const MessagePayload& payload) {
+            calls.push_back({'d', toInt(t), id, !payload.empty()});
             lastPayloadCopy(t, payload);
         };
-        p.lobbyActionFailedCallback = [this](MessageTypes t, const std::string& id, void* payload) {
-            calls.push_back({'f', toInt(t), id, payload});
+        p.lobbyActionFailedCallback = [this](MessageTypes t, const std::string& id, const MessagePayload& payload) {
+            calls.push_back({'f', toInt(t), id, !payload.empty()});
         };
         p.serverMessageCallback = [this](WSMessage* m) {
-            calls.push_back({'s', m->MessageType, m->ReferenceId, nullptr});
+            calls.push_back({'s', m->MessageType, m->ReferenceId, false});
             lastMessage = *m;
         };
-        p.joinServerCallback = [this](JoinServerResponseData r) { calls.push_back({'j', 11, r.ErrorCode, nullptr}); };
+        p.joinServerCallback = [this](JoinServerResponseData r) { calls.push_back({'j', 11, r.ErrorCode, false}); };
     }
     void TearDown() override {
         GameServerProxy::showAlert = nullptr;
         GameServerProxy::showMascotNotice = nullptr;
     }
 
-    void lastPayloadCopy(MessageTypes t, void* payload) {
-        if (!payload) return;
+    void lastPayloadCopy(MessageTypes t, const MessagePayload& payload) {
+        if (payload.empty()) return;
         switch (t) {
             case MessageTypes::JoinLobbyNotification:
-            case MessageTypes::LeaveLobbyNotification: users = *static_cast<std::vector<User>*>(payload); break;
+                users = *payload.get<MessageTypes::JoinLobbyNotification>();
+                break;
+            case MessageTypes::LeaveLobbyNotification:
+                users = *payload.get<MessageTypes::LeaveLobbyNotification>();
+                break;
             case MessageTypes::JoinRoomNotification:
+                users = {*payload.get<MessageTypes::JoinRoomNotification>()};
+                break;
             case MessageTypes::LeaveRoomNotification:
-            case MessageTypes::PlayerReadyNotification: users = {*static_cast<User*>(payload)}; break;
-            case MessageTypes::SearchRoomsResponse: rooms = *static_cast<std::vector<Room>*>(payload); break;
-            case MessageTypes::RoomInvitation: rooms = {*static_cast<Room*>(payload)}; break;
+                users = {*payload.get<MessageTypes::LeaveRoomNotification>()};
+                break;
+            case MessageTypes::PlayerReadyNotification:
+                users = {*payload.get<MessageTypes::PlayerReadyNotification>()};
+                break;
+            case MessageTypes::SearchRoomsResponse: rooms = *payload.get<MessageTypes::SearchRoomsResponse>(); break;
+            case MessageTypes::RoomInvitation: rooms = {*payload.get<MessageTypes::RoomInvitation>()}; break;
             default: break;
         }
     }
@@ -456,9 +466,9 @@ TEST_F(Dispatch, BadFramesAreDroppedAndLogged) {
 
 TEST_F(Dispatch, ListenerMayReplaceItsOwnSlot) {
     int second = 0;
-    p.lobbyActionDoneCallback = [&](MessageTypes, const std::string& id, void*) {
+    p.lobbyActionDoneCallback = [&](MessageTypes, const std::string& id, const MessagePayload&) {
         // Replaces (and so destroys) the running function: the client called a copy.
-        p.lobbyActionDoneCallback = [&](MessageTypes, const std::string&, void*) { ++second; };
+        p.lobbyActionDoneCallback = [&](MessageTypes, const std::string&, const MessagePayload&) { ++second; };
         EXPECT_EQ(id, "asker");
     };
     p.processMessage(env(45, "", userJson("asker")));

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "net/GameServerProxy.h"
+#include "platform/Owned.h"
 #include "tests/support/ScriptedServers.h"
 
 namespace {
@@ -18,34 +20,34 @@ std::string env(int type, const std::string& ref, const std::string& data) {
 
 TEST(ListenerSlots, AScreenLeavingEmptiesOnlyTheSlotsThatStillHoldItsHandlers) {
     GameServerProxy p;
-    ListenerOwner lobby, table;
+    plat::Lifetime lobby, table;
     std::vector<std::string> heard;
 
     // The lobby fills three slots; the table, built before the lobby leaves, takes two of them
     // over and fills the failure slot as well.
     p.lobbyActionDoneCallback.set(
-        lobby, [&](MessageTypes, const std::string&, void*) { heard.push_back("lobby done"); });
-    p.serverMessageCallback.set(lobby, [&](WSMessage*) { heard.push_back("lobby message"); });
-    p.connectionStateCallback.set(lobby, [&](ProxyConnectionState) { heard.push_back("lobby state"); });
+        &lobby, [&](MessageTypes, const std::string&, const MessagePayload&) { heard.push_back("lobby done"); });
+    p.serverMessageCallback.set(&lobby, [&](WSMessage*) { heard.push_back("lobby message"); });
+    p.connectionStateCallback.set(&lobby, [&](ProxyConnectionState) { heard.push_back("lobby state"); });
     p.lobbyActionDoneCallback.set(
-        table, [&](MessageTypes, const std::string&, void*) { heard.push_back("table done"); });
-    p.serverMessageCallback.set(table, [&](WSMessage*) { heard.push_back("table message"); });
+        &table, [&](MessageTypes, const std::string&, const MessagePayload&) { heard.push_back("table done"); });
+    p.serverMessageCallback.set(&table, [&](WSMessage*) { heard.push_back("table message"); });
     p.lobbyActionFailedCallback.set(
-        table, [&](MessageTypes, const std::string&, void*) { heard.push_back("table failed"); });
-    EXPECT_TRUE(p.connectionStateCallback.isOwnedBy(lobby));
-    EXPECT_FALSE(p.serverMessageCallback.isOwnedBy(lobby));
+        &table, [&](MessageTypes, const std::string&, const MessagePayload&) { heard.push_back("table failed"); });
+    EXPECT_TRUE(p.connectionStateCallback.isOwnedBy(&lobby));
+    EXPECT_FALSE(p.serverMessageCallback.isOwnedBy(&lobby));
 
-    p.clearListenersOf(lobby);
+    p.clearListenersOf(&lobby);
     EXPECT_FALSE(p.connectionStateCallback); // still the lobby's: emptied
-    EXPECT_TRUE(p.lobbyActionDoneCallback.isOwnedBy(table));
-    EXPECT_TRUE(p.serverMessageCallback.isOwnedBy(table));
-    EXPECT_TRUE(p.lobbyActionFailedCallback.isOwnedBy(table));
+    EXPECT_TRUE(p.lobbyActionDoneCallback.isOwnedBy(&table));
+    EXPECT_TRUE(p.serverMessageCallback.isOwnedBy(&table));
+    EXPECT_TRUE(p.lobbyActionFailedCallback.isOwnedBy(&table));
 
     p.processMessage(env(99, "t", "x")); // an unknown kind goes to the message slot
     p.processMessage(env(41, "", R"({"IsSuccess":false,"ErrorCode":"E"})"));
     EXPECT_EQ(heard, (std::vector<std::string>{"table message", "table failed"}));
 
-    p.clearListenersOf(table);
+    p.clearListenersOf(&table);
     EXPECT_FALSE(p.lobbyActionDoneCallback);
     EXPECT_FALSE(p.serverMessageCallback);
     EXPECT_FALSE(p.lobbyActionFailedCallback);
@@ -53,34 +55,36 @@ TEST(ListenerSlots, AScreenLeavingEmptiesOnlyTheSlotsThatStillHoldItsHandlers) {
 
 TEST(ListenerSlots, PlainAssignmentHasNoOwnerAndAnEmptyHandlerOwnsNothing) {
     GameServerProxy p;
-    ListenerOwner screen;
+    plat::Lifetime screen;
     int calls = 0;
-    p.joinServerCallback.set(screen, [&](JoinServerResponseData) { ++calls; });
+    p.joinServerCallback.set(&screen, [&](JoinServerResponseData) { ++calls; });
     // Assigning over an owned handler drops the owner with it.
     p.joinServerCallback = [&](JoinServerResponseData) { calls += 10; };
-    EXPECT_FALSE(p.joinServerCallback.clearIfOwnedBy(screen));
+    EXPECT_FALSE(p.joinServerCallback.clearIfOwnedBy(&screen));
     EXPECT_TRUE(p.joinServerCallback);
     p.processMessage(env(11, "", R"({"IsSuccess":true,"RefMessage":"","Lobbies":[]})"));
     EXPECT_EQ(calls, 10);
 
-    p.joinServerCallback.set(screen, nullptr);
+    p.joinServerCallback.set(&screen, nullptr);
     EXPECT_FALSE(p.joinServerCallback);
-    EXPECT_FALSE(p.joinServerCallback.isOwnedBy(screen));
+    EXPECT_FALSE(p.joinServerCallback.isOwnedBy(&screen));
 
-    // Two owners made one after the other never share a token, wherever they live.
-    auto first = std::make_unique<ListenerOwner>();
-    const uint64_t firstId = first->id();
-    first.reset();
-    ListenerOwner second;
-    EXPECT_NE(firstId, second.id());
-    EXPECT_NE(firstId, 0u);
+    // An owner made where a gone one lived is never taken for it.
+    alignas(plat::Lifetime) unsigned char place[sizeof(plat::Lifetime)];
+    auto* first = new (place) plat::Lifetime();
+    p.joinServerCallback.set(first, [&](JoinServerResponseData) { calls += 100; });
+    first->~Lifetime();
+    auto* second = new (place) plat::Lifetime();
+    EXPECT_FALSE(p.joinServerCallback.isOwnedBy(second));
+    EXPECT_FALSE(p.joinServerCallback.clearIfOwnedBy(second));
+    second->~Lifetime();
 
     // disconnect empties its three slots whoever filled them.
-    p.serverMessageCallback.set(screen, [](WSMessage*) {});
-    p.lobbyActionDoneCallback.set(screen, [](MessageTypes, const std::string&, void*) {});
-    p.connectionStateCallback.set(screen, [](ProxyConnectionState) {});
+    p.serverMessageCallback.set(&screen, [](WSMessage*) {});
+    p.lobbyActionDoneCallback.set(&screen, [](MessageTypes, const std::string&, const MessagePayload&) {});
+    p.connectionStateCallback.set(&screen, [](ProxyConnectionState) {});
     p.disconnect();
     EXPECT_FALSE(p.serverMessageCallback);
     EXPECT_FALSE(p.lobbyActionDoneCallback);
-    EXPECT_TRUE(p.connectionStateCallback.isOwnedBy(screen));
+    EXPECT_TRUE(p.connectionStateCallback.isOwnedBy(&screen));
 }

@@ -2,6 +2,8 @@
 // "false" while it is still pending) and a request accepted (3 s, only for a friend).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/ApplicationContext.h"
 #include "core/ArabicSupport.h"
 #include "core/LanguageManager.h"
@@ -11,6 +13,7 @@
 #include "platform/Label.h"
 #include "platform/widgets/Button.h"
 #include "tests/online/OverlayFixture.h"
+#include "tests/support/AppContextReset.h"
 #include "ui/Dialogs.h"
 
 using namespace testsupport;
@@ -86,6 +89,37 @@ TEST_F(FriendNoticeTest, AcceptAndDeclineAnswerAPendingRequestOnceAndCloseTheNot
         app().advance(0.5);
         EXPECT_TRUE(notices().empty());
     }
+}
+
+// The text stands at its place (left edge 180, middle 45) while it fits; a long one is shrunk
+// to end before the buttons (or the notice's edge), never under them or past the edge.
+TEST_F(FriendNoticeTest, TheTextStaysInsideTheNoticeAndClearOfItsButtons) {
+    struct Case {
+        const char* language;
+        const char* name;
+    };
+    for (const Case& c : {Case{"en", "Bo"}, Case{"fr", "Bo"}, Case{"en", "Maximilian Alexander von Hohenberg-Schwarz"},
+             Case{"fr", "Maximilian Alexander von Hohenberg-Schwarz"}, Case{"ar", "عبد الرحمن بن محمد الحسيني"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.name);
+        useLanguage(c.language);
+        User u = namedUser("bob");
+        u.DisplayName = c.name;
+        for (const bool request : {true, false}) {
+            plat::Node* content =
+                request ? FriendNotices::requestContent(u, recorder()) : FriendNotices::friendContent(u);
+            auto* text = dynamic_cast<plat::Label*>(content->getChildByName("noticeText"));
+            ASSERT_NE(text, nullptr);
+            const plat::Rect box = text->getBoundingBox();
+            const float drawn = std::min(text->getTextSize().width, box.size.width);
+            EXPECT_FLOAT_EQ(box.getMinX(), 180);
+            EXPECT_FLOAT_EQ(box.getMidY(), 45);
+            const float right =
+                request ? content->getChildByName("declineButton")->getBoundingBox().getMinX() : FriendNotices::kWidth;
+            EXPECT_LE(box.getMinX() + drawn, right) << (request ? "under the buttons" : "past the edge");
+            if (std::string(c.name) == "Bo") { EXPECT_EQ(text->getDimensions(), plat::Size(0, 0)); }
+        }
+    }
+    useLanguage("en");
 }
 
 TEST_F(FriendNoticeTest, AnAcceptedRequestShowsThreeSecondsForAFriendOnly) {

@@ -11,7 +11,9 @@
 #include "net/GameServerProxy.h"
 #include "net/WSMessage.h"
 #include "online/FreeshLayer.h"
+#include "platform/Director.h"
 #include "platform/Label.h"
+#include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/CheckBox.h"
 #include "rules/ZeltoGameManager.h"
@@ -22,6 +24,7 @@
 #include "tests/support/NodeFinder.h"
 #include "tests/support/OnlineTableFlow.h"
 #include "ui/PlayerIcon.h"
+#include "ui/UICommonUtil.h"
 
 using testsupport::LobbyWorld;
 
@@ -178,6 +181,9 @@ TEST_F(OnlineTableScene, TheLocalCountdownTurnsRedWithOneSoundAndAtZeroTurnsTouc
     EXPECT_EQ(table->drawSeconds, 15);
     advance(1.02);
     EXPECT_TRUE(table->countdownLabel->isVisible());
+    // The subtitle role's second size, at (185, 128).
+    EXPECT_FLOAT_EQ(table->countdownLabel->getFontSize(), UICommonUtil::fontSize("subtitle", 2));
+    EXPECT_EQ(table->countdownLabel->getPosition(), plat::Vec2(185, 128));
     const int shown = std::stoi(table->countdownLabel->getString());
     EXPECT_GE(shown, 40);
     EXPECT_EQ(table->countdownLabel->getTextColor(), plat::Color4B(20, 255, 20, 255));
@@ -191,7 +197,7 @@ TEST_F(OnlineTableScene, TheLocalCountdownTurnsRedWithOneSoundAndAtZeroTurnsTouc
     advance(3.2);
     EXPECT_FALSE(table->countdownLabel->isVisible());
     EXPECT_EQ(played("sounds/check-press.mp3"), 1u);
-    EXPECT_FALSE(table->touchOn);
+    EXPECT_FALSE(table->touchEnabled());
     EXPECT_TRUE(table->redealLayer->blocked);
     // Nothing is sent: the server plays the turn.
     ASSERT_TRUE(sync());
@@ -224,6 +230,23 @@ TEST_F(OnlineTableScene, TheEndOfGamePanelShowsAWinWithCoinsAndALossWithTheExper
     EXPECT_EQ(message->getString(), text("label_you_win"));
     EXPECT_TRUE(table->winLayer->getChildByName("rewardCoinsLayer")->isVisible());
     EXPECT_EQ(played("sounds/clapping.wav"), 1u);
+    // Each row: its picture at (50, 90) at 0.9, its amount anchored middle-left at (0, 35).
+    for (const char* row : {"rewardCoinsLayer", "rewardXpsLayer"}) {
+        SCOPED_TRACE(row);
+        plat::Node* layer = table->winLayer->getChildByName(row);
+        auto sprites = testsupport::findNodes<plat::Sprite>(layer);
+        ASSERT_EQ(sprites.size(), 1u);
+        EXPECT_EQ(sprites[0]->getPosition(), plat::Vec2(50, 90));
+        EXPECT_FLOAT_EQ(sprites[0]->getScale(), 0.9f);
+        auto labels = testsupport::findNodes<plat::Label>(layer);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->getPosition(), plat::Vec2(0, 35));
+        EXPECT_EQ(labels[0]->getAnchorPoint(), plat::Vec2(0, 0.5f));
+    }
+    EXPECT_EQ(
+        dynamic_cast<plat::Label*>(table->winLayer->getChildByName("rewardCoinsLayer")->getChildByName("rewardCoins"))
+            ->getString(),
+        "+200");
     mgr->state->winnerId = 1;
     table->showWinnerLayer();
     EXPECT_EQ(message->getString(), text("label_you_lose"));
@@ -327,14 +350,26 @@ TEST_F(OnlineTableScene, ALateEntrantIntoAFreeSeatTakesThatSeatsPlayerAndNeverPl
     cara.Username = "cara";
     cara.DisplayName = "Cara";
     table->room->Players[1] = cara;
-    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &cara);
+    table->onLobbyActionDone(
+        MessageTypes::JoinRoomNotification, tableId, MessagePayload::of<MessageTypes::JoinRoomNotification>(cara));
     EXPECT_EQ(mgr->getPlayer(1)->userName, "cara");
     EXPECT_EQ(mgr->getPlayer(1)->type, PlayerType::Remote);
-    // A notice naming the local user's own seat does not retype player 0.
+    // A notice naming the local user's own seat does not retype player 0 or touch its badge,
+    // and is told with the 3-second alert as any other.
     User me;
     me.Username = "me";
-    table->onLobbyActionDone(MessageTypes::LeaveRoomNotification, tableId, &me);
-    table->onLobbyActionDone(MessageTypes::JoinRoomNotification, tableId, &me);
+    me.DisplayName = "Me Myself";
+    const std::string leftText = "Me Myself " + LanguageManager::getInstance()->getStringForKey("label_left_table");
+    EXPECT_EQ(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
+    table->onLobbyActionDone(
+        MessageTypes::LeaveRoomNotification, tableId, MessagePayload::of<MessageTypes::LeaveRoomNotification>(me));
+    app().frames(1);
+    EXPECT_NE(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
+    EXPECT_EQ(table->playerIcons[0]->userId, "me");
+    advance(5.5); // shown 3 s, faded, then gone
+    EXPECT_EQ(testsupport::findLabel(plat::Director::getInstance().getRunningScene(), leftText), nullptr);
+    table->onLobbyActionDone(
+        MessageTypes::JoinRoomNotification, tableId, MessagePayload::of<MessageTypes::JoinRoomNotification>(me));
     EXPECT_EQ(mgr->getPlayer(0)->type, PlayerType::Human);
 }
 
@@ -345,7 +380,7 @@ TEST_F(OnlineTableScene, AReloadTakesOneStateReplacesTheLayersAndSurvivesBadIds)
     FreeshLayer* oldVote = table->redealLayer;
     table->requestGameState();
     EXPECT_TRUE(table->waitingForState);
-    EXPECT_FALSE(table->touchOn);
+    EXPECT_FALSE(table->touchEnabled());
     // Moves while waiting are not kept: the state holds their effect.
     inject(70, R"({"U":"bob","AS":[{"T":10}]})");
     EXPECT_EQ(table->replayer->held(), 0u);

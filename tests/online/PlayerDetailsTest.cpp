@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "core/ApplicationContext.h"
+#include "core/LanguageManager.h"
+#include "tests/support/AppContextReset.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "net/TilomaApiClient.h"
 #include "online/TablePlayerDetails.h"
+#include "platform/Owned.h"
 #include "platform/widgets/Button.h"
 #include "tests/online/OverlayFixture.h"
 #include "tests/support/NetPump.h"
@@ -72,6 +75,9 @@ TEST_F(PlayerDetails, TheCardSitsInTheMiddleHiddenWithItsPartsInPlace) {
     EXPECT_EQ(card->details()->getPosition(), plat::Vec2(0, 100));
     EXPECT_EQ(card->getChildByName("closeButton")->getPosition(), plat::Vec2(570, 370));
     EXPECT_EQ(card->buttonsLayer()->getContentSize(), plat::Size(600, 100));
+    // Nothing under the card (the ready check between its buttons) shows through it.
+    EXPECT_EQ(card->getDisplayedOpacity(), 255);
+    EXPECT_EQ(card->getColor(), plat::Color3B(10, 10, 10));
 }
 
 TEST_F(PlayerDetails, TheLevelStarStaysAboveTheStatisticsAndInsideTheCard) {
@@ -184,6 +190,27 @@ TEST_F(PlayerDetails, TheButtonsFollowFriendshipRequestsOwnershipAndTheStart) {
     GameServerProxy::getInstance()->sentFriendRequests.clear();
 }
 
+// In every language the buttons' titles ("Ajouter en ami") stay on their pictures.
+TEST_F(PlayerDetails, TheButtonTitlesStayOnTheirButtonsInEveryLanguage) {
+    room.OwnerId = "me";
+    room.IsOpen = true;
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        TablePlayerDetails* card = make();
+        card->profiles["bob"];
+        card->onBadgeClicked("bob");
+        for (const char* name : {"friendRequestButton", "kickOutButton"}) {
+            plat::ui::Button* b = button(card, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_LE(b->getTitleLabel()->getTextSize().width, b->getContentSize().width - 24)
+                << name << " " << b->getTitleText() << " " << b->getTitleLabel()->getTextSize().width;
+        }
+        card->removeFromParent();
+    }
+    useLanguage("en");
+}
+
 TEST_F(PlayerDetails, AFriendRequestAndAKickOutAreSentOnlyWhileConnectedAndCloseTheCard) {
     for (bool online : {true, false}) {
         SCOPED_TRACE(online);
@@ -236,9 +263,23 @@ TEST_F(PlayerDetails, AReplyAfterTheCardIsGoneReachesNothing) {
         return reply;
     });
     TablePlayerDetails* card = make();
+    // The reply as the account back end holds it.
+    TablePlayerDetails::ProfileReply held;
+    card->fetchProfile = [&held, fetch = card->fetchProfile](
+                             const std::string& id, TablePlayerDetails::ProfileReply reply) {
+        held = reply;
+        fetch(id, std::move(reply));
+    };
     card->onBadgeClicked("bob");
+    ASSERT_TRUE(plat::holdsOwned(held, card)); // the reply knows its card
     card->removeFromParent();
+    app().frames(1); // a removed node goes at the end of the frame
     ASSERT_TRUE(rest.waitForRequests(1));
-    pumpFor(0.5);
-    SUCCEED();
+    pumpFor(0.5); // the card is gone when the reply comes: it reaches nothing
+
+    const auto* reply = held.target<plat::Owned<void(bool, UserProfileData, int)>>();
+    ASSERT_NE(reply, nullptr);
+    EXPECT_FALSE(reply->alive());
+    EXPECT_FALSE(plat::holdsOwned(held, card));
+    held(true, UserProfileData(), 200); // nor does any later call
 }

@@ -10,11 +10,13 @@
 #include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/ListView.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TabControl.h"
 #include "platform/widgets/TextField.h"
 #include "tests/online/OverlayFixture.h"
 #include "ui/Dialogs.h"
+#include "ui/UICommonUtil.h"
 
 using namespace testsupport;
 
@@ -294,4 +296,107 @@ TEST_F(TableChat, PeerFreeTextIsCutAtOneHundredFiftyFourCharactersShapedAndNever
     auto* label = dynamic_cast<plat::Label*>(chat->selector->buildChatMessage(ChatMessageType::CustomText, many));
     ASSERT_NE(label, nullptr);
     EXPECT_LE(label->getString().size(), 154u * 3);
+}
+
+// The lobby mode: the lobby's lines in a list over a strip with the text field and the send
+// button; what is typed goes to the lobby as message 50 and the field empties.
+TEST_F(TableChat, TheLobbyModeSendsTheFieldToTheLobbyAndListsTheLines) {
+    ChatLayer* chat = show(ChatLayer::create(ChatScope::Lobby, "lobby-1", false));
+    ASSERT_NE(chat, nullptr);
+    chat->outlet = recorder();
+    EXPECT_EQ(chat->messageType, MessageTypes::LobbyChat);
+    EXPECT_EQ(chat->selector, nullptr);
+    EXPECT_EQ(chat->chatButton, nullptr);
+    ASSERT_NE(chat->messageList, nullptr);
+    EXPECT_EQ(chat->messageList->getContentSize(), plat::Size(1400, 700));
+    EXPECT_EQ(chat->messageList->getPosition(), plat::Vec2(0, 90));
+    EXPECT_EQ(chat->messageList->getItemsMargin(), 10);
+    EXPECT_EQ(chat->messageList->getBackGroundColor(), plat::Color3B(80, 60, 180));
+    ASSERT_NE(chat->textField, nullptr);
+    EXPECT_EQ(chat->textField->getPlaceHolder(), "tape your message here");
+    EXPECT_EQ(chat->textField->getMaxLength(), 150);
+    EXPECT_EQ(chat->textField->getPosition(), plat::Vec2(40, 45));
+    EXPECT_EQ(chat->textField->getAnchorPoint(), plat::Vec2(0, 0.5f));
+    EXPECT_EQ(chat->sendButton->getPosition(), plat::Vec2(1555, 45));
+    EXPECT_EQ(chat->sendButton->getAnchorPoint(), plat::Vec2(1, 0.5f));
+    // Right of the field, on the strip across the screen.
+    const plat::Rect button = chat->sendButton->getBoundingBox();
+    EXPECT_GT(button.getMinX(), 40 + 1600 - 190);
+    EXPECT_EQ(chat->getChildByName("sendStrip")->getContentSize(), plat::Size(1600, 90));
+
+    // Nothing typed: nothing sent.
+    tap(app(), chat->sendButton);
+    EXPECT_TRUE(sent.empty());
+    chat->textField->setString("Salut tout le monde");
+    tap(app(), chat->sendButton);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0],
+        R"(50|lobby-1|{"Username":"me","DisplayName":")" + ApplicationContext::CurrentUser->DisplayName
+            + R"(","Message":"Salut tout le monde","Type":1})");
+    EXPECT_EQ(chat->textField->getString(), "");
+
+    // The lines: the sender ("me" for oneself) and ":", then the text, 10 and name + 20 in.
+    chat->showChatMessage("bob", "Bob", "Hello", ChatMessageType::PredefinedText);
+    chat->showChatMessage("me", "Whoever", "Hi", ChatMessageType::PredefinedText);
+    auto rows = chat->messageList->getItems();
+    ASSERT_EQ(rows.size(), 2u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* speaker = dynamic_cast<plat::Label*>(rows[i]->getChildByName("speaker"));
+        auto* line = dynamic_cast<plat::Label*>(rows[i]->getChildByName("line"));
+        ASSERT_NE(speaker, nullptr);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(rows[i]->getContentSize(), plat::Size(1400, 30));
+        EXPECT_EQ(speaker->getString(), i == 0 ? "Bob:" : "me:");
+        EXPECT_EQ(line->getString(), i == 0 ? "Hello" : "Hi");
+        EXPECT_FLOAT_EQ(speaker->getBoundingBox().getMinX(), 10);
+        EXPECT_FLOAT_EQ(line->getBoundingBox().getMinX(), speaker->getContentSize().width + 20);
+        EXPECT_EQ(speaker->getTextColor(), plat::Color4B(40, 140, 195, 255));
+        EXPECT_FLOAT_EQ(speaker->getFontSize(), 32);
+        EXPECT_EQ(line->getTextColor(), plat::Color4B(230, 230, 230, 255));
+        EXPECT_FLOAT_EQ(line->getFontSize(), UICommonUtil::fontSize("chat", 1));
+    }
+    // A long peer line is cut and stays inside its row; the list shows the newest.
+    chat->showChatMessage("bob", "Bob", std::string(400, 'w'), ChatMessageType::CustomText);
+    auto* longLine = dynamic_cast<plat::Label*>(chat->messageList->getItems().back()->getChildByName("line"));
+    ASSERT_NE(longLine, nullptr);
+    EXPECT_EQ(longLine->getString(), std::string(150, 'w'));
+    EXPECT_LE(longLine->getBoundingBox().getMaxX(), 1400);
+    for (int i = 0; i < 30; ++i) chat->showChatMessage("bob", "Bob", "line", ChatMessageType::PredefinedText);
+    app().advance(0.2);
+    EXPECT_NEAR(chat->messageList->getInnerContainerPosition().y, 0, 0.5) << "scrolled to its end";
+}
+
+// In Arabic a line reads from the right: the sender (with its colon on the left) right of
+// the text, names and text shaped.
+TEST_F(TableChat, TheLobbyModeReadsFromTheRightInArabic) {
+    LanguageManager::getInstance()->setLanguage("ar", true);
+    ChatLayer* chat = show(ChatLayer::create(ChatScope::Lobby, "lobby-1", false));
+    chat->showChatMessage("amal", "أمل", "مرحبا", ChatMessageType::PredefinedText);
+    auto* row = chat->messageList->getItems().at(0);
+    auto* speaker = dynamic_cast<plat::Label*>(row->getChildByName("speaker"));
+    auto* line = dynamic_cast<plat::Label*>(row->getChildByName("line"));
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(speaker->getString(), ":" + ArabicSupport::getInstance()->normalizeText("أمل"));
+    EXPECT_EQ(line->getString(), ArabicSupport::getInstance()->normalizeText("مرحبا"));
+    EXPECT_FLOAT_EQ(line->getBoundingBox().getMinX(), 10);
+    EXPECT_FLOAT_EQ(speaker->getBoundingBox().getMinX(), line->getContentSize().width + 20);
+    LanguageManager::getInstance()->setLanguage("en", true);
+}
+
+// The private mode has no interface and shows nothing; it sends as message 52.
+TEST_F(TableChat, ThePrivateModeBuildsNothingAndShowsNothing) {
+    ChatLayer* chat = show(ChatLayer::create(ChatScope::Private, "bob", true));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->messageType, MessageTypes::PrivateChat);
+    EXPECT_TRUE(chat->getChildren().empty());
+    EXPECT_EQ(chat->selector, nullptr);
+    EXPECT_EQ(chat->messageList, nullptr);
+    chat->showChatMessage("bob", "Bob", "chat_text_1", ChatMessageType::PredefinedText);
+    app().frames(1);
+    EXPECT_TRUE(bubbles().empty());
+    EXPECT_TRUE(chat->getChildren().empty());
+    chat->showToSend(); // nothing to slide in
+    chat->btnSendChatClick(nullptr);
+    EXPECT_TRUE(sent.empty());
 }

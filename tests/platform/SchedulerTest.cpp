@@ -207,11 +207,11 @@ TEST_F(SchedulerTest, EngineQueueRunsInOrderAtTheStartOfTheFrame) {
 
 TEST_F(SchedulerTest, WithdrawDropsOnlyTheOwnersFunctions) {
     int mine = 0, theirs = 0, anonymous = 0;
-    int me = 0, them = 0;
-    sched().runOnEngineThread([&] { ++mine; }, &me);
-    sched().runOnEngineThread([&] { ++theirs; }, &them);
+    Lifetime me, them;
+    sched().runOnEngineThread(owned<>(&me, [&] { ++mine; }));
+    sched().runOnEngineThread(owned<>(&them, [&] { ++theirs; }));
     sched().runOnEngineThread([&] { ++anonymous; });
-    sched().runOnEngineThread([&] { ++mine; }, &me);
+    sched().runOnEngineThread(owned<>(&me, [&] { ++mine; }));
     EXPECT_EQ(sched().withdraw(&me), 2u);
     EXPECT_EQ(sched().withdraw(nullptr), 0u);
     app().step();

@@ -114,6 +114,52 @@ TEST_F(ServicesTest, UnreadableStoreIsMovedAsideAndStartsEmpty) {
     }
 }
 
+// One value the store cannot hold, or of another kind than the key is read as, costs that key
+// only: every other account's stamps, counters and pending amounts stay. Only a file that does
+// not parse is moved aside.
+TEST_F(ServicesTest, AStoredValueOfTheWrongKindIsSkippedAndTheRestKept) {
+    const std::string file = path("prefs.json");
+    for (const std::string& bad : {std::string("\"abc\""), std::string("null"), std::string("[1,2]"),
+             std::string("{\"a\":1}"), std::string("\"\\udc00\""), std::string("\"\xff\xfe\""), std::string("true")}) {
+        SCOPED_TRACE(bad);
+        log().clear();
+        writeRaw(file,
+            R"({"p2_alice_last_day_claimed_coin":1798243200.0,"p2_alice_pending_coin":)" + bad
+                + R"(,"p3_bob_today_videos_coin":4,"guest_user_id":"abc","p2_alice_total_coin":18446744073709551615})");
+        KeyValueStore store(file);
+        EXPECT_FALSE(fs::exists(file + ".broken"));
+        EXPECT_DOUBLE_EQ(store.getDouble("p2_alice_last_day_claimed_coin", -1), 1798243200.0);
+        EXPECT_EQ(store.getInt("p3_bob_today_videos_coin", 0), 4);
+        EXPECT_EQ(store.getString("guest_user_id"), "abc");
+        // The bad one reads its default, with a line that says why.
+        EXPECT_EQ(store.getInt("p2_alice_pending_coin", 0), 0);
+        EXPECT_TRUE(log().contains("p2_alice_pending_coin")) << log().text();
+        // A number too big for an int is no int either.
+        EXPECT_EQ(store.getInt("p2_alice_total_coin", -1), -1);
+        EXPECT_TRUE(log().contains("p2_alice_total_coin holds a number, not a number in range"));
+        // A read of the wrong kind is logged once, not at every read.
+        log().clear();
+        EXPECT_EQ(store.getInt("p2_alice_pending_coin", 0), 0);
+        EXPECT_FALSE(log().contains("p2_alice_pending_coin"));
+        // The next write keeps the good values and leaves the bad one out.
+        store.setInt("fresh", 1);
+        KeyValueStore again(file);
+        EXPECT_EQ(again.getInt("p3_bob_today_videos_coin", 0), 4);
+        EXPECT_EQ(again.getInt("fresh", 0), 1);
+    }
+    // What the JSON parser itself refuses is no JSON text: a key that is not UTF-8, a lone high
+    // surrogate, a number beyond a double's range.
+    for (const std::string& content :
+        {std::string("{\"\xff\":1}"), std::string("{\"a\":\"\\ud800\"}"), std::string("{\"a\":1e999}")}) {
+        SCOPED_TRACE(content);
+        fs::remove(file + ".broken");
+        writeRaw(file, content);
+        KeyValueStore store(file);
+        EXPECT_EQ(store.size(), 0u);
+        EXPECT_TRUE(fs::exists(file + ".broken"));
+    }
+}
+
 // Every JSON text goes through one reader: nesting is limited, strings must be UTF-8, and a
 // failure says why and where.
 TEST(JsonReader, DepthLimitStrictTextAndReasons) {

@@ -451,6 +451,12 @@ TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {
     }
 }
 
+TEST_F(ShellRun, TheChatLobbyEntryOpensTheTableChatsLobbyModeAsADeveloperPlayer) {
+    ASSERT_EQ(runShell("--chat-lobby --user tester --language fr --headless --after 0.3", false), 0) << lastLog();
+    EXPECT_NE(lastLog().find("shell: the lobby as developer player tester"), std::string::npos) << lastLog();
+    EXPECT_NE(lastLog().find("shell: the table chat's lobby mode in the first lobby"), std::string::npos) << lastLog();
+}
+
 TEST_F(ShellRun, TheOlderLobbyEntryConnectsFirstAndTakesOnlyItsViews) {
     ASSERT_EQ(runShell("--older-lobby settings --user tester --language ar --headless --after 0.3", false), 0)
         << lastLog();

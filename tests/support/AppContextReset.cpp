@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/ApplicationContext.h"
+#include "core/LanguageManager.h"
 
 void resetApplicationContext() {
     ApplicationContext::GameServices.reset();
@@ -13,4 +14,13 @@ void resetApplicationContext() {
     ApplicationContext::Stats = StatsContext();
     ApplicationContext::CurrentFonts.clear();
     ApplicationContext::CurrentLanguage.clear();
+}
+
+void useLanguage(const std::string& code) {
+    ApplicationContext::CurrentFonts.clear();
+    ApplicationContext::loadFontDefinitions(code);
+    LanguageManager* lang = LanguageManager::getInstance();
+    lang->texts.clear();
+    lang->setLanguage(code, false);
+    lang->reload();
 }

@@ -1,5 +1,7 @@
 #include "tests/support/NodeFinder.h"
 
+#include <functional>
+
 #include "platform/Label.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/widgets/Button.h"
@@ -26,5 +28,19 @@ plat::Vec2 centreOf(const plat::Node* node) {
 }
 
 void tap(plat::HeadlessApp& app, const plat::Node* node) { app.tap(centreOf(node)); }
+
+int drawPlace(const plat::Node* root, const plat::Node* node) {
+    int place = 0, found = -1;
+    std::function<void(const plat::Node*)> walk = [&](const plat::Node* n) {
+        const auto& children = n->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+        if (n == node) found = place;
+        ++place;
+        for (; i < children.size(); ++i) walk(children[i]);
+    };
+    if (root) walk(root);
+    return found;
+}
 
 } // namespace testsupport

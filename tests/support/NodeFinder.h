@@ -43,5 +43,9 @@ bool shown(const plat::Node* node);
 plat::Vec2 centreOf(const plat::Node* node);
 // A tap at the node's centre.
 void tap(plat::HeadlessApp& app, const plat::Node* node);
+// Where the node is drawn among the nodes under `root`, as the frame draws them (children of
+// negative z first, then the node, then its other children, each in z and arrival order): a
+// node with a higher place is drawn over one with a lower place. -1 when it is not under root.
+int drawPlace(const plat::Node* root, const plat::Node* node);
 
 } // namespace testsupport

@@ -73,7 +73,8 @@ OnlineZeltoGameScene* OnlineTableFlow::open(const std::string& id, int seat) {
         GameServerProxy* p = GameServerProxy::getInstance();
         if (r.IsSuccess && !p->lobbies.empty()) p->sendMessage(MessageTypes::JoinLobby, p->lobbies.front().Id, "");
     };
-    proxy->lobbyActionDoneCallback = [&joined, id, seat](MessageTypes t, const std::string& ref, void*) {
+    proxy->lobbyActionDoneCallback = [&joined, id, seat](
+                                         MessageTypes t, const std::string& ref, const MessagePayload&) {
         GameServerProxy* p = GameServerProxy::getInstance();
         if (t == MessageTypes::JoinLobbyResponse) {
             GenericRequestData join;
@@ -133,7 +134,7 @@ bool OnlineTableFlow::startWithBob(bool touch) {
         [&] {
             advance(0.1);
             return mgr->playing && mgr->state && mgr->state->currentPlayerId == 0 && mgr->getPlayer(0)->hasDrawn
-                && !table->animating && (!touch || table->touchOn);
+                && !table->animating && (!touch || table->touchEnabled());
         },
         20);
 }

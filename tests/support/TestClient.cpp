@@ -11,6 +11,7 @@
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
 #include "platform/Log.h"
+#include "platform/Owned.h"
 #include "platform/Scheduler.h"
 #include "rules/ZeltoEventsDispatcher.h"
 #include "rules/ZeltoGameManager.h"
@@ -53,7 +54,7 @@ class ReplayTable : public TestTable {
 public:
     ~ReplayTable() override {
         GameServerProxy* proxy = GameServerProxy::getInstance();
-        proxy->clearListenersOf(owner_);
+        proxy->clearListenersOf(&life_);
         ZeltoEventsDispatcher* d = ZeltoEventsDispatcher::getInstance();
         d->stopAndWait();
         ZeltoGameManager::getInstance()->stopCurrentGame();
@@ -102,13 +103,13 @@ public:
         ZeltoGameManager::seedGenerator(state_.seed);
 
         GameServerProxy* proxy = GameServerProxy::getInstance();
-        proxy->serverMessageCallback.set(owner_, [this](WSMessage* m) { onMessage(*m); });
-        proxy->lobbyActionDoneCallback.set(
-            owner_, [this](MessageTypes t, const std::string& id, void* p) { onLobbyAction(toInt(t), id, p); });
-        proxy->lobbyActionFailedCallback.set(owner_, [this](MessageTypes t, const std::string&, void*) {
+        proxy->serverMessageCallback.set(&life_, [this](WSMessage* m) { onMessage(*m); });
+        proxy->lobbyActionDoneCallback.set(&life_,
+            [this](MessageTypes t, const std::string& id, const MessagePayload& p) { onLobbyAction(toInt(t), id, p); });
+        proxy->lobbyActionFailedCallback.set(&life_, [this](MessageTypes t, const std::string&, const MessagePayload&) {
             plat::log("test client %s: request %d refused", me_.c_str(), toInt(t));
         });
-        proxy->connectionStateCallback.set(owner_, [this](ProxyConnectionState s) {
+        proxy->connectionStateCallback.set(&life_, [this](ProxyConnectionState s) {
             if (s == ProxyConnectionState::Disconnected) reconnect();
         });
         if (!room_->IsOpen) {
@@ -306,7 +307,7 @@ private:
         });
     }
 
-    void onLobbyAction(int type, const std::string& id, void* payload) {
+    void onLobbyAction(int type, const std::string& id, const MessagePayload& payload) {
         GameServerProxy* proxy = GameServerProxy::getInstance();
         switch (toMessageType(type)) {
             case MessageTypes::JoinLobbyResponse:
@@ -336,7 +337,7 @@ private:
                 return;
             case MessageTypes::LeaveRoomNotification: {
                 if (id != roomId_) return;
-                const User* leaver = static_cast<const User*>(payload);
+                const User* leaver = payload.get<MessageTypes::LeaveRoomNotification>();
                 ZeltoGameManager* mgr = ZeltoGameManager::getInstance();
                 auto lock = mgr->lock(); // the dispatcher thread reads the players' kinds
                 if (started_ && leaver && mgr->state)
@@ -371,7 +372,7 @@ private:
         proxy->reset();
         host_.after(0, [this] {
             GameServerProxy* p = GameServerProxy::getInstance();
-            p->joinServerCallback.set(owner_, [](JoinServerResponseData r) {
+            p->joinServerCallback.set(&life_, [](JoinServerResponseData r) {
                 GameServerProxy* q = GameServerProxy::getInstance();
                 if (r.IsSuccess && !q->lobbies.empty())
                     q->sendMessage(MessageTypes::JoinLobby, q->lobbies.front().Id, "");
@@ -381,7 +382,7 @@ private:
         });
     }
 
-    ListenerOwner owner_;
+    plat::Lifetime life_; // owns the listener slots this table fills
     std::shared_ptr<Room> room_;
     std::string roomId_;
     std::string me_;
@@ -553,8 +554,10 @@ void TestClient::start() {
         }
         p->sendMessage(MessageTypes::JoinLobby, p->lobbies.front().Id, "");
     };
-    proxy->lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, void*) { onLobbyAction(toInt(t)); };
-    proxy->lobbyActionFailedCallback = [this](MessageTypes t, const std::string&, void*) {
+    proxy->lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, const MessagePayload&) {
+        onLobbyAction(toInt(t));
+    };
+    proxy->lobbyActionFailedCallback = [this](MessageTypes t, const std::string&, const MessagePayload&) {
         plat::log("test client %s: request %d refused", options_.username.c_str(), toInt(t));
         done_ = true;
     };

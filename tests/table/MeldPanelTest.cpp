@@ -209,36 +209,56 @@ TEST_F(MeldPanelTest, OnlyMeldsThatStillTakeACardAreCopied) {
     EXPECT_NEAR(copy->frame->getPosition().y, 0.95f * 900 - 80 - 0.5f * 259 * 0.54f, 0.01f);
 }
 
-TEST_F(MeldPanelTest, RowsOfCopiesGrowForALongGame) {
-    // 28 open runs of three: more than three rows of copies.
+TEST_F(MeldPanelTest, EveryRowOfCopiesStaysOnScreenAboveTheHandRow) {
+    // Open runs of three, up to 28 of them: more than three rows of copies at their own scale.
     const char suits[] = {'h', 'c', 'd', 's'};
-    int laid = 0;
+    std::vector<std::vector<int>> runs;
     for (int deck = 0; deck < 2; ++deck)
         for (char s : suits)
             for (int start : {2, 5, 8, 11}) {
                 if (start == 11 && deck == 1) continue;
-                tableMeld(1 + laid % 3, {cid(start, s, deck), cid(start + 1, s, deck), cid(start + 2, s, deck)});
-                ++laid;
+                runs.push_back({cid(start, s, deck), cid(start + 1, s, deck), cid(start + 2, s, deck)});
             }
-    ASSERT_EQ(mgr->tableMelds.size(), 28u);
-    myTurn({53, 54, 107});
-    open();
-    ASSERT_EQ(panel->tableMeldCopies.size(), 28u);
-    ASSERT_EQ(panel->copyRows.size(), 28u);
-    EXPECT_GT(panel->copyRows.back(), 2);
-    // Every copy lies inside its row's width, rows go down from the top, in order.
-    for (size_t i = 0; i < panel->tableMeldCopies.size(); ++i) {
-        const Rect box = panel->tableMeldCopies[i]->frame->getBoundingBox();
-        EXPECT_GE(box.getMinX(), 0.05f * 1600) << i;
-        EXPECT_LE(box.getMaxX(), 0.95f * 1600) << i;
-        if (i > 0) {
-            EXPECT_GE(panel->copyRows[i], panel->copyRows[i - 1]);
-            if (panel->copyRows[i] > panel->copyRows[i - 1]) {
-                EXPECT_LT(box.getMidY(), panel->tableMeldCopies[i - 1]->frame->getBoundingBox().getMidY());
+    const float top = 0.95f * 900 - 80; // the first row's top edge
+    const float ownHeight = 259 * 0.54f;
+    const float thirdRowBottom = top - 3 * ownHeight - 2 * 20;
+    for (size_t count : {size_t(21), size_t(22), size_t(28)}) {
+        SCOPED_TRACE(count);
+        startRound(4, 1);
+        for (size_t i = 0; i < count; ++i) {
+            const auto& r = runs[i];
+            tableMeld(1 + static_cast<int>(i) % 3, {r[0], r[1], r[2]});
+        }
+        ASSERT_EQ(mgr->tableMelds.size(), count);
+        myTurn({53, 54, 107});
+        open();
+        ASSERT_EQ(panel->tableMeldCopies.size(), count);
+        ASSERT_EQ(panel->copyRows.size(), count);
+        // 21 copies fill three rows at their own scale; more are made smaller to fit there.
+        EXPECT_EQ(panel->copyScale<0.54f, count> 21);
+        const float handTop = panel->handRow.front()->getSprite()->getBoundingBox().getMaxY();
+        for (size_t i = 0; i < panel->tableMeldCopies.size(); ++i) {
+            const Rect box = panel->tableMeldCopies[i]->frame->getBoundingBox();
+            EXPECT_GE(box.getMinX(), 0.05f * 1600) << i;
+            EXPECT_LE(box.getMaxX(), 0.95f * 1600) << i;
+            EXPECT_LE(box.getMaxY(), top + 0.5f) << i;
+            EXPECT_GE(box.getMinY(), thirdRowBottom - 0.5f) << i;
+            EXPECT_GT(box.getMinY(), handTop) << i;
+            if (i > 0) {
+                EXPECT_GE(panel->copyRows[i], panel->copyRows[i - 1]);
+                const Rect before = panel->tableMeldCopies[i - 1]->frame->getBoundingBox();
+                if (panel->copyRows[i] > panel->copyRows[i - 1]) {
+                    EXPECT_LT(box.getMaxY(), before.getMinY()) << "rows do not overlap";
+                } else {
+                    EXPECT_GT(box.getMinX(), before.getMaxX()) << "copies of a row do not overlap";
+                }
             }
+            // The cards lie in their copy's frame.
+            for (Card* c : panel->tableMeldCopies[i]->cardSuit->cards)
+                EXPECT_TRUE(box.containsPoint(c->getSprite()->getPosition())) << i;
         }
     }
-    // A joker still finds every copy.
+    // A joker still finds every copy, the last one too.
     lay(53, centreOf(*panel->tableMeldCopies.back()));
     EXPECT_EQ(row(53), nullptr);
 }

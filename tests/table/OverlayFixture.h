@@ -11,6 +11,7 @@
 #include "platform/Layer.h"
 #include "platform/SpriteFrameCache.h"
 #include "platform/widgets/Menu.h"
+#include "tests/support/AppContextReset.h"
 #include "tests/support/HeadlessHarness.h"
 
 class OverlayTest : public HeadlessTest {
@@ -29,14 +30,7 @@ protected:
     }
 
     // Fonts and texts of a language, as a start-up in that language has them.
-    static void useLanguage(const std::string& code) {
-        ApplicationContext::CurrentFonts.clear();
-        ApplicationContext::loadFontDefinitions(code);
-        LanguageManager* lang = LanguageManager::getInstance();
-        lang->texts.clear();
-        lang->setLanguage(code, false);
-        lang->reload();
-    }
+    static void useLanguage(const std::string& code) { ::useLanguage(code); }
 
     static plat::Vec2 worldCentre(const plat::Node* n) {
         const plat::Size s = n->getContentSize();

@@ -1,9 +1,14 @@
 // The scoreboard on its own: score texts, the grid, skulls and the slide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/ApplicationContext.h"
+#include "core/ArabicSupport.h"
 #include "platform/DrawNode.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
@@ -70,6 +75,36 @@ TEST_F(ScoreBoard, ScoresShowTheirLastTwoDigitsAndACrossPerHundred) {
     EXPECT_FLOAT_EQ(labels[1]->getPositionY(), labels[0]->getPositionY() - 50);
     EXPECT_FLOAT_EQ(labels[0]->getPositionY(), static_cast<float>(static_cast<int>(H - 40)) - 80);
     EXPECT_NEAR(labels[2]->getPositionX() - labels[2]->getContentSize().width / 2, W / 2 + 30, 0.01);
+}
+
+TEST_F(ScoreBoard, NoScoreDrawsMoreThanTheMostCrosses) {
+    // A state reply may give a seat any number: what is drawn stays small whatever it is.
+    for (int score : {1000, 2000, 2100, 100000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(score);
+        const std::string crosses = ScoreLayer::hundredsText(score);
+        EXPECT_EQ(crosses.size(), 2 * static_cast<size_t>(std::min(score / 100, ScoreLayer::kMostCrosses)));
+        EXPECT_LE(ScoreLayer::scoreText(score).size(), 2u);
+    }
+    EXPECT_EQ(ScoreLayer::hundredsText(std::numeric_limits<int>::min()), "");
+    EXPECT_EQ(ScoreLayer::scoreText(std::numeric_limits<int>::min()), std::to_string(std::numeric_limits<int>::min()));
+    board->setPlayers(seat({100000000, std::numeric_limits<int>::max()}));
+    board->refreshScore();
+    for (plat::Label* label : childrenOf<plat::Label>(board->scoresLayer))
+        EXPECT_LE(label->getString().size(), 2u * ScoreLayer::kMostCrosses);
+}
+
+TEST_F(ScoreBoard, AnArabicNameIsJoinedAndRightToLeftAndAShownOneStaysAsItIs) {
+    auto players = seat({0, 0, 0});
+    const std::string arabic = "أمين";
+    const std::string shaped = ArabicSupport::getInstance()->normalizeText(arabic);
+    ASSERT_NE(shaped, arabic);
+    players[0]->name = arabic; // the offline table's local player: the display name as typed
+    players[1]->name = shaped; // the online table's: shaped where the badge got it
+    board->setPlayers(players);
+    board->refreshPlayers();
+    std::vector<std::string> names;
+    for (plat::Label* label : childrenOf<plat::Label>(board->namesLayer)) names.push_back(label->getString());
+    EXPECT_EQ(names, (std::vector<std::string>{shaped, shaped, "Player 2"}));
 }
 
 TEST_F(ScoreBoard, TheGridHasOneLineForTwoPlayersAndTwoForFour) {

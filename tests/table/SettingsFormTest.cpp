@@ -236,6 +236,13 @@ TEST_F(SettingsForm, CaptionsFitTheSelectorsInEveryLanguage) {
             }
             EXPECT_EQ(captions, 1);
         }
+        // The two buttons' titles ("Commencer") stay clear of their pictures' edges.
+        for (Node* n : form->panel->getChildren()) {
+            auto* button = dynamic_cast<plat::ui::Button*>(n);
+            if (!button || button->getTitleText().empty()) continue;
+            SCOPED_TRACE(button->getTitleText());
+            EXPECT_LE(button->getTitleLabel()->getTextSize().width, button->getContentSize().width - 24);
+        }
         form->removeFromParent();
     }
     useLanguage("en");

@@ -16,12 +16,14 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Menu.h"
 #include "rules/CardSuit.h"
+#include "rules/ZeltoThrowRules.h"
 #include "table/DroppingCards.h"
 #include "table/JokerPositionSelector.h"
 #include "table/ScoreLayer.h"
 #include "table/TableTouchInput.h"
 #include "table/ZeltoSettingsLayer.h"
 #include "tests/rules/RulesTestUtil.h"
+#include "tests/support/NodeFinder.h"
 #include "tests/support/TableHarness.h"
 #include "tests/table/RecordingTheme.h"
 #include "ui/CardSuitHolder.h"
@@ -435,6 +437,10 @@ TEST_F(TableTouch, AJokerOnARunWithoutAnAceAsksWhichEndItTakes) {
         ASSERT_NE(chooser->lowButton, nullptr);
         EXPECT_EQ(chooser->highButton->getTag(), 8);
         EXPECT_EQ(chooser->lowButton->getTag(), 4);
+        // The chooser is drawn over the joker let go on the table.
+        plat::Node* root = plat::Director::getInstance().getRunningScene();
+        EXPECT_GT(testsupport::drawPlace(root, chooser), testsupport::drawPlace(root, joker->getSprite()));
+        EXPECT_GT(testsupport::drawPlace(root, chooser->panel), testsupport::drawPlace(root, joker->getSprite()));
         // While the chooser is up the table takes no touch.
         const std::vector<int> hand = rt::ids(me()->hand);
         slowDrag(pickPoint(card(cid(2, 'c'))), table->discardPilePosition);
@@ -518,7 +524,9 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         bool errorSound;
         Mark mark;
         bool idleNotice;
+        HandMoveRefusal rule; // what the rules engine says of a throw of the card
     };
+    using R = HandMoveRefusal;
     const int fits = cid(8, 'h'), plain = cid(12, 's'), joker = cid(15, 'c'), taken = cid(4, 'd');
     auto drawn = [this] { myTurn(true); };
     auto tookTheDiscard = [this, taken] {
@@ -527,40 +535,41 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         me()->lastDrawnCard = card(taken);
     };
     const Case cases[] = {
-        {"throw before drawing", [this] { myTurn(false); }, plain, true, DiscardPile, true, true, MainDeckBlinks,
-            false},
+        {"throw before drawing", [this] { myTurn(false); }, plain, true, DiscardPile, true, true, MainDeckBlinks, false,
+            R::kNotDrawnYet},
         {"throw of another card than the one taken from the discard pile", tookTheDiscard, plain, true, DiscardPile,
-            true, true, LastDrawnBlinks, false},
-        {"throw of a card that fits a table meld", drawn, fits, true, DiscardPile, true, true, MeldPulses, false},
+            true, true, LastDrawnBlinks, false, R::kKeepTakenCard},
+        {"throw of a card that fits a table meld", drawn, fits, true, DiscardPile, true, true, MeldPulses, false,
+            R::kFitsTableMeld},
         {"throw of a joker that fits no meld",
             [this] {
                 myTurn(true);
                 me()->cardsOnTable = 13;
             },
-            joker, false, DiscardPile, true, true, NoMark, false},
-        {"placement before laying down", drawn, fits, true, TheMeld, true, false, NoMark, false},
+            joker, false, DiscardPile, true, true, NoMark, false, R::kJokerKept},
+        {"placement before laying down", drawn, fits, true, TheMeld, true, false, NoMark, false, R::kFitsTableMeld},
         {"placement the meld does not take",
             [this] {
                 myTurn(true);
                 me()->hasOpened = true;
             },
-            plain, true, TheMeld, true, false, NoMark, false},
-        {"card let go on the empty table", drawn, plain, true, Elsewhere, true, false, NoMark, false},
+            plain, true, TheMeld, true, false, NoMark, false, R::kNone},
+        {"card let go on the empty table", drawn, plain, true, Elsewhere, true, false, NoMark, false, R::kNone},
         // What may still be thrown.
         {"a fitting card with 14 cards laid",
             [this] {
                 myTurn(true);
                 me()->cardsOnTable = 14;
             },
-            fits, true, DiscardPile, false, false, NoMark, false},
+            fits, true, DiscardPile, false, false, NoMark, false, R::kNone},
         {"a joker that fits no meld with 14 cards laid",
             [this] {
                 myTurn(true);
                 me()->cardsOnTable = 14;
             },
-            joker, false, DiscardPile, false, false, NoMark, false},
+            joker, false, DiscardPile, false, false, NoMark, false, R::kNone},
         {"the card taken from the discard pile, thrown back", tookTheDiscard, taken, true, DiscardPile, false, false,
-            NoMark, true},
+            NoMark, true, R::kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -569,6 +578,9 @@ TEST_F(TableTouch, AForbiddenMoveIsRefusedOnScreenAndTheCardGoesBack) {
         myHand({cid(2, 'c'), fits, cid(9, 'd'), plain, joker, taken});
         c.prepare();
         Card* moved = card(c.cardId);
+        // The table asks the rules engine, and refuses on screen what it refuses.
+        EXPECT_EQ(ZeltoThrowRules::throwRefusal(*mgr, *me(), *moved), c.rule);
+        EXPECT_EQ(ZeltoThrowRules::placementRefusal(*state, *me()), R::kNone) << "offline, any card may be placed";
         const Vec2 home = moved->getInitialPosition();
         CardSuitHolder* holder = c.meldOnTable ? table->meldHolders.at(0) : nullptr;
         Card* deckTop = mgr->mainDeck.back();
@@ -735,6 +747,23 @@ TEST_F(TableTouch, TwoQuickTouchesOnAMeldShowItEnlarged) {
     EXPECT_TRUE(table->zoomLayer->isVisible());
     app().advance(3.1);
     EXPECT_FALSE(table->zoomLayer->isVisible());
+}
+
+TEST_F(TableTouch, ATouchInTheDoubleTapWindowOpensItAgain) {
+    ASSERT_TRUE(openIdle(2));
+    const Vec2 nothing(1250, 420);
+    app().touchBegan(nothing);
+    app().touchEnded(nothing);
+    app().advance(0.15);
+    app().touchBegan(nothing);
+    EXPECT_EQ(table->input->tapCount, 2);
+    // 0.25 s after the first touch, 0.1 s after the second: the second opened the window again
+    // (at the online table it stays where the first put it).
+    app().advance(0.1);
+    EXPECT_EQ(table->input->tapCount, 2);
+    app().advance(0.15);
+    EXPECT_EQ(table->input->tapCount, 0);
+    app().touchEnded(nothing);
 }
 
 // ---------------------------------------------------------------------------------------------

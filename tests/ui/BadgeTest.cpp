@@ -15,22 +15,37 @@
 #include "platform/Layer.h"
 #include "platform/ProgressTimer.h"
 #include "platform/Sprite.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/headless/HeadlessApp.h"
 #include "platform/widgets/Button.h"
 #include "ui/PlayerIcon.h"
 #include "ui/SmallWidgets.h"
 #include "ui/UserDetailsLayer.h"
+#include "tests/support/NetPump.h"
+#include "tests/support/ScriptedServers.h"
 
 using namespace plat;
 namespace fs = std::filesystem;
 
 namespace {
 
+// A small picture that decodes, written at `path`.
+void writePicture(const std::string& path) {
+    fs::create_directories(fs::path(path).parent_path());
+    Image image;
+    ASSERT_TRUE(image.initWithPixels(2, 2, std::vector<uint8_t>(16, 200)));
+    ASSERT_TRUE(image.saveToFile(path));
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 PlayerIcon* makeIcon(int seat) {
-    auto* icon = new PlayerIcon();
-    icon->seat = seat;
-    EXPECT_TRUE(icon->init());
-    icon->autorelease();
+    auto* icon = PlayerIcon::create(seat);
+    EXPECT_NE(icon, nullptr);
     return icon;
 }
 
@@ -80,8 +95,7 @@ TEST_F(Badge, VisibilityFollowsTheUserIdAndThePictureIsKept) {
 
     // A cached file wins over the address: nothing is downloaded.
     const std::string cached = FileHelper::avatarCachePath("u/2");
-    fs::create_directories(fs::path(cached).parent_path());
-    { std::ofstream(cached) << "x"; }
+    writePicture(cached);
     EXPECT_EQ(cached.find(".."), std::string::npos);
     icon->setPlayer("u/2", "Two", "https://example.invalid/a.png");
     EXPECT_EQ(icon->localAvatar, cached);
@@ -90,10 +104,38 @@ TEST_F(Badge, VisibilityFollowsTheUserIdAndThePictureIsKept) {
     EXPECT_FALSE(icon->isVisible());
     EXPECT_EQ(icon->localAvatar, cached); // the picture is left as it was
 
-    // An address that cannot be fetched keeps the current picture.
+    // A picture name that is no address (a guest's) is not fetched: the badge keeps its
+    // picture, and nothing is logged as an error.
+    plat::LogCapture logs;
     icon->setPlayer("u3", "Three", "avatars/av-default-96.png");
     app.advance(0.5);
     EXPECT_TRUE(icon->avatarSprite->isVisible());
+    EXPECT_FALSE(logs.contains("error while saving image")) << logs.text();
+    EXPECT_FALSE(fs::exists(FileHelper::avatarCachePath("u3")));
+}
+
+// A cached picture that no longer decodes is not trusted: it is removed and fetched again.
+TEST_F(Badge, ACachedPictureThatNoLongerDecodesIsFetchedAgain) {
+    const std::string served = (dir / "served.png").string();
+    writePicture(served);
+    testsupport::ScriptedRestServer pictures;
+    int fetched = 0;
+    pictures.on("GET", "a.png", [&](const testsupport::ScriptedRestServer::Request&) {
+        ++fetched;
+        return testsupport::ScriptedRestServer::Reply::with(200, fileBytes(served));
+    });
+    const std::string cached = FileHelper::avatarCachePath("u4");
+    fs::create_directories(fs::path(cached).parent_path());
+    { std::ofstream(cached, std::ios::binary) << "\x89PNG cut short"; }
+    auto* icon = makeIcon(0);
+    scene->addChild(icon);
+    icon->setPlayer("u4", "Four", pictures.baseUrl() + "a.png");
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return fileBytes(cached) == fileBytes(served); }));
+    EXPECT_EQ(fetched, 1);
+    // Once good again, the cache serves it.
+    icon->setPlayer("u4", "Four", pictures.baseUrl() + "a.png");
+    testsupport::pumpFor(0.2);
+    EXPECT_EQ(fetched, 1);
 }
 
 TEST_F(Badge, CountdownRingGrowsFourDegreesAStep) {

@@ -322,6 +322,19 @@ TEST_F(Overlays, SelectorCyclesInKeyOrderWithWrapAround) {
     empty->previous();
 }
 
+// A tile's title, however long, is drawn clear of the tile's frame (a border of 4 points).
+TEST_F(Overlays, AnItemBoxTitleStaysClearOfTheTilesFrame) {
+    for (const char* title : {"Play", "Jouer hors ligne", "Rechercher une table publique ouverte"}) {
+        SCOPED_TRACE(title);
+        auto* box = ItemBox::create(title, "icons/play.png", "", true, nullptr);
+        ASSERT_NE(box, nullptr);
+        const float bw = box->getContentSize().width;
+        const float drawn = box->titleLabel->getTextSize().width * box->titleLabel->getScaleX();
+        EXPECT_LE(drawn, bw - 2 * (4 + 8)) << "the title touches the frame";
+        EXPECT_FLOAT_EQ(box->titleLabel->getPosition().x, bw / 2);
+    }
+}
+
 TEST_F(Overlays, DisabledItemBoxIgnoresTaps) {
     int taps = 0;
     auto* box = ItemBox::create("Play", "icons/play.png", "", false, [&] { ++taps; });

@@ -4,6 +4,7 @@
 
 #include "core/LanguageManager.h"
 #include "net/GameServerProxy.h"
+#include "tests/support/OnlineSession.h"
 #include "platform/Director.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
@@ -84,7 +85,7 @@ TEST_F(LobbyEntry, BackFromATableTheLobbyReturnsWithoutJoiningAgain) {
     // The tabs show at once; the new lobby has taken the slots before the old one left.
     EXPECT_TRUE(lobby->tabControl->isVisible());
     EXPECT_TRUE(lobby->onlinePlayersLabel->isVisible());
-    EXPECT_FALSE(lobby->lobbyJoinAttempted);
+    EXPECT_TRUE(lobby->lobbyJoinAttempted);
     EXPECT_FALSE(old);
     ASSERT_TRUE(sync());
     EXPECT_EQ(sentSince(before), (std::vector<std::string>{"28||", "53||true", "40||"}));
@@ -93,13 +94,57 @@ TEST_F(LobbyEntry, BackFromATableTheLobbyReturnsWithoutJoiningAgain) {
     world().addTable({});
     ASSERT_TRUE(waitFor([&] { return lobby->onlineRoomsLabel->getString() == text("online_rooms") + "1/1"; }));
 
-    // A connection lost now only hides the tabs: no dialog, no new attempt.
+    // A connection lost now hides the tabs and is reopened through the dialog, as for a lobby
+    // joined here: the lobby is joined again and its tabs come back.
     world().dropConnection("me");
     ASSERT_TRUE(waitFor([&] { return !lobby->tabControl->isVisible(); }));
     EXPECT_FALSE(lobby->onlinePlayersLabel->isVisible());
     EXPECT_FALSE(lobby->onlineRoomsLabel->isVisible());
-    EXPECT_FALSE(lobby->connectLayer->isVisible());
-    EXPECT_EQ(world().server().connectionCount(), 1);
+    ASSERT_TRUE(joined());
+    EXPECT_EQ(world().server().connectionCount(), 2);
+    EXPECT_EQ(joinRequests(), 2u);
+}
+
+// The lobby world stops while a dialog of the lobby is open (the "leave the lobby" question
+// over a lobby back from a table, or over one joined here). Cancel shows the connection
+// dialog under it, and once the world is back the dialog's Retry joins the lobby again: the
+// lobby is never left dead.
+TEST_F(LobbyEntry, TheWorldStoppingWhileADialogIsOpenLeavesTheConnectionDialogNotADeadLobby) {
+    for (const bool backFromATable : {true, false}) {
+        SCOPED_TRACE(backFromATable ? "back from a table" : "joined here");
+        enter();
+        ASSERT_TRUE(joined());
+        if (backFromATable) comeBackFromATable();
+        ASSERT_TRUE(lobby->tabControl->isVisible());
+        tap(app(), lobby->homeButton);
+        ASSERT_NE(confirmDialog(), nullptr);
+
+        const uint16_t port = world().server().port();
+        world().stop();
+        ASSERT_TRUE(waitFor([&] { return client().getConnectionState() == ProxyConnectionState::Disconnected; }));
+        app().frames(2);
+        answer(confirmDialog(), false);
+        app().frames(1);
+        EXPECT_EQ(homes, 0);
+        EXPECT_FALSE(lobby->tabControl->isVisible());
+        ConnectToServerLayer* dialog = lobby->connectLayer;
+        EXPECT_TRUE(shown(dialog)) << "no connection dialog: a dead lobby";
+        EXPECT_EQ(dialog->messageLabel->getString(), text("home_dialog_connecting_message"));
+
+        // The world is back on its address; the attempt made while it was away has failed, so
+        // the dialog times out and its Retry connects.
+        testsupport::LobbyWorld::Options options;
+        options.server.port = port;
+        world_ = std::make_unique<testsupport::LobbyWorld>(options);
+        app().advance(15.1);
+        ASSERT_TRUE(dialog->retryButton->isVisible());
+        tap(app(), dialog->retryButton);
+        ASSERT_TRUE(joined());
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(lobby->onlinePlayersLabel->isVisible());
+        EXPECT_EQ(joinRequests(), 1u); // the new world's count
+        testsupport::resetGameServerClient();
+    }
 }
 
 TEST_F(LobbyEntry, NoAnswerForFifteenSecondsThenRetryConnects) {

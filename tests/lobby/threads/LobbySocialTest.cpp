@@ -129,7 +129,7 @@ TEST_F(LobbySocial, ARequestArrivesIsAcceptedAndTheNewFriendShowsOnline) {
 
     // A request the client did not keep (not among its received ones) shows nothing.
     const size_t rings = played("sounds/chat-notif.mp3");
-    lobby->onLobbyActionDone(MessageTypes::FriendRequest, "ghost", nullptr);
+    lobby->onLobbyActionDone(MessageTypes::FriendRequest, "ghost", MessagePayload());
     EXPECT_EQ(played("sounds/chat-notif.mp3"), rings);
     EXPECT_TRUE(friends()->receivedRequestsList->getItems().empty());
 

@@ -32,11 +32,13 @@ protected:
         me->Username = "me";
         me->DisplayName = "Me Myself";
         ApplicationContext::CurrentUser = std::move(me);
-        p.lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, void* payload) {
+        p.lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, const MessagePayload& payload) {
             done.push_back(toInt(t));
-            if (t == MessageTypes::SearchRoomsResponse) found = *static_cast<std::vector<Room>*>(payload);
+            if (t == MessageTypes::SearchRoomsResponse) found = *payload.get<MessageTypes::SearchRoomsResponse>();
         };
-        p.lobbyActionFailedCallback = [this](MessageTypes t, const std::string&, void*) { failed.push_back(toInt(t)); };
+        p.lobbyActionFailedCallback = [this](MessageTypes t, const std::string&, const MessagePayload&) {
+            failed.push_back(toInt(t));
+        };
         p.serverMessageCallback = [this](WSMessage* m) { messages.push_back(*m); };
     }
     void TearDown() override {

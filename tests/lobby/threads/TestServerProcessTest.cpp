@@ -124,10 +124,10 @@ struct Player {
     std::vector<WSMessage> messages;
 
     explicit Player(std::string name) : username(std::move(name)) {
-        client.lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, void* payload) {
+        client.lobbyActionDoneCallback = [this](MessageTypes t, const std::string&, const MessagePayload& payload) {
             done.push_back(toInt(t));
             if (t == MessageTypes::JoinLobbyNotification)
-                for (const User& u : *static_cast<const std::vector<User>*>(payload)) joined.push_back(u);
+                for (const User& u : *payload.get<MessageTypes::JoinLobbyNotification>()) joined.push_back(u);
         };
         client.serverMessageCallback = [this](WSMessage* m) { messages.push_back(*m); };
     }

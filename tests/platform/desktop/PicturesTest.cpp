@@ -101,6 +101,7 @@ protected:
 
     desktop::DesktopApp app;
     Scene* scene = nullptr;
+    Frame scratch;
 };
 
 TEST_F(Pictures, APictureShowsWhatDrawingTheSubtreeGivesAndIsKeptWhileNothingChanges) {
@@ -125,6 +126,8 @@ TEST_F(Pictures, APictureShowsWhatDrawingTheSubtreeGivesAndIsKeptWhileNothingCha
         mover->setPosition(200, 120);
         const Frame shown = draw();
         EXPECT_EQ(app.renderer().picturesRecorded(), recorded + 1);
+        // Drawn whole, the frame takes fewer draws than with the layer's own.
+        ASSERT_TRUE(app.renderer().drawLastFrameWhole(scratch.rgba, scratch.w, scratch.h));
         EXPECT_LT(app.renderer().drawCallsLastFrame(), directCalls);
         layer->setDrawnAsPicture(false);
         const Frame moved = draw();
@@ -132,7 +135,7 @@ TEST_F(Pictures, APictureShowsWhatDrawingTheSubtreeGivesAndIsKeptWhileNothingCha
     }
 }
 
-TEST_F(Pictures, AChangeBelowTheNodeShowsOnceThePictureIsInvalidatedOrTheNodeMoves) {
+TEST_F(Pictures, AChangeBelowTheNodeOrOfItsPlaceIsDrawnAgainAtOnce) {
     Layer* layer = background();
     layer->setDrawnAsPicture(true);
     scene->addChild(layer);
@@ -147,17 +150,26 @@ TEST_F(Pictures, AChangeBelowTheNodeShowsOnceThePictureIsInvalidatedOrTheNodeMov
     EXPECT_LE(largestDifference(draw(), movedPicture), 1);
     layer->setDrawnAsPicture(true);
 
-    // A change below it is not: until invalidatePicture the old picture stays.
-    draw();
+    // So is a change below it: the picture is recorded again with it.
+    const Frame before = draw();
+    const std::size_t kept = app.renderer().picturesRecorded();
     auto* circle = DrawNode::create();
     circle->drawSolidCircle(Vec2(250, 60), 30, 0, 30, 1, 1, Color4F(0.1f, 0.3f, 1, 0.8f));
     layer->addChild(circle);
-    const Frame stale = draw();
-    layer->invalidatePicture();
     const Frame fresh = draw();
-    EXPECT_GT(largestDifference(stale, fresh), 100);
+    EXPECT_EQ(app.renderer().picturesRecorded(), kept + 1);
+    EXPECT_GT(largestDifference(before, fresh), 100);
     layer->setDrawnAsPicture(false);
     EXPECT_LE(largestDifference(draw(), fresh), 1);
+    // And invalidatePicture records it again though nothing changed.
+    layer->setDrawnAsPicture(true);
+    draw();
+    const std::size_t again = app.renderer().picturesRecorded();
+    draw();
+    EXPECT_EQ(app.renderer().picturesRecorded(), again);
+    layer->invalidatePicture();
+    EXPECT_LE(largestDifference(draw(), fresh), 1);
+    EXPECT_EQ(app.renderer().picturesRecorded(), again + 1);
 }
 
 TEST_F(Pictures, ASubtreeThatClipsIsDrawnDirectlyAndRightly) {

@@ -57,16 +57,16 @@ TEST_F(EngineQueueTest, PostsFromManyThreadsRunOnceInEachThreadsOrder) {
 
 TEST_F(EngineQueueTest, WithdrawFromAnotherThreadWhilePosting) {
     Scheduler& sched = Director::getInstance().getScheduler();
-    int ownerA = 0, ownerB = 0;
+    Lifetime ownerA, ownerB;
     std::atomic<bool> stop{false};
     std::atomic<int> postedB{0};
     int ranA = 0, ranB = 0; // engine thread only
     std::thread posterA([&] {
-        for (int i = 0; i < 2000; ++i) sched.runOnEngineThread([&] { ++ranA; }, &ownerA);
+        for (int i = 0; i < 2000; ++i) sched.runOnEngineThread(owned<>(&ownerA, [&] { ++ranA; }));
     });
     std::thread posterB([&] {
         for (int i = 0; i < 2000; ++i) {
-            sched.runOnEngineThread([&] { ++ranB; }, &ownerB);
+            sched.runOnEngineThread(owned<>(&ownerB, [&] { ++ranB; }));
             ++postedB;
         }
     });

@@ -267,22 +267,21 @@ TEST(NetWebSocket, DestroyingTheSocketInsideItsOwnCallbackStopsEverything) {
 }
 
 // A second thread keeps sending while the engine thread closes: every frame is either
-// delivered before the close or not sent at all, and nothing is reported after close(). The
-// queue may hold all the frames, so that a busy machine, where the sender outruns the
-// connection, does not end it over its bounds instead.
+// delivered before the close or not sent at all, and nothing is reported after close().
 TEST(NetWebSocket, SendingFromAnotherThreadWhileClosing) {
     ScriptedGameServer server;
-    WebSocket::Options roomy;
-    roomy.maxQueuedMessages = 5000;
     for (int round = 0; round < 5; ++round) {
         Recorder rec;
-        WebSocket ws(roomy);
+        WebSocket ws;
         ASSERT_TRUE(ws.open(&rec, server.url(), {}, ""));
         ASSERT_TRUE(pumpUntil([&] { return rec.opens == 1; }));
         std::atomic<bool> go{true};
         std::atomic<int> accepted{0};
+        // Fewer frames than the send queue holds: a slow I/O thread must not turn this into the
+        // overflow case, which closes at once and drops what waits.
+        const int frames = int(WebSocket::Options{}.maxQueuedMessages) - 24;
         std::thread sender([&] {
-            for (int i = 0; go && i < 5000; ++i) {
+            for (int i = 0; go && i < frames; ++i) {
                 if (ws.send(frame(70, "room", std::to_string(round) + ":" + std::to_string(i))))
                     ++accepted;
                 else if (accepted > 0)
