@@ -74,7 +74,8 @@ endfunction()
 # Tests of one folder: tests/<folder>/*.cpp make <folder>_tests; tests/<folder>/threads/*.cpp
 # make <folder>_thread_tests, which carry the "threads" label and also run under TSan.
 # Each SEPARATE filter (long tests; THREAD_SEPARATE for the threaded ones) becomes a ctest entry
-# of its own, so that they run beside the rest; the main entry leaves them out.
+# of its own, so that they run beside the rest; the main entry leaves them out. They are costed
+# to start before the short entries.
 function(zelto_test_dir folder)
   cmake_parse_arguments(ZT "" "" "LIBS;SEPARATE;THREAD_SEPARATE" ${ARGN})
   find_package(GTest REQUIRED)
@@ -91,7 +92,7 @@ function(zelto_test_dir folder)
       foreach(_filter IN LISTS ZT_SEPARATE)
         math(EXPR _n "${_n} + 1")
         add_test(NAME ${folder}_tests_${_n} COMMAND ${folder}_tests --gtest_filter=${_filter})
-        set_tests_properties(${folder}_tests_${_n} PROPERTIES LABELS "unit;${folder}" TIMEOUT 600)
+        set_tests_properties(${folder}_tests_${_n} PROPERTIES LABELS "unit;${folder}" TIMEOUT 600 COST 10)
       endforeach()
     else()
       add_test(NAME ${folder}_tests COMMAND ${folder}_tests)
@@ -108,7 +109,7 @@ function(zelto_test_dir folder)
       foreach(_filter IN LISTS ZT_THREAD_SEPARATE)
         math(EXPR _n "${_n} + 1")
         add_test(NAME ${folder}_thread_tests_${_n} COMMAND ${folder}_thread_tests --gtest_filter=${_filter})
-        set_tests_properties(${folder}_thread_tests_${_n} PROPERTIES LABELS "threads;${folder}" TIMEOUT 600)
+        set_tests_properties(${folder}_thread_tests_${_n} PROPERTIES LABELS "threads;${folder}" TIMEOUT 600 COST 10)
       endforeach()
     else()
       add_test(NAME ${folder}_thread_tests COMMAND ${folder}_thread_tests)

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
@@ -13,6 +12,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "ui/PlayerIcon.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -67,7 +67,7 @@ ui::Button* rowButton(const std::string& picture, float x, std::function<void()>
 FriendsLayer::~FriendsLayer() = default;
 
 FriendsLayer* FriendsLayer::create(const Size& size) {
-    return lobbykit::createConfigured<FriendsLayer>([&](FriendsLayer& f) { f.size = size; });
+    return plat::createConfigured<FriendsLayer>([&](FriendsLayer& f) { f.size = size; });
 }
 
 Scene* FriendsLayer::createScene() {
@@ -134,7 +134,7 @@ Node* FriendsLayer::makeRow(ui::ListView* list, const User& user) {
     row->setBackGroundColor(Color3B(60, 60, 60));
     row->setName(user.Username);
 
-    auto* name = UICommonUtil::createSystemLabel(lobbytext::shown(user.DisplayName), "title", 35);
+    auto* name = UICommonUtil::createSystemLabel(textorder::shown(user.DisplayName), "title", 35);
     // A long name shrinks before it reaches the row's buttons.
     name->setDimensions(std::max(40.0f, lw - 60 - 110 - 170), 60);
     name->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
@@ -145,7 +145,7 @@ Node* FriendsLayer::makeRow(ui::ListView* list, const User& user) {
     row->addChild(name);
 
     if (auto* badge = PlayerIcon::create()) {
-        badge->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
+        badge->setPlayer(user.Username, textorder::shown(user.DisplayName), user.AvatarUrl);
         badge->nameLabel->setVisible(false);
         badge->setPosition(50, 50);
         row->addChild(badge);

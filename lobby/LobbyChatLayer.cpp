@@ -2,7 +2,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "platform/Action.h"
 #include "platform/DrawNode.h"
@@ -14,6 +13,7 @@
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabControl.h"
 #include "platform/widgets/TextField.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -31,7 +31,7 @@ std::string text(const std::string& key) { return LanguageManager::getInstance()
 LobbyChatLayer::~LobbyChatLayer() = default;
 
 LobbyChatLayer* LobbyChatLayer::create(const std::string& lobbyId, const Size& size) {
-    return lobbykit::createConfigured<LobbyChatLayer>([&](LobbyChatLayer& chat) {
+    return plat::createConfigured<LobbyChatLayer>([&](LobbyChatLayer& chat) {
         chat.lobbyId = lobbyId;
         chat.size = size;
     });
@@ -164,7 +164,7 @@ void LobbyChatLayer::initCustomChatTab() {
     customTextField->setTextHorizontalAlignment(TextHAlignment::Left);
     customTextField->setTextVerticalAlignment(TextVAlignment::Top);
     customTextField->setMaxLengthEnabled(true);
-    customTextField->setMaxLength(static_cast<int>(lobbytext::kMaxChatCharacters));
+    customTextField->setMaxLength(static_cast<int>(textorder::kMaxChatCharacters));
     customTextField->setAnchorPoint(Vec2(0, 0));
     customTextField->setPosition(Vec2(20, 70));
     auto* back = DrawNode::create(1);
@@ -248,30 +248,30 @@ void LobbyChatLayer::showChatMessage(const ChatMessageData& message) {
     // Peer text is cut at what a player may type, and only the newest rows stay.
     const std::string name = message.Username == me.Username && !me.Username.empty()
         ? text("label_me")
-        : lobbytext::shown(lobbytext::cut(message.DisplayName));
+        : textorder::shown(textorder::cut(message.DisplayName));
     std::string body;
     if (message.Type == kPredefined)
-        body = text(lobbytext::cut(message.Message));
+        body = text(textorder::cut(message.Message));
     else if (message.Type == kCustom)
-        body = lobbytext::shown(lobbytext::cut(message.Message));
+        body = textorder::shown(textorder::cut(message.Message));
 
     // A row spans the list between its side margins.
     const float listWidth =
         messageList->getContentSize().width - messageList->getLeftPadding() - messageList->getRightPadding();
-    auto* nameLabel = Label::createWithSystemFont(lobbytext::speaker(name), "Bold", 39);
+    auto* nameLabel = Label::createWithSystemFont(textorder::speaker(name), "Bold", 39);
     nameLabel->setTextColor(Color4B(40, 140, 195, 255));
     nameLabel->setAnchorPoint(Vec2(0, 0.5f));
     nameLabel->setPosition(20, 36);
     // Long names and lines shrink to the row rather than running past the frame.
-    lobbykit::shrinkToWidth(nameLabel, listWidth * 0.4f, 72);
+    UICommonUtil::shrinkToWidth(nameLabel, listWidth * 0.4f, 72);
     const float nameWidth = nameLabel->getContentSize().width;
     auto* bodyLabel = Label::createWithSystemFont(body, "", 36);
     bodyLabel->setTextColor(Color4B(230, 230, 230, 255));
     bodyLabel->setAnchorPoint(Vec2(0, 0.5f));
     bodyLabel->setPosition(nameWidth + 30, 36);
-    lobbykit::shrinkToWidth(bodyLabel, std::max(40.0f, listWidth - nameWidth - 30 - 20), 72);
+    UICommonUtil::shrinkToWidth(bodyLabel, std::max(40.0f, listWidth - nameWidth - 30 - 20), 72);
     const float bodyWidth = bodyLabel->getContentSize().width;
-    if (lobbytext::rightToLeft()) {
+    if (textorder::rightToLeft()) {
         // Read from the right: the sender first, then the line.
         bodyLabel->setPosition(20, 36);
         nameLabel->setPosition(bodyWidth + 30, 36);

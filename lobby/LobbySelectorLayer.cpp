@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/MessageTypes.h"
 #include "platform/Director.h"
@@ -14,6 +13,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/Menu.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -76,7 +76,7 @@ void LobbySelectorLayer::addLobby(Lobby lobby) {
 
     const float w = listView->getContentSize().width;
     auto* back = LayerColor::create(Color4B(60, 60, 200, 0), w, kRowHeight);
-    auto* name = UICommonUtil::createSystemLabel(lobbytext::shown(lobbytext::cut(lobby.Name)), "main", 22);
+    auto* name = UICommonUtil::createSystemLabel(textorder::shown(textorder::cut(lobby.Name)), "main", 22);
     name->setPosition(name->getContentSize().width / 2 + 10, 25);
     back->addChild(name);
     char counts[64];

@@ -2,7 +2,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "lobby/RoomItemLayout.h"
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
@@ -12,6 +11,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "ui/SmallWidgets.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -60,7 +60,7 @@ std::string lookup(const std::map<std::string, std::string>& map, const std::str
 } // namespace
 
 OnlineGameSelector* OnlineGameSelector::create(const Size& size) {
-    return lobbykit::createConfigured<OnlineGameSelector>([&](OnlineGameSelector& s) { s.viewSize = size; });
+    return plat::createConfigured<OnlineGameSelector>([&](OnlineGameSelector& s) { s.viewSize = size; });
 }
 
 bool OnlineGameSelector::init() {
@@ -259,7 +259,7 @@ void OnlineGameSelector::initCreateRoomView() {
         lookup(settings, "Level"), [this](const std::string& key) { roomTemplate->GameSettings["Level"] = key; });
     const std::string players = text("settings_players_label");
     addRule(Vec2(400, 390), "settings_players_label",
-        {{"2", lobbytext::numbered("2", players)}, {"4", lobbytext::numbered("4", players)}},
+        {{"2", textorder::numbered("2", players)}, {"4", textorder::numbered("4", players)}},
         lookup(settings, "NbPlayers"), [this](const std::string& key) {
             roomTemplate->GameSettings["NbPlayers"] = key;
             roomTemplate->MaxParticipants = keyValue(key);

@@ -20,6 +20,7 @@
 #include "platform/widgets/Menu.h"
 #include "platform/widgets/TabControl.h"
 #include "platform/widgets/TextField.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -73,7 +74,7 @@ void OnlineHomeScene::initHeader() {
     addChild(header, 10);
 
     auto* name = UICommonUtil::createSystemLabel(
-        lobbytext::shown(lobbytext::cut(currentUser.DisplayName)), "system", UICommonUtil::fontSize("system", 1));
+        textorder::shown(textorder::cut(currentUser.DisplayName)), "system", UICommonUtil::fontSize("system", 1));
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(150, 70);
     header->addChild(name);
@@ -291,7 +292,7 @@ void OnlineHomeScene::addUser(const User& user) {
     row->setContentSize(Size(w, 60));
     row->setBackGroundColor(Color3B(60, 60, 60));
     row->setName(user.Username);
-    auto* name = UICommonUtil::createSystemLabel(lobbytext::shown(lobbytext::cut(user.DisplayName)), "main", 22);
+    auto* name = UICommonUtil::createSystemLabel(textorder::shown(textorder::cut(user.DisplayName)), "main", 22);
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(10, 25);
     row->addChild(name);
@@ -322,16 +323,16 @@ void OnlineHomeScene::addLobbyChatMessage(
     auto* row = ui::Layout::create();
     row->setContentSize(Size(w, 30));
     auto* name = UICommonUtil::createSystemLabel(
-        lobbytext::speaker(mine ? std::string("me") : lobbytext::shown(lobbytext::cut(displayName))), "main", 32);
+        textorder::speaker(mine ? std::string("me") : textorder::shown(textorder::cut(displayName))), "main", 32);
     name->setTextColor(Color4B(40, 140, 195, 255));
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(10, 15);
     row->addChild(name);
-    auto* body = UICommonUtil::createSystemLabel(lobbytext::shown(lobbytext::cut(message)), "main", 30);
+    auto* body = UICommonUtil::createSystemLabel(textorder::shown(textorder::cut(message)), "main", 30);
     body->setTextColor(Color4B(230, 230, 230, 255));
     body->setAnchorPoint(Vec2(0, 0.5f));
     body->setPosition(10 + name->getContentSize().width + 10, 15);
-    if (lobbytext::rightToLeft()) {
+    if (textorder::rightToLeft()) {
         // Read from the right edge: the sender first, then the line.
         name->setAnchorPoint(Vec2(1, 0.5f));
         name->setPosition(w - 10, 15);

@@ -6,12 +6,10 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/ConnectToServerLayer.h"
 #include "lobby/FriendsLayer.h"
 #include "lobby/LobbyChatLayer.h"
 #include "lobby/LobbyKit.h"
 #include "lobby/OnlineGameSelector.h"
-#include "lobby/OnlineTableArgs.h"
 #include "net/ChatMessageData.h"
 #include "net/GenericRequestData.h"
 #include "net/Json.h"
@@ -27,9 +25,12 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/TabControl.h"
 #include "rules/ZeltoGameState.h"
+#include "ui/ConnectToServerLayer.h"
 #include "ui/Dialogs.h"
+#include "ui/OnlineTableArgs.h"
 #include "ui/SceneFactories.h"
 #include "ui/SmallWidgets.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -114,7 +115,7 @@ void OnlineMainLobbyScene::initHeader() {
 
     const User& me = *ApplicationContext::CurrentUser;
     displayNameLabel =
-        Label::createWithSystemFont(lobbytext::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
+        Label::createWithSystemFont(textorder::shown(me.DisplayName), "", UICommonUtil::fontSize("title", 1));
     // The name keeps clear of the counters in the middle: a long one shrinks.
     displayNameLabel->setDimensions(w / 2 - 150 - 170, 50);
     displayNameLabel->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
@@ -200,8 +201,8 @@ void OnlineMainLobbyScene::initHeader() {
 
 void OnlineMainLobbyScene::refreshCounters() {
     const Lobby& lobby = *proxy()->currentLobby;
-    onlinePlayersLabel->setString(lobbytext::withValue(text("online_players"), std::to_string(lobby.NbParticipants)));
-    onlineRoomsLabel->setString(lobbytext::withValue(
+    onlinePlayersLabel->setString(textorder::withValue(text("online_players"), std::to_string(lobby.NbParticipants)));
+    onlineRoomsLabel->setString(textorder::withValue(
         text("online_rooms"), std::to_string(lobby.AvailableRooms) + "/" + std::to_string(lobby.TotalRooms)));
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/ApplicationContext.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
 #include "platform/DrawNode.h"
@@ -12,6 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "ui/PlayerIcon.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -35,7 +35,7 @@ Label* systemLabel(const std::string& text, float size) {
 } // namespace
 
 RoomItemLayout* RoomItemLayout::create(const Room& room) {
-    return lobbykit::createConfigured<RoomItemLayout>([](RoomItemLayout&) {}, room);
+    return plat::createConfigured<RoomItemLayout>([](RoomItemLayout&) {}, room);
 }
 
 int RoomItemLayout::seatCount(int32_t maxParticipants) { return std::clamp<int32_t>(maxParticipants, 0, kMaxSeats); }
@@ -181,7 +181,7 @@ void RoomItemLayout::refresh(const Room& room) {
         if (button == joinButtons.end() || icon == seatIcons.end()) continue;
         button->second->setVisible(false);
         icon->second->setVisible(true);
-        icon->second->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
+        icon->second->setPlayer(user.Username, textorder::shown(user.DisplayName), user.AvatarUrl);
     }
 }
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "net/Room.h"
 #include "platform/Director.h"
 #include "platform/Label.h"
+#include "platform/Ref.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "table/ZeltoSettingsLayer.h"
@@ -29,7 +29,7 @@ std::string text(const char* key) { return LanguageManager::getInstance()->getSt
 } // namespace
 
 RoomSettingsLayer* RoomSettingsLayer::create(Room* room, ConfirmCallback onConfirm, BackCallback onBack) {
-    return lobbykit::createConfigured<RoomSettingsLayer>([&](RoomSettingsLayer& form) {
+    return plat::createConfigured<RoomSettingsLayer>([&](RoomSettingsLayer& form) {
         form.room = room;
         form.confirmCallback = std::move(onConfirm);
         form.backCallback = std::move(onBack);

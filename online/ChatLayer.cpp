@@ -4,7 +4,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "platform/Action.h"
 #include "platform/Director.h"
 #include "platform/DrawNode.h"
@@ -20,6 +19,7 @@
 #include "platform/widgets/TabControl.h"
 #include "platform/widgets/TextField.h"
 #include "ui/Dialogs.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -49,7 +49,7 @@ Label* bubbleLabel(const std::string& line) {
 // ChatMessageSelector
 
 ChatMessageSelector* ChatMessageSelector::create(bool customText) {
-    return lobbykit::createConfigured<ChatMessageSelector>([&](ChatMessageSelector& s) { s.customText = customText; });
+    return plat::createConfigured<ChatMessageSelector>([&](ChatMessageSelector& s) { s.customText = customText; });
 }
 
 std::map<std::string, int> ChatMessageSelector::readEmojiSet(const std::string& plist, const std::string& marker) {
@@ -219,7 +219,7 @@ void ChatMessageSelector::initCustomTextTab() {
     send->addClickEventListener([this](Ref* sender) {
         const std::string typed = customTextField->getString();
         if (typed.empty()) return;
-        selectedText = lobbytext::cut(typed, kMaxCustomCharacters);
+        selectedText = textorder::cut(typed, kMaxCustomCharacters);
         selectedType = ChatMessageType::CustomText;
         sendBtnClicked(sender);
     });
@@ -303,11 +303,11 @@ Node* ChatMessageSelector::buildEmoji(const std::map<std::string, int>& set, con
 
 Node* ChatMessageSelector::buildChatMessage(ChatMessageType type, const std::string& message) {
     switch (type) {
-        case ChatMessageType::PredefinedText: return bubbleLabel(lobbytext::cut(text(message)));
+        case ChatMessageType::PredefinedText: return bubbleLabel(textorder::cut(text(message)));
         case ChatMessageType::Emoji: return buildEmoji(emojiSet, message);
         case ChatMessageType::Placeholder: return bubbleLabel("..........");
         case ChatMessageType::CustomText:
-            return bubbleLabel(lobbytext::shown(lobbytext::cut(message, kMaxCustomCharacters)));
+            return bubbleLabel(textorder::shown(textorder::cut(message, kMaxCustomCharacters)));
         case ChatMessageType::MascotEmoji: {
             Node* content = buildEmoji(mascotSet, message);
             // The sound's name is the set's own key, not the peer's text.
@@ -322,7 +322,7 @@ Node* ChatMessageSelector::buildChatMessage(ChatMessageType type, const std::str
 // ChatLayer
 
 ChatLayer* ChatLayer::create(ChatScope scope, const std::string& id, bool customText) {
-    return lobbykit::createConfigured<ChatLayer>([&](ChatLayer& c) { c.customText = customText; }, scope, id);
+    return plat::createConfigured<ChatLayer>([&](ChatLayer& c) { c.customText = customText; }, scope, id);
 }
 
 bool ChatLayer::init(ChatScope scope_, const std::string& id_) {
@@ -397,22 +397,22 @@ void ChatLayer::addLobbyRow(const std::string& username, const std::string& disp
     // Peer text: cut to what a line may hold, and shaped when Arabic.
     const std::string name = username == me.Username && !me.Username.empty()
         ? std::string("me")
-        : lobbytext::shown(lobbytext::cut(displayName));
+        : textorder::shown(textorder::cut(displayName));
     const float rowWidth = messageList->getContentSize().width;
-    auto* nameLabel = UICommonUtil::createSystemLabel(lobbytext::speaker(name), "main", 32);
+    auto* nameLabel = UICommonUtil::createSystemLabel(textorder::speaker(name), "main", 32);
     nameLabel->setName("speaker");
     nameLabel->setTextColor(Color4B(40, 140, 195, 255));
     nameLabel->setAnchorPoint(Vec2(0, 0.5f));
-    lobbykit::shrinkToWidth(nameLabel, rowWidth * 0.4f, kLobbyRowHeight);
+    UICommonUtil::shrinkToWidth(nameLabel, rowWidth * 0.4f, kLobbyRowHeight);
     const float nameWidth = nameLabel->getContentSize().width;
     auto* textLabel = UICommonUtil::createLabel(
-        lobbytext::shown(lobbytext::cut(message, kMaxLobbyCharacters)), "chat", UICommonUtil::fontSize("chat", 1));
+        textorder::shown(textorder::cut(message, kMaxLobbyCharacters)), "chat", UICommonUtil::fontSize("chat", 1));
     textLabel->setName("line");
     textLabel->setTextColor(Color4B(230, 230, 230, 255));
     textLabel->setAnchorPoint(Vec2(0, 0.5f));
-    lobbykit::shrinkToWidth(textLabel, std::max(40.0f, rowWidth - nameWidth - 30), kLobbyRowHeight);
+    UICommonUtil::shrinkToWidth(textLabel, std::max(40.0f, rowWidth - nameWidth - 30), kLobbyRowHeight);
     const float mid = kLobbyRowHeight / 2;
-    if (lobbytext::rightToLeft()) {
+    if (textorder::rightToLeft()) {
         // Read from the right: the sender first, then the line.
         textLabel->setPosition(Vec2(10, mid));
         nameLabel->setPosition(Vec2(textLabel->getContentSize().width + 20, mid));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/ApplicationContext.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "online/OverlayKit.h"
@@ -12,6 +11,7 @@
 #include "platform/widgets/Button.h"
 #include "ui/Dialogs.h"
 #include "ui/PlayerIcon.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -60,7 +60,7 @@ void FriendNotices::answer(const std::string& requester, bool accept, const Tabl
 
 Node* FriendNotices::requestContent(const User& requester, const TableOutlet& outlet) {
     Layer* content = noticeLayer(requester,
-        overlaykit::inReadingOrder(overlaykit::text("btn_friend_req"), lobbytext::shown(requester.DisplayName)));
+        textorder::inReadingOrder(overlaykit::text("btn_friend_req"), textorder::shown(requester.DisplayName)));
     const std::string name = requester.Username;
     auto add = [&](const std::string& picture, float x, bool accept, const char* buttonName) {
         auto* button = ui::Button::create(picture);
@@ -82,7 +82,7 @@ Node* FriendNotices::requestContent(const User& requester, const TableOutlet& ou
 
 Node* FriendNotices::friendContent(const User& user) {
     Layer* content = noticeLayer(
-        user, overlaykit::inReadingOrder(lobbytext::shown(user.DisplayName), overlaykit::text("label_is_your_friend")));
+        user, textorder::inReadingOrder(textorder::shown(user.DisplayName), overlaykit::text("label_is_your_friend")));
     placeText(content, kWidth - 10);
     return content;
 }

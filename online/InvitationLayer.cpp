@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/ApplicationContext.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/Json.h"
 #include "net/Room.h"
@@ -17,6 +16,7 @@
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/ListView.h"
 #include "ui/PlayerIcon.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -39,7 +39,7 @@ std::string namesArray(const std::vector<std::string>& names) {
 } // namespace
 
 InvitationLayer* InvitationLayer::create(const Room& room) {
-    return lobbykit::createConfigured<InvitationLayer>([&](InvitationLayer& layer) {
+    return plat::createConfigured<InvitationLayer>([&](InvitationLayer& layer) {
         layer.code = room.Code;
         layer.roomId = room.Id;
     });
@@ -111,7 +111,7 @@ void InvitationLayer::load() {
         overlaykit::text("label_game_id_usage"), "main", UICommonUtil::fontSize("subtitle", 2));
     usage->setDimensions(750, 100);
     usage->setAlignment(
-        lobbytext::rightToLeft() ? TextHAlignment::Right : TextHAlignment::Left, TextVAlignment::Center);
+        textorder::rightToLeft() ? TextHAlignment::Right : TextHAlignment::Left, TextVAlignment::Center);
     usage->setAnchorPoint(Vec2(0, 0.5f));
     usage->setPosition(Vec2(25, 375));
     panel->addChild(usage, 1);

@@ -8,9 +8,6 @@
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
 #include "core/UserDataManager.h"
-#include "lobby/ConnectToServerLayer.h"
-#include "lobby/LobbyKit.h"
-#include "lobby/OnlineTableArgs.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "online/FreeshLayer.h"
@@ -40,9 +37,12 @@
 #include "table/JokerPositionSelector.h"
 #include "table/ScoreLayer.h"
 #include "ui/CardSuitHolder.h"
+#include "ui/ConnectToServerLayer.h"
 #include "ui/GameLayout.h"
+#include "ui/OnlineTableArgs.h"
 #include "ui/PlayerIcon.h"
 #include "ui/SceneFactories.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -324,7 +324,7 @@ void OnlineZeltoGameScene::refreshPlayerIcons() {
             continue;
         }
         PlayerIcon* icon = playerIcons[static_cast<size_t>(i)];
-        icon->setPlayer(user.Username, lobbytext::shown(user.DisplayName), user.AvatarUrl);
+        icon->setPlayer(user.Username, textorder::shown(user.DisplayName), user.AvatarUrl);
         if (icon->checkBadge) icon->checkBadge->setVisible(!started && user.IsReady);
     }
     if (observer.roomChanged) observer.roomChanged();

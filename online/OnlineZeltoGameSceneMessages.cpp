@@ -6,8 +6,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/ConnectToServerLayer.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/GenericRequestData.h"
 #include "net/Room.h"
@@ -32,8 +30,10 @@
 #include "rules/ZeltoTableSeats.h"
 #include "table/DroppingCards.h"
 #include "table/ScoreLayer.h"
+#include "ui/ConnectToServerLayer.h"
 #include "ui/GameLayout.h"
 #include "ui/PlayerIcon.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -157,7 +157,7 @@ void OnlineZeltoGameScene::onPlayerJoined(const std::string& id, const MessagePa
     refreshPlayerIcons();
     refreshReadyPanel();
     if (!newcomer) return;
-    UICommonUtil::ShowAlert(lobbytext::shown(newcomer->DisplayName) + " "
+    UICommonUtil::ShowAlert(textorder::shown(newcomer->DisplayName) + " "
             + LanguageManager::getInstance()->getStringForKey("label_joined_table"),
         3);
     if (!started) return;
@@ -169,7 +169,7 @@ void OnlineZeltoGameScene::onPlayerJoined(const std::string& id, const MessagePa
         ZeltoPlayer* p = i > 0 ? playerById(i) : nullptr;
         if (!p) continue;
         p->userName = newcomer->Username;
-        p->name = lobbytext::shown(newcomer->DisplayName);
+        p->name = textorder::shown(newcomer->DisplayName);
         p->type = PlayerType::Remote;
     }
 }
@@ -209,7 +209,7 @@ void OnlineZeltoGameScene::onPlayerLeft(const std::string& id, const MessagePayl
             if (icon->checkBadge) icon->checkBadge->setVisible(leaver->IsReady);
         badge->setEmpty();
     }
-    UICommonUtil::ShowAlert(lobbytext::shown(leaver->DisplayName) + " "
+    UICommonUtil::ShowAlert(textorder::shown(leaver->DisplayName) + " "
             + LanguageManager::getInstance()->getStringForKey("label_left_table"),
         3);
     if (observer.roomChanged) observer.roomChanged();

@@ -4,7 +4,6 @@
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "net/TilomaApiClient.h"
@@ -12,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Owned.h"
 #include "platform/widgets/Button.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 #include "ui/UserDetailsLayer.h"
 
@@ -145,7 +145,7 @@ void TablePlayerDetails::showPlayerDetails(const std::string& userId) {
     UserProfileData& profile = profiles[userId];
     // The name is peer text: shaped for the card when Arabic.
     User shownUser = user;
-    shownUser.DisplayName = lobbytext::shown(user.DisplayName);
+    shownUser.DisplayName = textorder::shown(user.DisplayName);
     card->refresh(shownUser, profile, false, true, false);
 
     Node* strip = buttonsLayer();

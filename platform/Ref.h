@@ -140,4 +140,17 @@ template <class T, class... Args> T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// new T, setup(object), init(args...) and autorelease; null (the object deleted) when init
+// fails. The body of a static `create` whose fields are set before its init.
+template <class T, class Setup, class... Args> T* createConfigured(Setup&& setup, Args&&... args) {
+    T* object = new T();
+    setup(*object);
+    if (!object->init(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 } // namespace plat

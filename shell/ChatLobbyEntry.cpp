@@ -1,6 +1,5 @@
 #include "shell/ChatLobbyEntry.h"
 
-#include "lobby/ConnectToServerLayer.h"
 #include "lobby/LobbyKit.h"
 #include "net/ChatMessageData.h"
 #include "net/GameServerProxy.h"
@@ -11,6 +10,7 @@
 #include "platform/Log.h"
 #include "shell/LobbyEntry.h"
 #include "shell/ShellOptions.h"
+#include "ui/ConnectToServerLayer.h"
 
 using namespace plat;
 

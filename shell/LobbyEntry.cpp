@@ -11,16 +11,12 @@
 #include "platform/Log.h"
 #include "platform/widgets/TabControl.h"
 #include "shell/ShellOptions.h"
-#include "shell/Showcase.h"
 #include "ui/SceneFactories.h"
 #include "ui/UICommonUtil.h"
 
 void installShellSceneFactories() {
     SceneFactories::install(SceneNames::Lobby, [](const std::any&) { return OnlineMainLobbyScene::createScene(); });
-    if (!SceneFactories::has(SceneNames::OnlineTable)) OnlineZeltoGameScene::install();
-    // Until the home screen is built, leaving the lobby goes to the showcase.
-    if (!SceneFactories::has(SceneNames::Home))
-        SceneFactories::install(SceneNames::Home, [](const std::any&) { return createShowcaseScene(); });
+    OnlineZeltoGameScene::install();
 }
 
 namespace {

@@ -7,7 +7,7 @@ namespace plat {
 class Scene;
 }
 
-// The lobby factory, and stand-ins for the screens that are not built yet.
+// The factories of the lobby and of the online table (the home screen's is installed beside it).
 void installShellSceneFactories();
 // What a sign-in would have set, for a developer player: the interface language of --language,
 // online with a token and a small wallet, the user of --user.

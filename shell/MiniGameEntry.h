@@ -1,8 +1,8 @@
 #pragma once
 // Developer entry into the mini games (`--minigame rsp|hilo`): the application state is set up
 // as at start-up, the player gets a wallet of its own in memory (5 tokens, 1000 coins; wallet
-// changes are kept as pending amounts, as offline), and the game opens at once. Until the home
-// screen is installed, leaving a game opens a stand-in with one button per game.
+// changes are kept as pending amounts, as offline), and the game opens at once; its home button
+// leads to the home screen.
 #include <string>
 
 namespace plat {

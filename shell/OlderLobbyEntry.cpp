@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/ApplicationContext.h"
-#include "lobby/ConnectToServerLayer.h"
 #include "lobby/LobbyKit.h"
 #include "lobby/LobbySelectorLayer.h"
 #include "lobby/OnlineHomeScene.h"
@@ -17,6 +16,7 @@
 #include "platform/widgets/TabControl.h"
 #include "shell/LobbyEntry.h"
 #include "shell/ShellOptions.h"
+#include "ui/ConnectToServerLayer.h"
 
 using namespace plat;
 

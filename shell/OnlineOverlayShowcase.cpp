@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/ApplicationContext.h"
-#include "lobby/LobbyKit.h"
 #include "net/GameServerProxy.h"
 #include "net/Room.h"
 #include "online/ChatLayer.h"
@@ -15,6 +14,7 @@
 #include "platform/widgets/CheckBox.h"
 #include "platform/widgets/ListView.h"
 #include "platform/widgets/TabControl.h"
+#include "ui/TextOrder.h"
 
 using namespace plat;
 
@@ -45,7 +45,7 @@ void addOnlineOverlay(Scene* scene, const std::string& kind) {
     me->DisplayName = "dev-player";
     me->loggedIn = true;
     ApplicationContext::CurrentUser = std::move(me);
-    const bool arabic = lobbytext::rightToLeft();
+    const bool arabic = textorder::rightToLeft();
     Room& room = showcaseRoom();
     room.Id = "table-1";
     room.Code = "4711";

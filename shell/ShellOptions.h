@@ -39,7 +39,7 @@ struct ShellOptions {
     int layout = -1; // --layout 0|1|2 (-1: the stored preference)
     int theme = -1; // --theme 0|1 (-1: the stored preference)
     bool autoplay = false; // --autoplay: the computer plays the local seat
-    double speed = 1; // --speed F: the table's time runs F times faster
+    double speed = 1; // --speed F: the time of every scene runs F times faster
 
     // Parses argv[1..]; false with `error` set on a bad command line.
     bool parse(const std::vector<std::string>& args, std::string& error);

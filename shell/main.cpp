@@ -74,20 +74,12 @@ AppDelegate* makeDelegate(const ShellOptions& o) {
     installShellServices();
     const ShellOptions options = o;
     delegate->firstScene = [options] {
+        setTableSpeed(options.speed); // the game's pauses run as fast as the scenes' clock
         if (!options.olderLobby.empty()) return createOlderLobbyEntryScene(options);
         if (options.chatLobby) return createChatLobbyEntryScene(options);
-        if (!options.onlineTable.empty()) {
-            setTableSpeed(options.speed);
-            return createOnlineTableEntryScene(options);
-        }
-        if (options.table) {
-            setTableSpeed(options.speed);
-            return createTableEntryScene(options);
-        }
-        if (options.lobby && !options.showcase && !options.uikit) {
-            setTableSpeed(options.speed); // the online table's pauses too (a test's faster clock)
-            return createLobbyEntryScene(options);
-        }
+        if (!options.onlineTable.empty()) return createOnlineTableEntryScene(options);
+        if (options.table) return createTableEntryScene(options);
+        if (options.lobby && !options.showcase && !options.uikit) return createLobbyEntryScene(options);
         if (!options.minigame.empty()) return createMiniGameEntryScene(options.minigame, options.hiloClock);
         return createFirstScene(options.showcase, options.uikit, options.overlay);
     };

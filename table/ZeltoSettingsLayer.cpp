@@ -12,6 +12,7 @@
 #include "platform/widgets/Button.h"
 #include "rules/ZeltoGameState.h"
 #include "ui/SmallWidgets.h"
+#include "ui/TextOrder.h"
 #include "ui/UICommonUtil.h"
 
 using namespace plat;
@@ -74,10 +75,6 @@ bool ZeltoSettingsLayer::init() {
 
     ZeltoGameState* state = gameState;
     const std::string players = lang->getStringForKey("settings_players_label");
-    // "4 " before the text as it is read: Arabic texts come already in drawing order (left to
-    // right), so there the number stands at the right end.
-    const bool rightToLeft = lang->getLanguage() == "ar";
-    auto playersCaption = [&](const char* n) { return rightToLeft ? players + " " + n : n + (" " + players); };
     struct Row {
         const char* labelKey;
         std::map<std::string, std::string> options;
@@ -91,7 +88,7 @@ bool ZeltoSettingsLayer::init() {
                 {"3", lang->getStringForKey("settings_level_3")}},
             std::to_string(state->level),
             [state](const std::string& key) { state->level = keyValue(key, state->level); }, Vec2(50, ph - 180)},
-        {"settings_players_label", {{"2", playersCaption("2")}, {"4", playersCaption("4")}},
+        {"settings_players_label", {{"2", textorder::numbered("2", players)}, {"4", textorder::numbered("4", players)}},
             std::to_string(state->nbPlayers),
             [state](const std::string& key) { state->nbPlayers = keyValue(key, state->nbPlayers); },
             Vec2(400, ph - 180)},

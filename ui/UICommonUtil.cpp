@@ -180,6 +180,14 @@ Label* UICommonUtil::createSystemLabel(const std::string& text, const std::strin
     return Label::createWithSystemFont(text, ApplicationContext::getFont(role).font_name, size);
 }
 
+void UICommonUtil::shrinkToWidth(Label* label, float width, float height) {
+    if (label->getContentSize().width <= width) return;
+    label->setDimensions(width, height);
+    label->setVerticalAlignment(TextVAlignment::Center);
+    label->setOverflow(LabelOverflow::Shrink);
+    label->enableWrap(false);
+}
+
 void UICommonUtil::keepTitleOnButton(ui::Button* button) {
     const Size size = button->getContentSize();
     Label* title = button->getTitleLabel();

@@ -62,6 +62,9 @@ public:
     static plat::Label* createLabel(const std::string& text, const std::string& role, float size);
     // A label in the system font named by a role.
     static plat::Label* createSystemLabel(const std::string& text, const std::string& role, float size);
+    // A label wider than `width` is shrunk on one line into a box of `width` x `height`
+    // (vertically centred): a long name or chat line stays in its row.
+    static void shrinkToWidth(plat::Label* label, float width, float height);
     // The button's title, whatever text it gets later, shrinks on one line to stay on the
     // button's picture (12 points clear of each side).
     static void keepTitleOnButton(plat::ui::Button* button);

@@ -1,8 +1,6 @@
 #include "tests/menus/MenusFixture.h"
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/AdsManager.h"
 #include "core/ApplicationContext.h"
@@ -23,6 +21,7 @@
 #include "platform/Texture.h"
 #include "platform/widgets/Button.h"
 #include "tests/support/AppContextReset.h"
+#include "tests/support/Wait.h"
 #include "ui/Dialogs.h"
 #include "ui/SceneFactories.h"
 
@@ -116,14 +115,7 @@ void MenusTest::startProcess(const std::string& language) {
 }
 
 bool MenusTest::stepUntil(const std::function<bool()>& pred, double seconds) {
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
-    for (;;) {
-        if (pred()) { return true; }
-        if (std::chrono::steady_clock::now() >= until) { return false; }
-        app().step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return testsupport::waitUntil(pred, seconds, [this] { app().step(); });
 }
 
 SplashScene* MenusTest::runSplashToTouch() {

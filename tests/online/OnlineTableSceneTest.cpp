@@ -254,18 +254,33 @@ TEST_F(OnlineTableScene, TheEndOfGamePanelShowsAWinWithCoinsAndALossWithTheExper
     EXPECT_EQ(played("sounds/you-lose.wav"), 1u);
 }
 
+// A kick-out sends LeaveRoom and the server's reply takes the table back to the lobby. The
+// player leaving through the menu at the same moment (its own LeaveRoom and the leave timer)
+// leaves once, whether the timer or a reply comes first; the replies that come after find no
+// table.
 TEST_F(OnlineTableScene, AKickOutSendsLeaveAndTheLeaveRunsOnce) {
-    tableId = addTable(twoSeats(), {{1, "bob"}});
-    ASSERT_NE(open(tableId), nullptr);
-    const size_t from = sentCount();
-    inject(42, "");
-    ASSERT_TRUE(waitFor([this] { return leftForLobby > 0; }));
-    ASSERT_FALSE(sentSince(from).empty());
-    EXPECT_EQ(sentSince(from)[0], "36|" + tableId + "|");
-    // The menu's leave timer firing as well changes nothing.
-    app().advance(3);
-    EXPECT_EQ(leftForLobby, 1);
-    EXPECT_EQ(GameServerProxy::getInstance()->serverMessageCallback ? 1 : 0, 0);
+    for (const bool timerFirst : {false, true}) {
+        SCOPED_TRACE(timerFirst ? "the leave timer first" : "the reply first");
+        leftForLobby = 0;
+        tableId = addTable(twoSeats(), {{1, "bob"}});
+        ASSERT_NE(open(tableId), nullptr);
+        const size_t from = sentCount();
+        // The menu's home button, confirmed: a timer due at the next frame, or after the reply.
+        if (timerFirst) table->leaveAfter(0);
+        inject(42, "");
+        if (!timerFirst) table->leaveAfter(2);
+        ASSERT_TRUE(waitFor([this] { return leftForLobby > 0; }));
+        // The timer's time passes and the server answers both LeaveRooms.
+        app().advance(3);
+        ASSERT_TRUE(sync());
+        waitFor([] { return false; }, 0.2); // frames while the replies reach the client
+        const auto sent = sentSince(from);
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[0], "36|" + tableId + "|");
+        EXPECT_EQ(sent[1], "36|" + tableId + "|");
+        EXPECT_EQ(leftForLobby, 1);
+        EXPECT_EQ(GameServerProxy::getInstance()->serverMessageCallback ? 1 : 0, 0);
+    }
 }
 
 TEST_F(OnlineTableScene, AClosedRoomAsksForTheStateAfterOneSecondAndDropsMovesUntilThen) {

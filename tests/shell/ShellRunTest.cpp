@@ -2,18 +2,27 @@
 // screenshots, headless, and with bad command lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <thread>
+#include <vector>
 
 #include <rapidjson/document.h>
 
 #include "platform/Image.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -176,9 +185,10 @@ TEST_F(ShellRun, TheApplicationStartsOnTheSplash) {
 }
 
 // The title wall takes touches after 11 s; a first start offers the providers, guest signs in.
+// The splash's clock runs ten times faster, as --speed makes every scene's.
 TEST_F(ShellRun, ATouchOnTheTitleWallAndTheGuestButtonReachTheHomeScreen) {
     setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    const int rc = runShell("--headless --after 12.4 --tap 800,450@11.3 --tap 800,292@11.6", false);
+    const int rc = runShell("--headless --speed 10 --after 12.4 --tap 800,450@11.3 --tap 800,292@11.6", false);
     unsetenv("XDG_DATA_HOME");
     ASSERT_EQ(rc, 0) << lastLog();
     const std::string log = lastLog();
@@ -187,30 +197,120 @@ TEST_F(ShellRun, ATouchOnTheTitleWallAndTheGuestButtonReachTheHomeScreen) {
     EXPECT_TRUE(fs::exists(dir_ / "zelto" / "preferences.json"));
 }
 
+// A program of this test, its output in `log`; ended (by its id) when this goes.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::string& log) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        if (posix_spawnp(&pid_, args[0], &files, nullptr, args.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Child() { stop(); }
+    bool started() const { return pid_ > 0; }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A virtual X server that stays up while a test drives its windows (xvfb-run holding a sleep,
+// which ends it when the sleep is ended); while it lives, the X clients of this process and of
+// the programs it starts use it.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+        : xvfb_({"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", "sh", "-c",
+                    "echo $$ > holder.pid; echo \"$XAUTHORITY\" > xauthority.txt; echo \"$DISPLAY\" > display.txt; "
+                    "exec sleep 120"},
+            "xvfb.log") {
+        if (xvfb_.started())
+            testsupport::waitUntil([] { return readFile("display.txt").find('\n') != std::string::npos; }, 20);
+        name_ = firstLine(readFile("display.txt"));
+        if (name_.empty()) return;
+        previous_ = {env("DISPLAY"), env("XAUTHORITY")};
+        setenv("DISPLAY", name_.c_str(), 1);
+        setenv("XAUTHORITY", firstLine(readFile("xauthority.txt")).c_str(), 1);
+    }
+    ~VirtualDisplay() {
+        if (!name_.empty()) {
+            restore("DISPLAY", previous_.first);
+            restore("XAUTHORITY", previous_.second);
+        }
+        const pid_t holder = static_cast<pid_t>(std::atol(readFile("holder.pid").c_str()));
+        if (holder > 0) ::kill(holder, SIGTERM);
+        xvfb_.stop();
+    }
+    bool up() const { return !name_.empty(); }
+
+private:
+    using Saved = std::optional<std::string>;
+    static Saved env(const char* name) {
+        const char* v = std::getenv(name);
+        return v ? Saved(v) : std::nullopt;
+    }
+    static void restore(const char* name, const Saved& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    static std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+    Child xvfb_;
+    std::string name_;
+    std::pair<Saved, Saved> previous_;
+};
+
+std::string firstLineOf(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[256] = {0};
+        if (std::fgets(line, sizeof line, p)) out = line;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Until the shell's log holds `text` (at most 10 s).
+bool logShows(const char* text) {
+    return testsupport::waitUntil(
+        [text] { return lastLog().find(text) != std::string::npos; }, 10, {}, std::chrono::milliseconds(50));
+}
+
 // Minimising (here: unmapping, as a virtual X server has no window manager) sends the
 // application to the background, where no frame is stepped; restoring brings it back.
 TEST_F(ShellRun, MinimisingTheWindowStopsTheAnimationAndRestoringStartsIt) {
     if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run or xdotool";
-    FILE* f = std::fopen("minimise.sh", "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("\"$1\" --size 640x360 --after 60 > shell_run.log 2>&1 &\n"
-               "pid=$!\n"
-               "wid=$(timeout 20 xdotool search --sync --name ZeltoTN | head -1)\n"
-               "[ -n \"$wid\" ] || { kill $pid; exit 3; }\n"
-               "for i in $(seq 1 200); do grep -q 'first frame drawn' shell_run.log && break; sleep 0.05; done\n"
-               "xdotool windowunmap --sync \"$wid\"\n"
-               "for i in $(seq 1 200); do grep -q 'animation stopped' shell_run.log && break; sleep 0.05; done\n"
-               "sleep 0.5\n"
-               "xdotool windowmap --sync \"$wid\"\n"
-               "for i in $(seq 1 200); do grep -q 'animation started' shell_run.log && break; sleep 0.05; done\n"
-               "kill $pid; wait $pid\n",
-        f);
-    std::fclose(f);
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::string cmd =
-        std::string("xvfb-run -a -s '-screen 0 1920x1080x24' sh minimise.sh '") + ZELTO_SHELL_EXE + "' >xvfb.log 2>&1";
-    std::system(cmd.c_str());
+    VirtualDisplay display;
+    ASSERT_TRUE(display.up()) << readFile("xvfb.log");
+    {
+        Child shell({ZELTO_SHELL_EXE, "--size", "640x360", "--after", "60"}, "shell_run.log");
+        ASSERT_TRUE(shell.started());
+        const std::string wid = firstLineOf("timeout 20 xdotool search --sync --name ZeltoTN | head -1");
+        if (!wid.empty()) {
+            logShows("first frame drawn");
+            std::system(("xdotool windowunmap --sync " + wid).c_str());
+            logShows("animation stopped");
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::system(("xdotool windowmap --sync " + wid).c_str());
+            logShows("animation started");
+        }
+    }
     const std::string log = lastLog();
     const auto stopped = log.find("animation stopped at frame ");
     const auto started = log.find("animation started at frame ");
@@ -243,9 +343,10 @@ TEST_F(ShellRun, TheWritableFolderIsTheOneGivenAndIsMadeWhenMissing) {
 TEST_F(ShellRun, TheTableDealsInTheWindow) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     // The settings form first; its Start (at 1025,210) opens the table. 1.5 s before the game
-    // starts, then the deal: 4.5 s in, cards fly to all four seats.
+    // starts, then the deal: 4.5 s in, cards fly to all four seats (the table's time three
+    // times faster).
     ASSERT_EQ(runShell("--table --seed 5 --players 4 --layout 0 --theme 0 --language en --size 960x540 "
-                       "--tap 1025,210@0.5 --screenshot table.png --after 4.5",
+                       "--speed 3 --tap 1025,210@0.5 --screenshot table.png --after 4.5",
                   true),
         0)
         << lastLog();
@@ -288,8 +389,9 @@ TEST_F(ShellRun, TheMiniGamesOpenFromTheCommandLine) {
 }
 
 TEST_F(ShellRun, TheTableOverlayScenesRunThroughTheirSteps) {
-    for (const char* args : {"--headless --overlay panel,ar --after 1.2", "--headless --overlay chooser --after 0.8",
-             "--headless --overlay form,fr --after 0.3"}) {
+    for (const char* args :
+        {"--headless --speed 4 --overlay panel,ar --after 1.2", "--headless --speed 4 --overlay chooser --after 0.8",
+            "--headless --speed 4 --overlay form,fr --after 0.3"}) {
         EXPECT_EQ(runShell(args, false), 0) << args << "\n" << lastLog();
     }
 }
@@ -302,11 +404,40 @@ TEST_F(ShellRun, BadCommandLinesAreRefusedWithUsage) {
              "--table --language de", "--table --layout 3", "--table --seed -1", "--table --speed 0",
              "--table --showcase", "--table --theme x", "--minigame chess", "--minigame", "--hilo-clock soon",
              "--overlay bogus", "--overlay panel,de", "--tap 1700,10@1", "--tap 10,10", "--tap x,y@1",
-             "--tap 10,10@soon", "--data", "--speed 2", "--showcase --speed 2"}) {
+             "--tap 10,10@soon", "--data", "--speed", "--showcase --speed 51", "--speed fast"}) {
         EXPECT_EQ(runShell(args, false), 2) << args << "\n" << lastLog();
         EXPECT_NE(lastLog().find("zelto:"), std::string::npos) << args;
     }
     EXPECT_FALSE(fs::exists("a.png"));
+}
+
+// A value that starts with "--" is the next option, so the value is missing: the option is
+// named and nothing starts (no folder named after the next option).
+TEST_F(ShellRun, AnOptionFollowedByAnotherOptionIsMissingItsValue) {
+    const struct {
+        const char* args;
+        const char* option;
+    } cases[] = {{"--data --headless", "--data"}, {"--headless --data --after 0.2", "--data"},
+        {"--user --lobby --headless", "--user"}, {"--screenshot --after 1", "--screenshot"},
+        {"--assets --headless", "--assets"}, {"--table --seed --autoplay", "--seed"},
+        {"--headless --after --speed 2", "--after"}, {"--lobby --lobby-view --headless", "--lobby-view"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(runShell(c.args, false), 2) << c.args << "\n" << lastLog();
+        EXPECT_NE(lastLog().find(std::string("zelto: ") + c.option + " needs a value"), std::string::npos)
+            << c.args << "\n"
+            << lastLog();
+        EXPECT_FALSE(fs::exists("--headless")) << c.args;
+        EXPECT_FALSE(fs::exists("--after")) << c.args;
+    }
+}
+
+// Every scene takes --speed: the showcase, the mini games and the splash as well as the tables.
+TEST_F(ShellRun, EverySceneTakesSpeed) {
+    for (const char* args : {"--headless --showcase --speed 2 --after 0.4", "--headless --uikit --speed 4 --after 0.4",
+             "--headless --minigame rsp --speed 3 --after 0.4", "--headless --speed 0.5 --after 0.2"}) {
+        EXPECT_EQ(runShell(args, false), 0) << args << "\n" << lastLog();
+        EXPECT_NE(lastLog().find("headless run ended"), std::string::npos) << args << "\n" << lastLog();
+    }
 }
 
 TEST_F(ShellRun, TheLobbyEntrySignsADeveloperPlayerInAndOpensTheLobby) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "lobby/OnlineTableStandIn.h"
 #include "net/GameServerProxy.h"
 #include "platform/Director.h"
 #include "platform/Layer.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/TabControl.h"
 #include "tests/support/NetPump.h"
+#include "tests/support/OnlineTableStandIn.h"
 #include "ui/Dialogs.h"
 #include "ui/SceneFactories.h"
 

@@ -1,21 +1,18 @@
 #include "tests/support/NetPump.h"
 
 #include "platform/Scheduler.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/Wait.h"
 
 namespace testsupport {
 
 bool pumpUntil(const std::function<bool()>& pred, double seconds) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
     auto& scheduler = plat::Scheduler::getInstance();
-    for (;;) {
-        scheduler.runQueuedFunctions();
-        if (pred()) return true;
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return waitUntil(
+        [&] {
+            scheduler.runQueuedFunctions();
+            return pred();
+        },
+        seconds);
 }
 
 void pumpFor(double seconds) {

@@ -12,10 +12,10 @@
 #include <iterator>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "platform/Log.h"
 #include "tests/support/HeadlessHarness.h"
+#include "tests/support/Wait.h"
 
 extern char** environ;
 
@@ -66,12 +66,7 @@ bool TestClientProcess::running() {
 }
 
 bool TestClientProcess::wait(double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (running()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return waitUntil([this] { return !running(); }, seconds, {}, std::chrono::milliseconds(5));
 }
 
 void TestClientProcess::kill() {
@@ -136,12 +131,7 @@ std::vector<TestClientProcess*> OnlineTableHarness::clients() {
 }
 
 bool OnlineTableHarness::waitFor(const std::function<bool()>& pred, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return waitUntil(pred, seconds, {}, std::chrono::milliseconds(10));
 }
 
 bool OnlineTableHarness::waitForEnd(double seconds) {

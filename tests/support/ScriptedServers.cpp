@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedServers.h"
 
 #include "tests/support/TestCertificate.h"
+#include "tests/support/Wait.h"
 
 #include "platform/JsonReader.h"
 
@@ -82,9 +83,7 @@ public:
         });
         work_.reset();
         // Give the sessions a moment to finish their closing writes, then force it.
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (!ioc_.stopped() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        waitUntil([this] { return ioc_.stopped(); }, 0.2, {}, std::chrono::milliseconds(2));
         ioc_.stop();
         thread_.join();
     }
@@ -550,12 +549,7 @@ std::vector<std::string> ScriptedGameServer::malformed() const {
 }
 
 bool ScriptedGameServer::waitFor(const std::function<bool()>& pred, double seconds) {
-    auto until = std::chrono::steady_clock::now() + ms(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return waitUntil(pred, seconds, {}, std::chrono::milliseconds(2));
 }
 
 // ---------------------------------------------------------------------------------------------

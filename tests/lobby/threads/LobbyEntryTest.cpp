@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/LanguageManager.h"
-#include "lobby/ConnectToServerLayer.h"
 #include "net/GameServerProxy.h"
 #include "tests/support/OnlineSession.h"
 #include "platform/Director.h"
@@ -12,6 +11,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/TabControl.h"
 #include "tests/support/LobbyFlow.h"
+#include "ui/ConnectToServerLayer.h"
 #include "ui/Dialogs.h"
 
 using namespace testsupport;

@@ -5,7 +5,6 @@
 
 #include "core/LanguageManager.h"
 #include "lobby/OnlineGameSelector.h"
-#include "lobby/OnlineTableStandIn.h"
 #include "lobby/RoomItemLayout.h"
 #include "net/GameServerProxy.h"
 #include "platform/Director.h"
@@ -14,6 +13,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/TabControl.h"
 #include "tests/support/LobbyFlow.h"
+#include "tests/support/OnlineTableStandIn.h"
 #include "ui/Dialogs.h"
 #include "ui/SmallWidgets.h"
 

@@ -15,22 +15,18 @@ using testsupport::TableServer;
 
 namespace {
 
-// Whether the clients run the real online table scene (headless) instead of the stand-in.
-bool& sceneClients() {
-    static bool on = false;
-    return on;
-}
-
-class SceneMultiClient : public ::testing::Test {
+// Every game is played twice: by clients on the stand-in table (StandIn) and by clients that
+// run the real online table scene, headless (Scene).
+class MultiClient : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { sceneClients() = true; }
-    void TearDown() override { sceneClients() = false; }
+    bool sceneClients() const { return GetParam(); }
 };
 
-// The harness with the clients of the running test.
+// The harness with clients of the given kind.
 struct Harness : OnlineTableHarness {
-    Harness(TableServer::Options o, LobbyWorld::Table t) : OnlineTableHarness(std::move(o), std::move(t)) {
-        if (sceneClients()) clientArgs = {"--scene"};
+    Harness(TableServer::Options o, LobbyWorld::Table t, bool sceneClients)
+        : OnlineTableHarness(std::move(o), std::move(t)) {
+        if (sceneClients) clientArgs = {"--scene"};
     }
 };
 
@@ -79,8 +75,8 @@ void expectAgreement(OnlineTableHarness& h, size_t minimumLines) {
     EXPECT_GE(r.compared, minimumLines) << explain(r);
 }
 
-void bodyTwoClientsPlayAWholeGame() {
-    Harness h(serverOptions(), table(2, 101));
+TEST_P(MultiClient, TwoClientsPlayAWholeGame) {
+    Harness h(serverOptions(), table(2, 101), sceneClients());
     h.start("ann", 0, {"--ready-at", "2"});
     h.start("bob", 1, {"--ready-at", "2"});
     ASSERT_TRUE(h.waitForEnd(60)) << explain(h.compare());
@@ -88,16 +84,16 @@ void bodyTwoClientsPlayAWholeGame() {
     for (auto* c : h.clients()) EXPECT_EQ(c->exitCode(), 0);
 }
 
-void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds() {
+TEST_P(MultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) {
     for (int32_t seed : {211, 212}) {
         SCOPED_TRACE(seed);
-        Harness h(serverOptions(uint32_t(seed)), table(4, seed));
+        Harness h(serverOptions(uint32_t(seed)), table(4, seed), sceneClients());
         h.start("ann", 0, {"--ready-at", "2"});
         h.start("bob", 2, {"--ready-at", "2"});
         ASSERT_TRUE(h.waitForEnd(90)) << explain(h.compare());
         expectAgreement(h, 40);
     }
-    Harness h(serverOptions(7), table(4, 213));
+    Harness h(serverOptions(7), table(4, 213), sceneClients());
     for (int s = 0; s < 4; ++s) h.start("p" + std::to_string(s), s, {"--ready-at", "4", "--delay", "0.5"});
     ASSERT_TRUE(h.waitForEnd(90)) << explain(h.compare());
     expectAgreement(h, 80);
@@ -108,7 +104,7 @@ void bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds() {
 // The free seats play the moment their turn begins, so their moves reach a client before its
 // engine can take them (before the start, during the deal, in a penalised player's skip): the
 // client holds them in arrival order.
-void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem() {
+TEST_P(MultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) {
     for (uint32_t r : {31u, 32u}) {
         SCOPED_TRACE(r);
         TableServer::Options o = serverOptions(r);
@@ -116,7 +112,7 @@ void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem() {
         o.botDelayMax = 0;
         o.startGrace = 0;
         o.dealGrace = false;
-        Harness h(o, table(4, int32_t(900 + r)));
+        Harness h(o, table(4, int32_t(900 + r)), sceneClients());
         h.start("ann", 0, {"--ready-at", "2"});
         h.start("bob", 3, {"--ready-at", "2"});
         ASSERT_TRUE(h.waitForEnd(120)) << explain(h.compare());
@@ -124,12 +120,12 @@ void bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem() {
     }
 }
 
-void bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads() {
+TEST_P(MultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) {
     TableServer::Options o = serverOptions(3);
     o.relayDelayMax = 4;
     o.startGrace = 0;
     o.dealGrace = false;
-    Harness h(o, table(2, 301));
+    Harness h(o, table(2, 301), sceneClients());
     h.start("ann", 0, {"--ready-at", "2", "--delay", "deadline"});
     h.start("bob", 1, {"--ready-at", "2"});
     ASSERT_TRUE(h.waitForEnd(180)) << explain(h.compare()) << "\n" << h.server().describeShadow(h.tableId());
@@ -140,8 +136,8 @@ void bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads() {
     EXPECT_GT(served, 0u);
 }
 
-void bodyLostConnectionsRejoinAndLoadTheGameMidRound() {
-    Harness h(serverOptions(4), table(2, 401, "201"));
+TEST_P(MultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) {
+    Harness h(serverOptions(4), table(2, 401, "201"), sceneClients());
     auto& ann = h.start("ann", 0, {"--ready-at", "2"});
     auto& bob = h.start("bob", 1, {"--ready-at", "2"});
     ASSERT_TRUE(h.waitFor([&] { return h.server().shadowMoves(h.tableId()).size() > 12; }, 30));
@@ -158,8 +154,8 @@ void bodyLostConnectionsRejoinAndLoadTheGameMidRound() {
     EXPECT_EQ(bob.exitCode(), 0);
 }
 
-void bodyAClientKilledAndStartedAgainRejoinsItsClosedTable() {
-    Harness h(serverOptions(5), table(2, 501, "201"));
+TEST_P(MultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) {
+    Harness h(serverOptions(5), table(2, 501, "201"), sceneClients());
     auto& first = h.start("ann", 0, {"--ready-at", "2"});
     h.start("bob", 1, {"--ready-at", "2"});
     ASSERT_TRUE(h.waitFor([&] { return h.server().shadowMoves(h.tableId()).size() > 20; }, 30));
@@ -175,7 +171,7 @@ void bodyAClientKilledAndStartedAgainRejoinsItsClosedTable() {
     EXPECT_GE(r.reloads, 1u) << explain(r);
 }
 
-void bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot() {
+TEST_P(MultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) {
     auto redeals = [](OnlineTableHarness& h) {
         size_t n = 0;
         for (const auto& m : h.server().shadowMoves(h.tableId())) n += m.kind == ZeltoEvent::Freesh;
@@ -185,14 +181,14 @@ void bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot() {
         // The votes settle before the first move (short delays): no move crosses the tally.
         TableServer::Options o = serverOptions(6);
         o.relayDelayMax = 0.2;
-        Harness h(o, table(2, 601));
+        Harness h(o, table(2, 601), sceneClients());
         h.start("ann", 0, {"--ready-at", "2", "--vote", "accept", "--delay", "1"});
         h.start("bob", 1, {"--ready-at", "2", "--vote", "accept", "--delay", "1"});
         ASSERT_TRUE(h.waitForEnd(120)) << explain(h.compare());
         expectAgreement(h, 40);
         EXPECT_EQ(redeals(h), 1u);
     }
-    Harness h(serverOptions(6), table(2, 601));
+    Harness h(serverOptions(6), table(2, 601), sceneClients());
     h.start("ann", 0, {"--ready-at", "2", "--vote", "accept", "--delay", "1"});
     h.start("bob", 1, {"--ready-at", "2", "--vote", "refuse", "--delay", "1"});
     ASSERT_TRUE(h.waitForEnd(120)) << explain(h.compare());
@@ -200,10 +196,10 @@ void bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot() {
     EXPECT_EQ(redeals(h), 0u);
 }
 
-void bodyTheOwnerKicksAUserOutBeforeTheStart() {
+TEST_P(MultiClient, TheOwnerKicksAUserOutBeforeTheStart) {
     LobbyWorld::Table t = table(3, 701);
     t.ownerId = "ann";
-    Harness h(serverOptions(8), t);
+    Harness h(serverOptions(8), t, sceneClients());
     auto& ann = h.start("ann", 0, {"--ready-at", "0"});
     auto& cara = h.start("cara", 2, {"--ready-at", "0"});
     auto atTable = [](testsupport::TestClientProcess& c) {
@@ -224,43 +220,7 @@ void bodyTheOwnerKicksAUserOutBeforeTheStart() {
     EXPECT_TRUE(ann.wait(10));
 }
 
-TEST(MultiClient, TwoClientsPlayAWholeGame) { bodyTwoClientsPlayAWholeGame(); }
-TEST_F(SceneMultiClient, TwoClientsPlayAWholeGame) { bodyTwoClientsPlayAWholeGame(); }
-TEST(MultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) {
-    bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds();
-}
-TEST_F(SceneMultiClient, FourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds) {
-    bodyFourClientsAndTwoClientsWithTwoFreeSeatsAgreeOverSeveralSeeds();
-}
-TEST(MultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) {
-    bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem();
-}
-TEST_F(SceneMultiClient, InstantBotMovesAreHeldUntilTheTableCanTakeThem) {
-    bodyInstantBotMovesAreHeldUntilTheTableCanTakeThem();
-}
-TEST(MultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) {
-    bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads();
-}
-TEST_F(SceneMultiClient, ALateSeatIsPlayedByTheServerAndACrossingMoveReloads) {
-    bodyALateSeatIsPlayedByTheServerAndACrossingMoveReloads();
-}
-TEST(MultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) { bodyLostConnectionsRejoinAndLoadTheGameMidRound(); }
-TEST_F(SceneMultiClient, LostConnectionsRejoinAndLoadTheGameMidRound) {
-    bodyLostConnectionsRejoinAndLoadTheGameMidRound();
-}
-TEST(MultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) {
-    bodyAClientKilledAndStartedAgainRejoinsItsClosedTable();
-}
-TEST_F(SceneMultiClient, AClientKilledAndStartedAgainRejoinsItsClosedTable) {
-    bodyAClientKilledAndStartedAgainRejoinsItsClosedTable();
-}
-TEST(MultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) {
-    bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot();
-}
-TEST_F(SceneMultiClient, ARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot) {
-    bodyARedealVoteAcceptedByAllDealsAgainAndARefusedOneDoesNot();
-}
-TEST(MultiClient, TheOwnerKicksAUserOutBeforeTheStart) { bodyTheOwnerKicksAUserOutBeforeTheStart(); }
-TEST_F(SceneMultiClient, TheOwnerKicksAUserOutBeforeTheStart) { bodyTheOwnerKicksAUserOutBeforeTheStart(); }
+INSTANTIATE_TEST_SUITE_P(Tables, MultiClient, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Scene" : "StandIn"; });
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "lobby/OnlineTableStandIn.h"
+#include "tests/support/OnlineTableStandIn.h"
 
 #include <any>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lobby/ConnectToServerLayer.h"
+#include "ui/ConnectToServerLayer.h"
 
 #include "core/ApplicationContext.h"
 #include "core/LanguageManager.h"

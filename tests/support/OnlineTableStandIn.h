@@ -1,10 +1,10 @@
 #pragma once
-// Stands in for the online table until it is built: a plain scene that names the table and
-// goes back to a new lobby, and a record of every table opened. The shell installs it under
-// SceneNames::OnlineTable; the online table replaces it with its own factory.
+// Stands in for the online table in the lobby's tests: a plain scene that names the table and
+// goes back to a new lobby, and a record of every table opened. The lobby fixture installs it
+// under SceneNames::OnlineTable, where the shell installs the online table itself.
 #include <vector>
 
-#include "lobby/OnlineTableArgs.h"
+#include "ui/OnlineTableArgs.h"
 
 namespace plat {
 class Scene;

@@ -5,12 +5,12 @@
 #include <tuple>
 
 #include "core/LanguageManager.h"
-#include "lobby/ConnectToServerLayer.h"
 #include "net/GameServerProxy.h"
 #include "platform/Label.h"
 #include "platform/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "tests/support/LobbyFlow.h"
+#include "ui/ConnectToServerLayer.h"
 
 using namespace testsupport;
 
